@@ -35,7 +35,7 @@ std::string findDefaultResourceRoot() {
         return fromEnv;
     }
     std::string dir = executableDirectory();
-    for (int depth = 0; depth < 4 && !dir.empty(); ++depth) {
+    for (int depth = 0; depth < 8 && !dir.empty(); ++depth) {
         if (statIs(dir + "/Resources", S_IFDIR)) return dir + "/Resources";
         const size_t slash = dir.rfind('/');
         if (slash == std::string::npos || slash == 0) break;
