@@ -226,6 +226,14 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data,
         ::unlink(temporary.c_str());
         return false;
     }
+    // Make the rename itself durable: flush the folder that holds the new name.
+    const size_t slash = fullPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : fullPath.substr(0, slash + 1);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
     return true;
 }
 
