@@ -1,8 +1,16 @@
 # engine_render: pictures and textures, property lists and atlases, the renderer and the drawable
 # nodes. Backends (engine/platform/) draw what the renderer collects.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(Freetype REQUIRED)
+
 add_library(engine_render STATIC
   ${CMAKE_CURRENT_LIST_DIR}/resource/Plist.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resource/BraceNotation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/resource/Image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/resource/ImageJpeg.cpp
 )
 target_include_directories(engine_render PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(engine_render PUBLIC engine_base PRIVATE game_warnings)
+target_link_libraries(engine_render PUBLIC engine_base
+  PRIVATE PNG::PNG JPEG::JPEG ZLIB::ZLIB Freetype::Freetype game_warnings)
