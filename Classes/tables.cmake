@@ -5,3 +5,23 @@ add_library(game_common STATIC
 )
 target_include_directories(game_common PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(game_common PUBLIC engine_base PRIVATE game_warnings)
+
+# game_tables: the table reader (namespace CT), the game's four configuration tables and their
+# holder GameDataManager.
+add_library(game_tables STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/table/LPCValue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table/MemStream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table/StreamOp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table/Util.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table/ExcelRow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table/ExcelParser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table/PlatformFuncImpl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data/FixedText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data/ChapterBaseData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data/SkillBaseData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data/NameBaseData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data/LaungeData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/manager/GameDataManager.cpp
+)
+target_include_directories(game_tables PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(game_tables PUBLIC game_common engine_base PRIVATE game_warnings)

@@ -1,0 +1,36 @@
+#include "manager/GameDataManager.h"
+
+#include <cstdio>
+
+std::unique_ptr<GameDataManager> GameDataManager::pGameDataManager;
+
+GameDataManager* GameDataManager::getInstance() {
+    if (!pGameDataManager) pGameDataManager.reset(new GameDataManager());
+    return pGameDataManager.get();
+}
+
+void GameDataManager::destroyInstance() { pGameDataManager.reset(); }
+
+GameDataManager::~GameDataManager() = default;
+
+void GameDataManager::loadLocalLanguage(const std::string& deviceLanguage) {
+    // Chinese devices report "zh" with or without a region ("zh_CN", "zh-TW").
+    const bool chinese = deviceLanguage.rfind("zh", 0) == 0 || deviceLanguage == "cn";
+    language_ = chinese ? "cn" : "en";
+}
+
+void GameDataManager::parseConfigData() {
+    char messageTable[64];
+    std::snprintf(messageTable, sizeof messageTable, "%s_%s", "errorcode", language_.c_str());
+    laungeData_ = std::make_unique<LaungeData>();
+    laungeData_->loadFromFile(messageTable);
+
+    chapterBaseData_ = std::make_unique<ChapterBaseData>();
+    chapterBaseData_->loadFromFile("leveldata");
+
+    skillBaseData_ = std::make_unique<SkillBaseData>();
+    skillBaseData_->loadFromFile("skill");
+
+    nameBaseData_ = std::make_unique<NameBaseData>();
+    nameBaseData_->loadFromFile("name");
+}

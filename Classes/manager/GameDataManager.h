@@ -1,0 +1,51 @@
+#pragma once
+// Holder of the game's configuration tables: the stages, the skills, the name pieces and the
+// messages. Start-up sets the language, installs the table reader's platform object and then
+// loads everything once (parseConfigData); afterwards the tables are read-only. Main thread.
+
+#include "data/ChapterBaseData.h"
+#include "data/LaungeData.h"
+#include "data/NameBaseData.h"
+#include "data/SkillBaseData.h"
+
+#include <memory>
+#include <string>
+
+class GameDataManager {
+public:
+    // The process-wide holder, made with empty fields on first use; never destroyed by the game.
+    static GameDataManager* getInstance();
+    // Destroys the holder and its tables; the next getInstance makes a fresh one. For tests.
+    static void destroyInstance();
+
+    virtual ~GameDataManager();
+    GameDataManager(const GameDataManager&) = delete;
+    GameDataManager& operator=(const GameDataManager&) = delete;
+
+    // Chooses the message language from the device language the engine reports, given as its
+    // language code ("en", "zh", "zh_CN", "fr", ...): Chinese gives "cn", anything else "en".
+    void loadLocalLanguage(const std::string& deviceLanguage);
+
+    // Makes and loads the four tables: "errorcode_<language>", "leveldata", "skill", "name".
+    // A table that fails to load stays empty; the others are still loaded.
+    void parseConfigData();
+
+    // The tables; null until parseConfigData ran. They live as long as the holder.
+    ChapterBaseData* getChapterBaseData() const { return chapterBaseData_.get(); }
+    SkillBaseData* getSkillBaseData() const { return skillBaseData_.get(); }
+    NameBaseData* getNameBaseData() const { return nameBaseData_.get(); }
+
+    // The language code, "en" or "cn"; empty until loadLocalLanguage ran.
+    const std::string& getLocalLanguageSimple() const { return language_; }
+
+private:
+    GameDataManager() = default;
+
+    static std::unique_ptr<GameDataManager> pGameDataManager;
+
+    std::unique_ptr<ChapterBaseData> chapterBaseData_;
+    std::unique_ptr<LaungeData> laungeData_;
+    std::string language_;
+    std::unique_ptr<SkillBaseData> skillBaseData_;
+    std::unique_ptr<NameBaseData> nameBaseData_;
+};

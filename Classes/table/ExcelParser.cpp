@@ -1,0 +1,280 @@
+#include "table/ExcelParser.h"
+
+#include "table/MemStream.h"
+#include "table/StreamOp.h"
+#include "table/Util.h"
+
+#include <iterator>
+#include <unordered_map>
+
+namespace CT {
+
+std::string ExcelParser::BIN_EXCEL_FOLDER;
+const std::string ExcelParser::BIN_EXCEL_EXT = ".bytes";
+std::unique_ptr<std::map<std::string, std::unique_ptr<ExcelParser>>> ExcelParser::mExcelParsers;
+
+namespace {
+
+// Bytes a fixed-width value of the code takes; 0 for strings and unknown codes.
+std::size_t fixedWidth(uint8_t code) {
+    switch (code) {
+    case ExcelParser::TYPE_INT32:
+    case ExcelParser::TYPE_FLOAT: return 4;
+    case ExcelParser::TYPE_INT16: return 2;
+    case ExcelParser::TYPE_BOOL:
+    case ExcelParser::TYPE_UINT8: return 1;
+    default: return 0;
+    }
+}
+
+bool isKnownCode(uint8_t code) { return code >= ExcelParser::TYPE_INT32 && code <= ExcelParser::TYPE_UINT8; }
+
+bool isIntegerCode(uint8_t code) {
+    return code == ExcelParser::TYPE_INT32 || code == ExcelParser::TYPE_INT16 || code == ExcelParser::TYPE_UINT8;
+}
+
+// Whether a whole string value (length and bytes) lies before the end of the data.
+bool stringFits(const MemStream& stream) {
+    if (stream.Remaining() < 4) return false;
+    const int32_t length = StreamOp::bytes2Int32(stream.Current(), 4);
+    return length >= 0 && static_cast<std::size_t>(length) <= stream.Remaining() - 4;
+}
+
+void logDamaged(const std::string& name) { Util::log("ExcelParser::Get [%s]: damaged table file!", name.c_str()); }
+
+} // namespace
+
+// Decodes one file into a table; one instance per load.
+class ExcelParser::Loader {
+public:
+    Loader(ExcelParser& table, MemStream& stream) : table_(table), stream_(stream) {}
+
+    bool load() {
+        if (StreamOp::ReadInt(stream_) != FILE_VERSION) return false; // foreign or future file: no message
+        if (stream_.Remaining() < 8) {
+            logDamaged(table_.name_);
+            return false;
+        }
+        const int rowCountHint = StreamOp::ReadInt16(stream_);
+        const int columnCount = StreamOp::ReadInt16(stream_);
+        table_.keyColumn_ = StreamOp::ReadInt16(stream_);
+        table_.secondKeyColumn_ = StreamOp::ReadInt16(stream_);
+        if (columnCount < 0) {
+            logDamaged(table_.name_);
+            return false;
+        }
+        if (rowCountHint > 0) table_.rows_.reserve(static_cast<std::size_t>(rowCountHint));
+        if (!readColumns(columnCount) || !setUpKeys(columnCount)) return false;
+        readRows(columnCount);
+        return true;
+    }
+
+private:
+    bool readColumns(int columnCount) {
+        table_.columnNames_.reserve(static_cast<std::size_t>(columnCount));
+        table_.columnTypes_.reserve(static_cast<std::size_t>(columnCount));
+        for (int i = 0; i < columnCount; ++i) {
+            if (!stringFits(stream_)) {
+                logDamaged(table_.name_);
+                return false;
+            }
+            std::string name = StreamOp::ReadString(stream_);
+            if (stream_.Remaining() < 1) {
+                logDamaged(table_.name_);
+                return false;
+            }
+            const auto code = static_cast<uint8_t>(StreamOp::ReadInt8(stream_));
+            table_.columns_.emplace(name, i); // a repeated name keeps its first index
+            table_.columnNames_.push_back(std::move(name));
+            table_.columnTypes_.push_back(code);
+        }
+        return true;
+    }
+
+    bool setUpKeys(int columnCount) {
+        const int first = table_.keyColumn_;
+        const int second = table_.secondKeyColumn_;
+        const bool hasSecond = second != NO_SECOND_KEY;
+        if (first < 0 || first >= columnCount || (hasSecond && (second < 0 || second >= columnCount))) {
+            Util::log("[%s]: key column is outside the %d columns!", table_.name_.c_str(), columnCount);
+            return false;
+        }
+        const uint8_t firstCode = table_.columnTypes_[static_cast<std::size_t>(first)];
+        if (hasSecond && table_.columnTypes_[static_cast<std::size_t>(second)] == firstCode) {
+            Util::log("[%s]: 2 key type is same!", table_.name_.c_str());
+            return false;
+        }
+        for (const int key : {first, second}) {
+            if (key == NO_SECOND_KEY) continue;
+            const uint8_t code = table_.columnTypes_[static_cast<std::size_t>(key)];
+            if (code == TYPE_STRING) {
+                table_.strIndex_ = std::make_unique<std::map<std::string, ExcelRow*>>();
+            } else if (isIntegerCode(code)) {
+                if (!table_.intIndex_) table_.intIndex_ = std::make_unique<std::map<int, ExcelRow*>>();
+            } else {
+                Util::log("[%s]: can not be key, key only can be int or string!", table_.name_.c_str());
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Decodes one value of the code; false when it is cut off by the end of the data.
+    bool readValue(uint8_t code, ExcelRow& row, int& intValue) {
+        if (code == TYPE_STRING) {
+            if (!stringFits(stream_)) return false;
+            row.Add(LPCValue::Create(StreamOp::ReadString(stream_)));
+            return true;
+        }
+        if (!isKnownCode(code)) {
+            // A column the reader does not know takes no bytes and answers no typed query.
+            row.Add(LPCValue::CreateNone());
+            return true;
+        }
+        if (stream_.Remaining() < fixedWidth(code)) return false;
+        switch (code) {
+        case TYPE_INT32: intValue = StreamOp::ReadInt(stream_); break;
+        case TYPE_INT16: intValue = StreamOp::ReadInt16(stream_); break;
+        case TYPE_UINT8: intValue = StreamOp::ReadInt8(stream_); break;
+        case TYPE_BOOL: row.Add(LPCValue::Create(StreamOp::ReadBool(stream_))); return true;
+        case TYPE_FLOAT: row.Add(LPCValue::Create(StreamOp::ReadFloat(stream_))); return true;
+        default: return true;
+        }
+        row.Add(LPCValue::Create(intValue));
+        return true;
+    }
+
+    void readRows(int columnCount) {
+        bool anyKnown = false;
+        for (const uint8_t code : table_.columnTypes_) anyKnown = anyKnown || isKnownCode(code);
+        // Rows whose columns all take no bytes would never reach the end of the data.
+        if (!anyKnown) return;
+
+        const int first = table_.keyColumn_;
+        const int second = table_.secondKeyColumn_;
+        const std::vector<uint8_t>& codes = table_.columnTypes_;
+        while (stream_.Pos() < stream_.Length()) {
+            auto row = std::make_unique<ExcelRow>(&table_, columnCount);
+            int firstInt = 0, secondInt = 0;
+            std::string firstStr, secondStr;
+            for (int column = 0; column < columnCount; ++column) {
+                const uint8_t code = codes[static_cast<std::size_t>(column)];
+                int intValue = 0;
+                if (!readValue(code, *row, intValue)) return; // the cut-off row is dropped
+                if (column == first || column == second) {
+                    const bool isFirst = column == first;
+                    if (code == TYPE_STRING)
+                        (isFirst ? firstStr : secondStr) = row->Values().back().AsString();
+                    else
+                        (isFirst ? firstInt : secondInt) = intValue;
+                }
+            }
+            ExcelRow* added = row.get();
+            table_.rows_.push_back(std::move(row));
+            indexRow(*added, codes[static_cast<std::size_t>(first)], firstInt, firstStr);
+            if (second != NO_SECOND_KEY) indexRow(*added, codes[static_cast<std::size_t>(second)], secondInt, secondStr);
+        }
+    }
+
+    // Puts the row in the index of its key's kind, or after the last row of the key's chain.
+    void indexRow(ExcelRow& row, uint8_t code, int intKey, const std::string& strKey) {
+        if (code == TYPE_STRING) {
+            auto& index = *table_.strIndex_;
+            auto it = index.lower_bound(strKey);
+            if (it != index.end() && it->first == strKey) {
+                appendToChain(it->second, row);
+            } else {
+                row.SetStrKey(strKey);
+                index.emplace_hint(it, strKey, &row);
+            }
+            return;
+        }
+        auto& index = *table_.intIndex_;
+        // Tables are usually sorted by key: try the end first.
+        auto it = index.end();
+        if (!index.empty() && std::prev(it)->first >= intKey) it = index.lower_bound(intKey);
+        if (it != index.end() && it->first == intKey) {
+            appendToChain(it->second, row);
+        } else {
+            row.SetIntKey(intKey);
+            index.emplace_hint(it, intKey, &row);
+        }
+    }
+
+    // Links the row after the last row reached from `head` along the next-row links. Links
+    // only ever grow at the end of a chain, so the walk may resume where the last one ended.
+    void appendToChain(ExcelRow* head, ExcelRow& row) {
+        ExcelRow*& resume = chainEnds_[head];
+        ExcelRow* last = resume != nullptr ? resume : head;
+        while (last->GetNextMutable() != nullptr) last = last->GetNextMutable();
+        last->SetNext(&row);
+        row.SetNext(nullptr); // when the walk ended on the row itself, this undoes the self-link
+        resume = &row;
+    }
+
+    ExcelParser& table_;
+    MemStream& stream_;
+    std::unordered_map<const ExcelRow*, ExcelRow*> chainEnds_;
+};
+
+ExcelParser::~ExcelParser() = default;
+
+std::unique_ptr<ExcelParser> ExcelParser::Parse(const std::string& name, const unsigned char* data, std::size_t length) {
+    MemStream stream(data, length);
+    std::unique_ptr<ExcelParser> table(new ExcelParser(name));
+    if (!Loader(*table, stream).load()) return nullptr;
+    return table;
+}
+
+ExcelParser* ExcelParser::Get(const std::string& name) {
+    if (!mExcelParsers) mExcelParsers = std::make_unique<std::map<std::string, std::unique_ptr<ExcelParser>>>();
+    const auto found = mExcelParsers->find(name);
+    if (found != mExcelParsers->end()) return found->second.get();
+
+    std::size_t size = 0;
+    std::unique_ptr<unsigned char[]> data = Util::getFileData(BIN_EXCEL_FOLDER + name + BIN_EXCEL_EXT, size);
+    if (!data || size == 0) {
+        Util::log("ExcelParser::Get [%s]: not exist!", name.c_str());
+        return nullptr;
+    }
+    // The stream frees the file's bytes when the load ends, whatever the outcome.
+    MemStream stream(std::move(data), size);
+    std::unique_ptr<ExcelParser> table(new ExcelParser(name));
+    if (!Loader(*table, stream).load()) return nullptr;
+    ExcelParser* loaded = table.get();
+    mExcelParsers->emplace(name, std::move(table));
+    return loaded;
+}
+
+void ExcelParser::Remove(const std::string& name) {
+    if (mExcelParsers) mExcelParsers->erase(name);
+}
+
+ExcelParser* ExcelParser::Reload(const std::string& name) {
+    Remove(name);
+    return Get(name);
+}
+
+const ExcelRow* ExcelParser::GetRow(int index) const {
+    if (index < 0 || index >= RowCount()) return nullptr;
+    return rows_[static_cast<std::size_t>(index)].get();
+}
+
+const ExcelRow* ExcelParser::FindByKeyInt(int key) const {
+    if (!intIndex_) return nullptr;
+    const auto it = intIndex_->find(key);
+    return it != intIndex_->end() ? it->second : nullptr;
+}
+
+const ExcelRow* ExcelParser::FindByKeyStr(const std::string& key) const {
+    if (!strIndex_) return nullptr;
+    const auto it = strIndex_->find(key);
+    return it != strIndex_->end() ? it->second : nullptr;
+}
+
+int ExcelParser::ColumnIndex(const std::string& column) const {
+    const auto it = columns_.find(column);
+    return it != columns_.end() ? it->second : -1;
+}
+
+} // namespace CT

@@ -1,0 +1,32 @@
+#include "table/PlatformFuncImpl.h"
+
+#include "table/Util.h"
+
+#include "engine/resource/FileUtils.h"
+
+#include <cstring>
+
+namespace CT {
+
+void PlatformFuncImpl::log(const char*) {}
+
+std::unique_ptr<unsigned char[]> PlatformFuncImpl::getFileData(const std::string& path, std::size_t& size) {
+    size = 0;
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string fullPath = files.fullPathForFilename(path);
+    if (fullPath.empty()) return nullptr;
+    const std::vector<uint8_t> data = files.getDataFromFile(fullPath);
+    if (data.empty()) return nullptr;
+    auto buffer = std::make_unique_for_overwrite<unsigned char[]>(data.size());
+    std::memcpy(buffer.get(), data.data(), data.size());
+    size = data.size();
+    return buffer;
+}
+
+PlatformFuncImpl* PlatformFuncImpl::install() {
+    static PlatformFuncImpl instance;
+    Util::s_PlatformFuncImpl = &instance;
+    return &instance;
+}
+
+} // namespace CT

@@ -1,0 +1,19 @@
+#pragma once
+// The app's platform object for the table reader: files come from the engine's file services
+// through the asset search paths; messages are dropped (the reader's messages are for
+// development builds with another platform object).
+
+#include "table/IPlatformFunc.h"
+
+namespace CT {
+
+class PlatformFuncImpl : public IPlatformFunc {
+public:
+    void log(const char* text) override;
+    std::unique_ptr<unsigned char[]> getFileData(const std::string& path, std::size_t& size) override;
+
+    // Installs a process-lifetime instance as Util::s_PlatformFuncImpl and returns it.
+    static PlatformFuncImpl* install();
+};
+
+} // namespace CT
