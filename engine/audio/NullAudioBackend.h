@@ -1,0 +1,80 @@
+#pragma once
+// The audio backend without output: it plays nothing and records every call, so that tests can
+// assert on what the game played ("the shot played sound/shoot.mp3 once").
+//
+// Effects never end by themselves here: an effect counts as playing until it is stopped.
+
+#include "engine/audio/AudioBackend.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AudioCall {
+    enum class Kind {
+        PreloadMusic, PlayMusic, StopMusic, PauseMusic, ResumeMusic, MusicVolume,
+        PreloadEffect, UnloadEffect, PlayEffect, StopEffect, StopAllEffects, PauseAllEffects,
+        ResumeAllEffects
+    };
+    Kind kind;
+    std::string fullPath; // empty for the calls without a file
+    bool loop = false;
+    float volume = 0.0f;  // gain of PlayEffect, volume of MusicVolume
+    unsigned effectId = 0; // the id PlayEffect handed out, or the one StopEffect names
+};
+
+class NullAudioBackend : public AudioBackend {
+public:
+    const char* name() const override { return "null"; }
+
+    bool preloadMusic(const std::string& fullPath) override;
+    bool playMusic(const std::string& fullPath, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override { return !music_.empty(); }
+    void setMusicVolume(float volume) override;
+
+    bool preloadEffect(const std::string& fullPath) override;
+    void unloadEffect(const std::string& fullPath) override;
+    unsigned playEffect(const std::string& fullPath, bool loop, float gain) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+
+    // Every call in order.
+    const std::vector<AudioCall>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+    // How many PlayEffect calls named a path ending with the suffix ("sound/shoot.mp3").
+    int countPlayedEffects(std::string_view pathSuffix) const;
+
+    // The music started last and not stopped, or empty.
+    const std::string& currentMusic() const { return music_; }
+    bool isMusicPaused() const { return musicPaused_; }
+    bool isMusicLooping() const { return musicLoop_; }
+    float musicVolume() const { return musicVolume_; }
+    // Full paths of the effects that are playing (started, not stopped).
+    std::vector<std::string> playingEffects() const;
+    bool isEffectLoaded(const std::string& fullPath) const { return loaded_.count(fullPath) != 0; }
+    bool areEffectsPaused() const { return effectsPaused_; }
+
+private:
+    void record(AudioCall::Kind kind, std::string fullPath = {}, bool loop = false,
+                float volume = 0.0f, unsigned effectId = 0);
+
+    std::vector<AudioCall> calls_;
+    std::string music_;
+    bool musicPaused_ = false;
+    bool musicLoop_ = false;
+    float musicVolume_ = 1.0f;
+    std::set<std::string> loaded_;
+    std::map<unsigned, std::string> playing_;
+    unsigned nextId_ = 1;
+    bool effectsPaused_ = false;
+};
+
+} // namespace engine
