@@ -1,0 +1,409 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/resource/FileUtils.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
+#include <utility>
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "KeyValueStore";
+
+// One table: the key, the kind number of StoredKind and the value in its natural SQLite type
+// (INTEGER for bool and int, REAL for float, TEXT for string). The value column has no
+// declared type, so SQLite keeps what was bound.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS entries("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM entries";
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, ?2, ?3)";
+constexpr const char* kDelete = "DELETE FROM entries WHERE key = ?1";
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseCloser>;
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Why an open failed: a damaged or foreign file is set aside, anything else (no folder, no
+// permission, locked by another process) is left alone.
+enum class OpenOutcome { Opened, Damaged, Failed };
+
+bool isDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// "<path>.damaged-YYYYMMDD-hhmmss", with "-2", "-3", ... when that name is taken.
+std::string damagedName(const std::string& path) {
+    const std::time_t now = clock().nowTime();
+    struct tm local {};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    std::string candidate = base;
+    for (int n = 2; fileExists(candidate) || fileExists(candidate + "-wal"); ++n) {
+        candidate = base + "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+// Keeps the damaged file (and its log, which belongs to it) for diagnosis under a new name,
+// so that a fresh store can take the old name.
+void moveAside(const std::string& path) {
+    const std::string target = damagedName(path);
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        logTagged(kTag, "cannot move the damaged store %s aside", path.c_str());
+        return;
+    }
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::string companion = path + suffix;
+        if (fileExists(companion)) std::rename(companion.c_str(), (target + suffix).c_str());
+    }
+    std::remove((path + "-shm").c_str()); // only an index of the log, rebuilt from it
+    logTagged(kTag, "damaged store kept as %s", target.c_str());
+}
+
+} // namespace
+
+struct KeyValueStore::Connection {
+    DatabaseHandle db;
+    StatementHandle upsert;
+    StatementHandle remove;
+
+    // Opens the file, checks it and loads every entry into `entries`.
+    OpenOutcome open(const std::string& path,
+                     std::unordered_map<std::string, StoredValue>& entries) {
+        sqlite3* raw = nullptr;
+        const int openCode = sqlite3_open_v2(
+            path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+            nullptr);
+        db.reset(raw);
+        if (openCode != SQLITE_OK) return fail("open", openCode);
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), 2000);
+
+        std::string check;
+        if (const int code = querySingleText("PRAGMA quick_check", &check); code != SQLITE_OK) {
+            return fail("integrity check", code);
+        }
+        if (check != "ok") {
+            logTagged(kTag, "integrity check of %s failed: %s", path.c_str(), check.c_str());
+            return OpenOutcome::Damaged;
+        }
+        // From here an SQLITE_ERROR means the file holds a table of another shape.
+        if (const int code = execute(kCreateTable); code != SQLITE_OK) return schemaFail("create", code);
+        if (const int code = load(entries); code != SQLITE_OK) return schemaFail("load", code);
+        // Only now that the file is known to be ours may it change (WAL mode rewrites its header).
+        std::string mode;
+        if (const int code = querySingleText("PRAGMA journal_mode=WAL", &mode); code != SQLITE_OK) {
+            return fail("journal mode", code);
+        }
+        if (mode != "wal") logTagged(kTag, "journal mode is %s, not wal", mode.c_str());
+        if (const int code = execute("PRAGMA synchronous=NORMAL"); code != SQLITE_OK) {
+            return fail("synchronous", code);
+        }
+        if (const int code = prepare(kUpsert, &upsert); code != SQLITE_OK) {
+            return schemaFail("prepare write", code);
+        }
+        if (const int code = prepare(kDelete, &remove); code != SQLITE_OK) {
+            return schemaFail("prepare delete", code);
+        }
+        return OpenOutcome::Opened;
+    }
+
+    const char* message() const { return db ? sqlite3_errmsg(db.get()) : "out of memory"; }
+
+    OpenOutcome fail(const char* step, int code) {
+        logTagged(kTag, "%s failed: %s (%d)", step, message(), code);
+        return isDamageCode(code) ? OpenOutcome::Damaged : OpenOutcome::Failed;
+    }
+    OpenOutcome schemaFail(const char* step, int code) {
+        const OpenOutcome outcome = fail(step, code);
+        return (code & 0xff) == SQLITE_ERROR ? OpenOutcome::Damaged : outcome;
+    }
+
+    int prepare(const char* sql, StatementHandle* out) {
+        sqlite3_stmt* raw = nullptr;
+        const int code = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        out->reset(raw);
+        return code;
+    }
+
+    int execute(const char* sql) { return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr); }
+
+    // Runs a statement that answers one text row (the pragmas above).
+    int querySingleText(const char* sql, std::string* out) {
+        StatementHandle statement;
+        if (const int code = prepare(sql, &statement); code != SQLITE_OK) return code;
+        const int code = sqlite3_step(statement.get());
+        if (code == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+            *out = text ? reinterpret_cast<const char*>(text) : "";
+            return SQLITE_OK;
+        }
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    }
+
+    int load(std::unordered_map<std::string, StoredValue>& entries) {
+        StatementHandle select;
+        if (const int code = prepare(kSelectAll, &select); code != SQLITE_OK) return code;
+        int skipped = 0;
+        int code = SQLITE_OK;
+        while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+            sqlite3_stmt* row = select.get();
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+            std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+            const int kind = sqlite3_column_int(row, 1);
+            const int type = sqlite3_column_type(row, 2);
+            if (kind == static_cast<int>(StoredKind::Bool) && type == SQLITE_INTEGER) {
+                entries.insert_or_assign(std::move(key), sqlite3_column_int64(row, 2) != 0);
+            } else if (kind == static_cast<int>(StoredKind::Integer) && type == SQLITE_INTEGER) {
+                entries.insert_or_assign(std::move(key), sqlite3_column_int(row, 2));
+            } else if (kind == static_cast<int>(StoredKind::Float) &&
+                       (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+                entries.insert_or_assign(std::move(key),
+                                         static_cast<float>(sqlite3_column_double(row, 2)));
+            } else if (kind == static_cast<int>(StoredKind::String) && type == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+                entries.insert_or_assign(
+                    std::move(key),
+                    std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 2))));
+            } else {
+                ++skipped;
+            }
+        }
+        if (skipped > 0) logTagged(kTag, "skipped %d entries of unknown kind", skipped);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    }
+
+    // One committed transaction (SQLite's implicit one around a single statement).
+    int write(const std::string& key, const StoredValue& value) {
+        sqlite3_stmt* statement = upsert.get();
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(statement, 2, static_cast<int>(kindOf(value)));
+        if (const bool* b = std::get_if<bool>(&value)) {
+            sqlite3_bind_int(statement, 3, *b ? 1 : 0);
+        } else if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(statement, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(statement, 3, static_cast<double>(*f));
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            sqlite3_bind_text(statement, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        const int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    }
+
+    int erase(const std::string& key) {
+        sqlite3_stmt* statement = remove.get();
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    }
+
+    int checkpoint() {
+        return sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                         nullptr);
+    }
+};
+
+KeyValueStore& KeyValueStore::getInstance() {
+    static KeyValueStore instance;
+    return instance;
+}
+
+KeyValueStore::KeyValueStore() : followsWritableDir_(true) {}
+
+KeyValueStore::KeyValueStore(std::string filePath) : filePath_(std::move(filePath)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    openLocked();
+}
+
+KeyValueStore::~KeyValueStore() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closeLocked();
+}
+
+void KeyValueStore::ensureOpenLocked() {
+    if (!open_) openLocked();
+}
+
+void KeyValueStore::openLocked() {
+    closeLocked();
+    if (followsWritableDir_) filePath_ = FileUtils::getInstance().getWritablePath() + kFileName;
+    auto connection = std::make_unique<Connection>();
+    OpenOutcome outcome = connection->open(filePath_, entries_);
+    if (outcome == OpenOutcome::Damaged) {
+        logTagged(kTag, "the store %s is damaged; starting an empty store", filePath_.c_str());
+        connection.reset();
+        entries_.clear();
+        moveAside(filePath_);
+        connection = std::make_unique<Connection>();
+        outcome = connection->open(filePath_, entries_);
+    }
+    if (outcome != OpenOutcome::Opened) {
+        logTagged(kTag, "cannot open the store %s; entries are kept in memory only",
+                  filePath_.c_str());
+        connection.reset();
+        entries_.clear();
+    }
+    connection_ = std::move(connection);
+    open_ = true;
+}
+
+void KeyValueStore::closeLocked() {
+    connection_.reset();
+    entries_.clear();
+    open_ = false;
+}
+
+const StoredValue* KeyValueStore::findLocked(const std::string& key) {
+    ensureOpenLocked();
+    const auto found = entries_.find(key);
+    return found == entries_.end() ? nullptr : &found->second;
+}
+
+bool KeyValueStore::storeLocked(const std::string& key, StoredValue value) {
+    ensureOpenLocked();
+    bool stored = false;
+    if (connection_) {
+        const int code = connection_->write(key, value);
+        stored = code == SQLITE_OK;
+        if (!stored) {
+            logTagged(kTag, "cannot store the entry %s: %s (%d)", key.c_str(),
+                      connection_->message(), code);
+        }
+    }
+    entries_.insert_or_assign(key, std::move(value));
+    return stored;
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key) { return getBoolForKey(key, false); }
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const StoredValue* value = findLocked(key);
+    return value ? storedAsBool(*value, defaultValue) : defaultValue;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key) { return getIntegerForKey(key, 0); }
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const StoredValue* value = findLocked(key);
+    return value ? storedAsInteger(*value, defaultValue) : defaultValue;
+}
+
+float KeyValueStore::getFloatForKey(const std::string& key) { return getFloatForKey(key, 0.0f); }
+
+float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const StoredValue* value = findLocked(key);
+    return value ? storedAsFloat(*value, defaultValue) : defaultValue;
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key) {
+    return getStringForKey(key, std::string());
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const StoredValue* value = findLocked(key);
+    return value ? storedAsString(*value) : defaultValue;
+}
+
+bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return storeLocked(key, value);
+}
+
+bool KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return storeLocked(key, value);
+}
+
+bool KeyValueStore::setFloatForKey(const std::string& key, float value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return storeLocked(key, value);
+}
+
+bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return storeLocked(key, value);
+}
+
+bool KeyValueStore::deleteValueForKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ensureOpenLocked();
+    entries_.erase(key);
+    if (!connection_) return false;
+    const int code = connection_->erase(key);
+    if (code != SQLITE_OK) {
+        logTagged(kTag, "cannot delete the entry %s: %s (%d)", key.c_str(), connection_->message(),
+                  code);
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::hasKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return findLocked(key) != nullptr;
+}
+
+bool KeyValueStore::flush() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ensureOpenLocked();
+    if (!connection_) return false;
+    const int code = connection_->checkpoint();
+    if (code != SQLITE_OK) {
+        logTagged(kTag, "flush failed: %s (%d)", connection_->message(), code);
+        return false;
+    }
+    return true;
+}
+
+void KeyValueStore::close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closeLocked();
+}
+
+void KeyValueStore::reopen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    openLocked();
+}
+
+std::string KeyValueStore::filePath() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return filePath_;
+}
+
+bool KeyValueStore::isPersistent() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ensureOpenLocked();
+    return connection_ != nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// The persistent key-value store: bool, int, float and string entries with defaults, kept in
+// one SQLite file in the writable directory. Player data and settings live here.
+//
+// Durability. Every set or delete is one committed SQLite transaction by the time it returns,
+// so a process killed at any moment afterwards keeps it, and a kill during the write leaves
+// the entry either old or new, never torn. The file runs in WAL mode with synchronous=NORMAL:
+// a commit appends to the write-ahead log without waiting for the disk, which keeps writes
+// quick and is safe against the process dying; only a crash of the whole machine or a power
+// cut may lose the writes since the last flush() or automatic checkpoint (never tearing them).
+// flush() forces everything to the disk.
+//
+// Reads never touch the file: every entry is mirrored in memory when the store opens and
+// the mirror is updated by each write.
+//
+// Damage. A file that is not a SQLite database, fails SQLite's integrity check or holds a
+// table of another shape is logged, renamed to "<file>.damaged-<date>-<time>" (its log beside
+// it with the same suffix and "-wal") and replaced by an empty store. When no file can be
+// opened at all (unwritable folder) the store keeps working in memory only, logs it, and its
+// set functions report false.
+//
+// A value read as a type other than the one it was written as follows the rules in
+// engine/storage/StoredValue.h (for example an int 3 read as a string gives "3", the string
+// "abc" read as an int gives the default).
+//
+// Thread-safe: every function takes the store's lock.
+
+#include "engine/storage/StoredValue.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    // The store file's name inside the writable directory.
+    static constexpr const char* kFileName = "game_store.sqlite";
+
+    // The store in the writable directory, opened on first use.
+    static KeyValueStore& getInstance();
+
+    // A store on the given file path; for tools, tests and benchmarks. Opens at once.
+    explicit KeyValueStore(std::string filePath);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool getBoolForKey(const std::string& key);
+    bool getBoolForKey(const std::string& key, bool defaultValue);
+    int getIntegerForKey(const std::string& key);
+    int getIntegerForKey(const std::string& key, int defaultValue);
+    float getFloatForKey(const std::string& key);
+    float getFloatForKey(const std::string& key, float defaultValue);
+    std::string getStringForKey(const std::string& key);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue);
+
+    // Each returns true once the entry is committed to the file. On failure (logged) the
+    // entry still changes in memory for the rest of the session, and false is returned.
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int value);
+    bool setFloatForKey(const std::string& key, float value);
+    bool setStringForKey(const std::string& key, const std::string& value);
+
+    // Removes the entry (a later read gives the default). True when the file no longer holds
+    // it, including when it never did.
+    bool deleteValueForKey(const std::string& key);
+
+    // True when an entry of any kind exists for the key.
+    bool hasKey(const std::string& key);
+
+    // Writes the log into the main file and waits for the disk, so that the entries survive
+    // a power cut too. True on success.
+    bool flush();
+
+    // Closes the file. The next call of any other function opens the store again, at the
+    // writable directory of that moment for the shared instance (tests point it at a fresh
+    // folder in between).
+    void close();
+    // Closes and opens again at once; what a restart of the game would see.
+    void reopen();
+
+    // The file in use (empty for the shared instance before its first use).
+    std::string filePath();
+    // False while the store runs in memory only because no file could be opened.
+    bool isPersistent();
+
+private:
+    struct Connection;
+    KeyValueStore(); // the shared instance: path from the writable directory
+
+    void ensureOpenLocked();
+    void openLocked();
+    void closeLocked();
+    const StoredValue* findLocked(const std::string& key);
+    bool storeLocked(const std::string& key, StoredValue value);
+
+    std::mutex mutex_;
+    bool followsWritableDir_ = false;
+    bool open_ = false;
+    std::string filePath_;
+    std::unique_ptr<Connection> connection_; // null when in memory only
+    std::unordered_map<std::string, StoredValue> entries_;
+};
+
+} // namespace engine

@@ -1,0 +1,151 @@
+// A store file that is damaged or not a SQLite database at all: logged, kept aside under a
+// new name for diagnosis, and replaced by an empty store that works and persists.
+#include "engine/storage/KeyValueStore.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <algorithm>
+#include <iterator>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using engine::KeyValueStore;
+namespace fs = std::filesystem;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A healthy store with enough entries to span many pages, checkpointed into the main file.
+void fillStore(const std::string& path) {
+    KeyValueStore store(path);
+    for (int i = 0; i < 400; ++i) {
+        store.setStringForKey("entry" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+    }
+    store.flush();
+}
+
+void runSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const std::string& path)> apply;
+    friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+};
+
+class DamagedStore : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStore, IsLoggedKeptAsideAndReplacedByAnEmptyStore) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("store.sqlite");
+    GetParam().apply(path);
+    const std::string damagedBytes = readAll(path);
+
+    engine::ScopedManualClock clock(1'700'000'000.0);
+    engine::ScopedLogCapture logs;
+    {
+        KeyValueStore store(path);
+        EXPECT_TRUE(logs.contains("damaged"));
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_FALSE(store.hasKey("entry1"));
+        EXPECT_TRUE(store.setIntegerForKey("userdata_coin", 77));
+    }
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.getIntegerForKey("userdata_coin"), 77);
+
+    // The damaged file is kept, byte for byte, under a name that says what it is.
+    int keptFiles = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("store.sqlite.damaged-", 0) == 0 && name.find("-wal") == std::string::npos) {
+            ++keptFiles;
+            EXPECT_TRUE(readAll(entry.path().string()) == damagedBytes) << name << " differs from the damaged file";
+        }
+    }
+    EXPECT_EQ(keptFiles, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStore,
+    ::testing::Values(
+        Damage{"PlainText", [](const std::string& p) { writeAll(p, "coins=300\nname=player\n"); }},
+        Damage{"RandomBytes",
+               [](const std::string& p) {
+                   std::string bytes(8192, '\0');
+                   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + 7);
+                   writeAll(p, bytes);
+               }},
+        Damage{"PagesOverwritten",
+               [](const std::string& p) {
+                   fillStore(p);
+                   std::string bytes = readAll(p);
+                   ASSERT_GT(bytes.size(), 4 * 4096u);
+                   for (size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+                   writeAll(p, bytes);
+               }},
+        Damage{"Truncated",
+               [](const std::string& p) {
+                   fillStore(p);
+                   fs::resize_file(p, fs::file_size(p) / 2);
+               }},
+        Damage{"ForeignTableOfOtherShape",
+               [](const std::string& p) {
+                   runSql(p, "CREATE TABLE entries(id INTEGER PRIMARY KEY, payload BLOB);"
+                             "INSERT INTO entries(payload) VALUES(x'00ff');");
+               }}),
+    [](const ::testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+
+TEST(DamagedStore, EmptyFileIsAnEmptyStoreNotDamage) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("store.sqlite");
+    writeAll(path, "");
+    engine::ScopedLogCapture logs;
+    KeyValueStore store(path);
+    EXPECT_FALSE(logs.contains("damaged"));
+    EXPECT_TRUE(store.setBoolForKey("ok", true));
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+    }
+}
+
+TEST(DamagedStore, RepeatedDamageKeepsEveryDamagedFile) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("store.sqlite");
+    engine::ScopedManualClock clock(1'700'000'000.0); // same second: names must still differ
+    for (const char* junk : {"first junk", "second junk"}) {
+        writeAll(path, junk);
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.isPersistent());
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("damaged") != std::string::npos) kept.push_back(readAll(entry.path().string()));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first junk", "second junk"}));
+}
+
+} // namespace
