@@ -10,6 +10,8 @@ add_library(engine_render STATIC
   ${CMAKE_CURRENT_LIST_DIR}/resource/BraceNotation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resource/Image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resource/ImageJpeg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/render/Renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/render/SoftwareRasterizer.cpp
 )
 target_include_directories(engine_render PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(engine_render PUBLIC engine_base

@@ -1,0 +1,344 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// a * b / 255, rounded, for a, b in 0..255.
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+    uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// x / 255, rounded, for x in 0..65025.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+enum class Mode { Over, Add, Replace, General };
+
+Mode modeOf(const BlendFunc& blend) {
+    if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED) return Mode::Over;
+    if (blend == BlendFunc::ADDITIVE) return Mode::Add;
+    if (blend == BlendFunc::DISABLE) return Mode::Replace;
+    return Mode::General;
+}
+
+inline uint32_t factorValue(uint32_t factor, uint32_t s, uint32_t sa, uint32_t d, uint32_t da) {
+    switch (factor) {
+    case blend::ZERO: return 0;
+    case blend::ONE: return 255;
+    case blend::SRC_COLOR: return s;
+    case blend::ONE_MINUS_SRC_COLOR: return 255 - s;
+    case blend::SRC_ALPHA: return sa;
+    case blend::ONE_MINUS_SRC_ALPHA: return 255 - sa;
+    case blend::DST_ALPHA: return da;
+    case blend::ONE_MINUS_DST_ALPHA: return 255 - da;
+    case blend::DST_COLOR: return d;
+    case blend::ONE_MINUS_DST_COLOR: return 255 - d;
+    default: return 0;
+    }
+}
+
+template <Mode M>
+inline void blendPixel(uint8_t* d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa, const BlendFunc& f) {
+    if constexpr (M == Mode::Over) {
+        if (sa == 0) return;
+        uint32_t da = d[3];
+        if (sa == 255) {
+            d[0] = static_cast<uint8_t>(sr);
+            d[1] = static_cast<uint8_t>(sg);
+            d[2] = static_cast<uint8_t>(sb);
+            d[3] = 255;
+        } else if (da == 255) {
+            uint32_t inv = 255 - sa;
+            d[0] = static_cast<uint8_t>(div255(sr * sa + d[0] * inv));
+            d[1] = static_cast<uint8_t>(div255(sg * sa + d[1] * inv));
+            d[2] = static_cast<uint8_t>(div255(sb * sa + d[2] * inv));
+        } else {
+            // Over a see-through target (render textures cleared transparent): weigh both colours
+            // by their coverage so that the stored colour stays straight.
+            uint32_t ws = sa * 255;
+            uint32_t wd = da * (255 - sa);
+            uint32_t w = ws + wd;
+            d[0] = static_cast<uint8_t>((sr * ws + d[0] * wd + w / 2) / w);
+            d[1] = static_cast<uint8_t>((sg * ws + d[1] * wd + w / 2) / w);
+            d[2] = static_cast<uint8_t>((sb * ws + d[2] * wd + w / 2) / w);
+            d[3] = static_cast<uint8_t>(div255(w));
+        }
+    } else if constexpr (M == Mode::Add) {
+        if (sa == 0) return;
+        d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, d[0] + mul255(sr, sa)));
+        d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, d[1] + mul255(sg, sa)));
+        d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, d[2] + mul255(sb, sa)));
+        d[3] = static_cast<uint8_t>(sa + mul255(d[3], 255 - sa));
+    } else if constexpr (M == Mode::Replace) {
+        d[0] = static_cast<uint8_t>(sr);
+        d[1] = static_cast<uint8_t>(sg);
+        d[2] = static_cast<uint8_t>(sb);
+        d[3] = static_cast<uint8_t>(sa);
+    } else {
+        uint32_t da = d[3];
+        uint32_t s[3] = {sr, sg, sb};
+        for (int c = 0; c < 3; ++c) {
+            uint32_t sf = factorValue(f.src, s[c], sa, d[c], da);
+            uint32_t df = factorValue(f.dst, s[c], sa, d[c], da);
+            d[c] = static_cast<uint8_t>(std::min<uint32_t>(255, div255(s[c] * sf) + div255(d[c] * df)));
+        }
+        d[3] = static_cast<uint8_t>(sa + mul255(da, 255 - sa));
+    }
+}
+
+// Fills one screen-aligned box whose texture coordinates are affine in x and y and whose colour is
+// the same at every corner: the case of nearly every sprite, so it runs without per-pixel edge
+// tests or colour interpolation.
+struct RectJob {
+    int x0, x1, y0, y1;      // pixel range, half-open
+    double u0, v0;           // texture coordinate at the centre of pixel (x0, y0), in texels
+    double dudx, dvdx, dudy, dvdy;
+    Color4B color;
+};
+
+template <Mode M, bool Textured, bool Modulate>
+void fillRect(Image& target, const RectJob& job, const Image* texture, const BlendFunc& blend) {
+    const int stride = target.width() * 4;
+    uint8_t* rowStart = target.data() + static_cast<size_t>(job.y0) * static_cast<size_t>(stride);
+    const uint32_t cr = job.color.r, cg = job.color.g, cb = job.color.b, ca = job.color.a;
+    const int texW = Textured ? texture->width() : 0;
+    const int texH = Textured ? texture->height() : 0;
+    const uint8_t* texels = Textured ? texture->data() : nullptr;
+    // 16.16 fixed point steps along a row.
+    const int64_t stepU = static_cast<int64_t>(std::llround(job.dudx * 65536.0));
+    const int64_t stepV = static_cast<int64_t>(std::llround(job.dvdx * 65536.0));
+    for (int y = job.y0; y < job.y1; ++y, rowStart += stride) {
+        uint8_t* d = rowStart + job.x0 * 4;
+        const int rows = y - job.y0;
+        int64_t u = 0, v = 0;
+        if constexpr (Textured) {
+            u = static_cast<int64_t>(std::floor((job.u0 + job.dudy * rows) * 65536.0));
+            v = static_cast<int64_t>(std::floor((job.v0 + job.dvdy * rows) * 65536.0));
+        }
+        for (int x = job.x0; x < job.x1; ++x, d += 4) {
+            uint32_t sr = cr, sg = cg, sb = cb, sa = ca;
+            if constexpr (Textured) {
+                int tx = static_cast<int>(u >> 16);
+                int ty = static_cast<int>(v >> 16);
+                tx = tx < 0 ? 0 : (tx >= texW ? texW - 1 : tx);
+                ty = ty < 0 ? 0 : (ty >= texH ? texH - 1 : ty);
+                const uint8_t* t = texels + (static_cast<size_t>(ty) * static_cast<size_t>(texW) + static_cast<size_t>(tx)) * 4;
+                if constexpr (Modulate) {
+                    sr = mul255(t[0], cr);
+                    sg = mul255(t[1], cg);
+                    sb = mul255(t[2], cb);
+                    sa = mul255(t[3], ca);
+                } else {
+                    sr = t[0];
+                    sg = t[1];
+                    sb = t[2];
+                    sa = t[3];
+                }
+                u += stepU;
+                v += stepV;
+            }
+            blendPixel<M>(d, sr, sg, sb, sa, blend);
+        }
+    }
+}
+
+template <Mode M>
+void fillRectFor(Image& target, const RectJob& job, const Image* texture, const BlendFunc& blend) {
+    bool white = job.color == Color4B(255, 255, 255, 255);
+    if (texture == nullptr) fillRect<M, false, false>(target, job, texture, blend);
+    else if (white) fillRect<M, true, false>(target, job, texture, blend);
+    else fillRect<M, true, true>(target, job, texture, blend);
+}
+
+inline bool nearlyEqual(float a, float b) { return std::fabs(a - b) <= 1e-4f; }
+
+} // namespace
+
+void SoftwareRasterizer::clear(Color4B color) {
+    uint8_t* p = target_.data();
+    const size_t count = static_cast<size_t>(target_.width()) * static_cast<size_t>(target_.height());
+    for (size_t i = 0; i < count; ++i, p += 4) {
+        p[0] = color.r;
+        p[1] = color.g;
+        p[2] = color.b;
+        p[3] = color.a;
+    }
+}
+
+void SoftwareRasterizer::drawTriangles(const RenderVertex* vertices, const int* indices, uint32_t indexCount,
+                                       const Image* texture, const BlendFunc& blend, const PixelRect& clipRect) {
+    if (target_.empty()) return;
+    if (texture != nullptr && texture->empty()) texture = nullptr;
+    PixelRect clip = clipRect.intersection(PixelRect{0, 0, target_.width(), target_.height()});
+    if (clip.empty()) return;
+    uint32_t i = 0;
+    while (i + 3 <= indexCount) {
+        // The renderer writes quads as 0-1-2, 0-2-3: try the box path on such a pair first.
+        if (i + 6 <= indexCount) {
+            const int* q = indices + i;
+            if (q[3] == q[0] && q[4] == q[2] && q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[5] == q[0] + 3 &&
+                tryDrawRectangle(vertices + q[0], texture, blend, clip)) {
+                i += 6;
+                continue;
+            }
+        }
+        drawTriangle(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], texture, blend, clip);
+        i += 3;
+    }
+}
+
+bool SoftwareRasterizer::tryDrawRectangle(const RenderVertex* q, const Image* texture, const BlendFunc& blend,
+                                          const PixelRect& clip) {
+    const Vec2 &p0 = q[0].position, &p1 = q[1].position, &p2 = q[2].position, &p3 = q[3].position;
+    bool firstEdgeHorizontal =
+        p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x && p0.x != p1.x && p0.y != p3.y;
+    bool firstEdgeVertical =
+        p0.x == p1.x && p2.x == p3.x && p0.y == p3.y && p1.y == p2.y && p0.y != p1.y && p0.x != p3.x;
+    if (!firstEdgeHorizontal && !firstEdgeVertical) return false;
+    if (q[1].color != q[0].color || q[2].color != q[0].color || q[3].color != q[0].color) return false;
+    // The texture mapping must be affine: the far corner's coordinate is the sum of the edges'.
+    const Vec2 &t0 = q[0].texCoord, &t1 = q[1].texCoord, &t2 = q[2].texCoord, &t3 = q[3].texCoord;
+    if (!nearlyEqual(t2.x, t1.x + t3.x - t0.x) || !nearlyEqual(t2.y, t1.y + t3.y - t0.y)) return false;
+
+    const double texW = texture != nullptr ? texture->width() : 0.0;
+    const double texH = texture != nullptr ? texture->height() : 0.0;
+    RectJob job{};
+    if (firstEdgeHorizontal) {
+        job.dudx = (t1.x - t0.x) * texW / (p1.x - p0.x);
+        job.dvdx = (t1.y - t0.y) * texH / (p1.x - p0.x);
+        job.dudy = (t3.x - t0.x) * texW / (p3.y - p0.y);
+        job.dvdy = (t3.y - t0.y) * texH / (p3.y - p0.y);
+    } else {
+        job.dudy = (t1.x - t0.x) * texW / (p1.y - p0.y);
+        job.dvdy = (t1.y - t0.y) * texH / (p1.y - p0.y);
+        job.dudx = (t3.x - t0.x) * texW / (p3.x - p0.x);
+        job.dvdx = (t3.y - t0.y) * texH / (p3.x - p0.x);
+    }
+    const float minX = std::min(p0.x, p2.x), maxX = std::max(p0.x, p2.x);
+    const float minY = std::min(p0.y, p2.y), maxY = std::max(p0.y, p2.y);
+    job.x0 = std::max(clip.x, static_cast<int>(std::ceil(minX - 0.5f)));
+    job.x1 = std::min(clip.x + clip.width, static_cast<int>(std::ceil(maxX - 0.5f)));
+    job.y0 = std::max(clip.y, static_cast<int>(std::ceil(minY - 0.5f)));
+    job.y1 = std::min(clip.y + clip.height, static_cast<int>(std::ceil(maxY - 0.5f)));
+    if (job.x0 >= job.x1 || job.y0 >= job.y1) return true;
+    const double cx = job.x0 + 0.5 - p0.x;
+    const double cy = job.y0 + 0.5 - p0.y;
+    job.u0 = t0.x * texW + job.dudx * cx + job.dudy * cy;
+    job.v0 = t0.y * texH + job.dvdx * cx + job.dvdy * cy;
+    job.color = q[0].color;
+
+    switch (modeOf(blend)) {
+    case Mode::Over: fillRectFor<Mode::Over>(target_, job, texture, blend); break;
+    case Mode::Add: fillRectFor<Mode::Add>(target_, job, texture, blend); break;
+    case Mode::Replace: fillRectFor<Mode::Replace>(target_, job, texture, blend); break;
+    case Mode::General: fillRectFor<Mode::General>(target_, job, texture, blend); break;
+    }
+    return true;
+}
+
+namespace {
+
+struct Edge {
+    // w(x, y) = a * x + b * y + c; positive inside.
+    double a, b, c;
+    bool topLeft;
+};
+
+// Edge from p to q of a triangle wound so that the inside is on the positive side (y down).
+Edge makeEdge(const Vec2& p, const Vec2& q) {
+    Edge e;
+    e.a = static_cast<double>(p.y) - q.y;
+    e.b = static_cast<double>(q.x) - p.x;
+    e.c = static_cast<double>(p.x) * q.y - static_cast<double>(p.y) * q.x;
+    // With y down and this winding, a top edge is horizontal and runs towards +x (inside below
+    // it); a left edge runs up the screen, towards -y (inside to its right).
+    e.topLeft = (e.a == 0.0 && e.b > 0.0) || e.a > 0.0;
+    return e;
+}
+
+template <Mode M>
+void fillTriangle(Image& target, const RenderVertex& va, const RenderVertex& vb, const RenderVertex& vc,
+                  const Image* texture, const BlendFunc& blend, const PixelRect& clip) {
+    const Vec2 &a = va.position, &b = vb.position, &c = vc.position;
+    double area = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                  (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+    if (area == 0.0 || !std::isfinite(area)) return;
+    const RenderVertex* v[3] = {&va, &vb, &vc};
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    Edge e0 = makeEdge(v[1]->position, v[2]->position); // weight of v0
+    Edge e1 = makeEdge(v[2]->position, v[0]->position); // weight of v1
+    Edge e2 = makeEdge(v[0]->position, v[1]->position); // weight of v2
+
+    float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    int x0 = std::max(clip.x, static_cast<int>(std::floor(minX)));
+    int x1 = std::min(clip.x + clip.width, static_cast<int>(std::ceil(maxX)) + 1);
+    int y0 = std::max(clip.y, static_cast<int>(std::floor(minY)));
+    int y1 = std::min(clip.y + clip.height, static_cast<int>(std::ceil(maxY)) + 1);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const int texW = texture != nullptr ? texture->width() : 0;
+    const int texH = texture != nullptr ? texture->height() : 0;
+    const double inv = 1.0 / area;
+    const int stride = target.width() * 4;
+    for (int y = y0; y < y1; ++y) {
+        const double py = y + 0.5;
+        uint8_t* d = target.data() + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x0) * 4;
+        for (int x = x0; x < x1; ++x, d += 4) {
+            const double px = x + 0.5;
+            double w0 = e0.a * px + e0.b * py + e0.c;
+            double w1 = e1.a * px + e1.b * py + e1.c;
+            double w2 = e2.a * px + e2.b * py + e2.c;
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if ((w0 == 0 && !e0.topLeft) || (w1 == 0 && !e1.topLeft) || (w2 == 0 && !e2.topLeft)) continue;
+            w0 *= inv;
+            w1 *= inv;
+            w2 *= inv;
+            auto mix = [&](uint8_t c0, uint8_t c1, uint8_t c2) {
+                double value = c0 * w0 + c1 * w1 + c2 * w2;
+                return static_cast<uint32_t>(std::clamp(value + 0.5, 0.0, 255.0));
+            };
+            uint32_t cr = mix(v[0]->color.r, v[1]->color.r, v[2]->color.r);
+            uint32_t cg = mix(v[0]->color.g, v[1]->color.g, v[2]->color.g);
+            uint32_t cb = mix(v[0]->color.b, v[1]->color.b, v[2]->color.b);
+            uint32_t ca = mix(v[0]->color.a, v[1]->color.a, v[2]->color.a);
+            if (texture != nullptr) {
+                double u = v[0]->texCoord.x * w0 + v[1]->texCoord.x * w1 + v[2]->texCoord.x * w2;
+                double t = v[0]->texCoord.y * w0 + v[1]->texCoord.y * w1 + v[2]->texCoord.y * w2;
+                int tx = std::clamp(static_cast<int>(std::floor(u * texW)), 0, texW - 1);
+                int ty = std::clamp(static_cast<int>(std::floor(t * texH)), 0, texH - 1);
+                const uint8_t* texel = texture->data() + (static_cast<size_t>(ty) * static_cast<size_t>(texW) + static_cast<size_t>(tx)) * 4;
+                cr = mul255(texel[0], cr);
+                cg = mul255(texel[1], cg);
+                cb = mul255(texel[2], cb);
+                ca = mul255(texel[3], ca);
+            }
+            blendPixel<M>(d, cr, cg, cb, ca, blend);
+        }
+    }
+}
+
+} // namespace
+
+void SoftwareRasterizer::drawTriangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c,
+                                      const Image* texture, const BlendFunc& blend, const PixelRect& clip) {
+    switch (modeOf(blend)) {
+    case Mode::Over: fillTriangle<Mode::Over>(target_, a, b, c, texture, blend, clip); break;
+    case Mode::Add: fillTriangle<Mode::Add>(target_, a, b, c, texture, blend, clip); break;
+    case Mode::Replace: fillTriangle<Mode::Replace>(target_, a, b, c, texture, blend, clip); break;
+    case Mode::General: fillTriangle<Mode::General>(target_, a, b, c, texture, blend, clip); break;
+    }
+}
+
+} // namespace engine
