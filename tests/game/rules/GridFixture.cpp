@@ -182,6 +182,11 @@ int RulesTest::shoot(int col, int color) {
     return shot;
 }
 
+void RulesTest::freshModel() {
+    DataManager::destroyGameSceneDM();
+    dm = DataManager::getGameScenInstance();
+}
+
 BrickData& RulesTest::cell(int row, int col) const {
     return *dm->getBrickActualData()[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }

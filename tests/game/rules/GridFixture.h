@@ -34,6 +34,8 @@ protected:
     // chain on with the playing-layer stand-in. Returns the shot number.
     int shoot(int col, int color);
     BrickData& cell(int row, int col) const;
+    // Starts over with a new grid model (window, level and records back to their start).
+    void freshModel();
     // Sets the colour sets to colours count-1 .. 0.
     static void useColors(int count);
 
