@@ -18,12 +18,16 @@ constexpr const char* kTag = "KeyValueStore";
 
 // One table: the key, the kind number of StoredKind and the value in its natural SQLite type
 // (INTEGER for bool and int, REAL for float, TEXT for string). The value column has no
-// declared type, so SQLite keeps what was bound.
+// declared type, so SQLite keeps what was bound. An ordinary (rowid) table, so that values of
+// a kilobyte or more stay on their table page, and an update in place, so that rewriting an
+// entry touches only that page and not the key index: one page per commit.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS entries("
-    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM entries";
-constexpr const char* kUpsert = "INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, ?2, ?3)";
+constexpr const char* kUpsert =
+    "INSERT INTO entries(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM entries WHERE key = ?1";
 
 struct DatabaseCloser {
