@@ -1,0 +1,63 @@
+// Brick bodies: a glossy rounded slab in the colour with two embossed cue pips, one at each end,
+// so the cue stays visible when a sign covers the middle of a special cell. The shoot brick is the
+// same slab, lit brighter with a white rim, with one large cue in the middle: the player reads
+// the next colour from it.
+
+#include "ArtCatalog.h"
+#include "Palette.h"
+
+#include <string>
+
+namespace assetgen {
+namespace {
+
+void drawCue(cairo_t* cr, CueShape cue, double cx, double cy, double size, const Rgb& body) {
+    // Embossed: a dark copy a little lower, then the light shape.
+    cairo_save(cr);
+    cuePath(cr, cue, cx, cy + size * 0.07, size);
+    setColor(cr, body.shade(-0.55), 0.55);
+    cairo_fill(cr);
+    cuePath(cr, cue, cx, cy, size);
+    setColor(cr, body.shade(0.78), 0.95);
+    cairo_fill_preserve(cr);
+    setColor(cr, body.shade(-0.35), 0.6);
+    cairo_set_line_width(cr, size * 0.06);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+Picture brickBody(const BrickColor& color) {
+    Picture picture(kBrickWidth, kBrickHeight);
+    cairo_t* cr = picture.cr();
+    glossyPanel(cr, 1, 1, kBrickWidth - 2, kBrickHeight - 2, 14, color.body);
+    drawCue(cr, color.cue, 27, 36, 26, color.body);
+    drawCue(cr, color.cue, kBrickWidth - 27, 36, 26, color.body);
+    return picture;
+}
+
+Picture shootBrick(const BrickColor& color) {
+    Picture picture(kBrickWidth, kBrickHeight);
+    cairo_t* cr = picture.cr();
+    const Rgb lit = color.body.shade(0.12);
+    glossyPanel(cr, 1, 1, kBrickWidth - 2, kBrickHeight - 2, 16, lit);
+    roundedRectPath(cr, 4, 4, kBrickWidth - 8, kBrickHeight - 10, 13);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    drawCue(cr, color.cue, kBrickWidth / 2.0, 36, 40, lit);
+    return picture;
+}
+
+} // namespace
+
+void drawBricks(ArtCatalog& catalog) {
+    for (int i = 0; i < kBrickColorCount; ++i) {
+        const std::string body = "color_" + std::to_string(i) + ".png";
+        const std::string shoot = "color_shoot_" + std::to_string(i) + ".png";
+        // Loose copies too: the motion streak loads the body picture by file name.
+        catalog.add(body, Sheet::Atlas, brickBody(brickColor(i)), {"brick/" + body});
+        catalog.add(shoot, Sheet::Atlas, shootBrick(brickColor(i)), {"brick/" + shoot});
+    }
+}
+
+} // namespace assetgen
