@@ -1,6 +1,6 @@
 # Warnings and sanitizers shared by every target of the project.
 add_library(game_warnings INTERFACE)
-target_compile_options(game_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+target_compile_options(game_warnings INTERFACE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
   -Wno-missing-field-initializers)
 if(GAME_WERROR)
   target_compile_options(game_warnings INTERFACE -Werror)
