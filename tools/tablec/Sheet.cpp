@@ -272,6 +272,7 @@ std::string writeSheetCsv(const Sheet& sheet) {
     }
     out += '\n';
     for (const auto& row : sheet.rows) {
+        const std::size_t lineStart = out.size();
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0) out += ',';
             const CT::LPCValue& value = row[c];
@@ -283,6 +284,8 @@ std::string writeSheetCsv(const Sheet& sheet) {
             case CT::LPCValue::KIND_NONE: break;
             }
         }
+        // An empty line would be skipped when read back: a row of one empty text is quoted.
+        if (out.size() == lineStart) out += "\"\"";
         out += '\n';
     }
     return out;

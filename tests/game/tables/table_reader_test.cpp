@@ -405,7 +405,7 @@ TEST(StreamDecoders, ReadAndStopAtTheEnd) {
     EXPECT_EQ(CT::StreamOp::bytes2Int16(bytes, 1), -1);
     EXPECT_EQ(CT::StreamOp::bytes2Int16(bytes + 4, 2), -2);
 
-    unsigned char out[8] = {};
+    unsigned char out[16] = {};
     CT::MemStream again(bytes, sizeof bytes);
     EXPECT_EQ(again.Read(out, 2, 3), 3u);
     EXPECT_EQ(out[2], 0x01);

@@ -117,6 +117,16 @@ TEST(TableTool, EveryTypeSurvivesCompileAndDump) {
     EXPECT_EQ(tablec::encodeSheet(lenient.sheet), tablec::encodeSheet(compile("id:int*,b:bool\n1,true\n2,false\n").sheet));
 }
 
+TEST(TableTool, ARowOfOneEmptyTextKeepsItsLine) {
+    const Compiled result = compile("id:string*\n\"\"\nx\n");
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.sheet.rows.size(), 2u);
+    const std::vector<unsigned char> bytes = tablec::encodeSheet(result.sheet);
+    const auto table = CT::ExcelParser::Parse("t", bytes.data(), bytes.size());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(tablec::writeSheetCsv(tablec::sheetFromTable(*table)), "id:string*\n\"\"\nx\n");
+}
+
 TEST(TableTool, RowCountHintStopsAtItsFieldsLimit) {
     std::string csv = "id:int*\n";
     for (int i = 0; i < 33000; ++i) csv += std::to_string(i) + "\n";
