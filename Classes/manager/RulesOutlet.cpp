@@ -1,5 +1,7 @@
 #include "manager/RulesOutlet.h"
 
+#include "manager/RulesDefaults.h"
+
 #include "engine/core/Log.h"
 
 RulesOutlet* RulesOutlet::getInstance() {
@@ -17,12 +19,18 @@ float RulesOutlet::getVisibleHeight() const {
     return visibleHeightSource_ ? visibleHeightSource_() : visibleHeight_;
 }
 
+const IRulesStageTable& RulesOutlet::stageTable() const {
+    static const GameDataStageTable shipped;
+    return stageTable_ != nullptr ? *stageTable_ : shipped;
+}
+
+IRulesPlayerData& RulesOutlet::playerData() const {
+    static UserDataPlayerRecord stored;
+    return playerData_ != nullptr ? *playerData_ : stored;
+}
+
 bool RulesOutlet::findStage(int level, StageSettings& out) const {
-    if (stageTable_ == nullptr) {
-        engine::log("rules: no stage table for level %d", level);
-        return false;
-    }
-    if (!stageTable_->findStage(level, out)) {
+    if (!stageTable().findStage(level, out)) {
         engine::log("rules: no stage at or below level %d", level);
         return false;
     }
@@ -37,26 +45,12 @@ void RulesOutlet::playGridAnimation(const char* name, const engine::Vec2& centre
     if (effects_ != nullptr) effects_->playGridAnimation(name, centre, z);
 }
 
-int RulesOutlet::getUserCoin() const {
-    if (playerData_ == nullptr) {
-        engine::log("rules: no player data, coins read as 0");
-        return 0;
-    }
-    return playerData_->getUserCoin();
-}
+int RulesOutlet::getUserCoin() const { return playerData().getUserCoin(); }
 
-void RulesOutlet::setUserCoin(int coins) const {
-    if (playerData_ == nullptr) {
-        engine::log("rules: no player data, coins %d not stored", coins);
-        return;
-    }
-    playerData_->setUserCoin(coins);
-}
+void RulesOutlet::setUserCoin(int coins) const { playerData().setUserCoin(coins); }
 
 void RulesOutlet::recordUserMaxIntegral(int score) const {
-    if (playerData_ != nullptr) playerData_->recordUserMaxIntegral(score);
+    playerData().recordUserMaxIntegral(score);
 }
 
-bool RulesOutlet::isGuideUseSkill() const {
-    return playerData_ != nullptr && playerData_->isGuideUseSkill();
-}
+bool RulesOutlet::isGuideUseSkill() const { return playerData().isGuideUseSkill(); }

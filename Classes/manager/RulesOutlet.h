@@ -6,8 +6,9 @@
 // Who is told is decided by the current scene type, as in the rest of the game: the playing
 // layer hears about cancellation steps only while the playing scene is current (type 1), the
 // shop layer only while the skill shop is current (type 2). A registered object that is not
-// asked is simply left alone. Nothing registered means nothing is told; for the player data
-// and the stage table that is reported with a log line and read as default values.
+// asked is simply left alone. Nothing registered means nothing is told; the stage table and
+// the player data fall back to the shipped tables (GameDataManager) and the stored player
+// record (UserDataManager) when nothing else is registered.
 //
 // Usage rules: register from the object's set-up, unregister (pass null) before it dies; the
 // outlet does not own what is registered. Main thread only.
@@ -105,7 +106,7 @@ public:
     static constexpr int SCENE_RANK = 3;
 
     static RulesOutlet* getInstance();
-    // Forgets every registration and setting (tests start from a clean outlet).
+    // Forgets every registration and setting, back to the defaults above.
     void reset();
 
     // The current scene type: the source when one is installed (the scene manager installs
@@ -122,12 +123,14 @@ public:
         visibleHeightSource_ = std::move(source);
     }
 
+    // Null restores the default.
     void setStageTable(const IRulesStageTable* table) { stageTable_ = table; }
     void setPlayingLayer(IRulesPlayingLayer* layer) { playingLayer_ = layer; }
     void setShopLayer(IRulesShopLayer* layer) { shopLayer_ = layer; }
     void setSkillBar(IRulesSkillBar* bar) { skillBar_ = bar; }
     void setEnergyBar(IRulesEnergyBar* bar) { energyBar_ = bar; }
     void setEffects(IRulesEffects* effects) { effects_ = effects; }
+    // Null restores the default.
     void setPlayerData(IRulesPlayerData* data) { playerData_ = data; }
 
     IRulesPlayingLayer* getPlayingLayer() const { return playingLayer_; }
@@ -135,16 +138,14 @@ public:
     IRulesSkillBar* getSkillBar() const { return skillBar_; }
     IRulesEnergyBar* getEnergyBar() const { return energyBar_; }
 
-    // Looks a stage up in the registered table; false (with a log line) when there is no
-    // table or no stage for the level.
+    // Looks a stage up; false (with a log line) when no stage applies at the level.
     bool findStage(int level, StageSettings& out) const;
 
     // Forwarders that tell the registered object when there is one, and do nothing otherwise.
     void playAudioEffect(int id) const;
     void playGridAnimation(const char* name, const engine::Vec2& centre, int z) const;
 
-    // Player data; without a registered record the reads give 0 / false and the writes are
-    // dropped, each with a log line.
+    // The player's record.
     int getUserCoin() const;
     void setUserCoin(int coins) const;
     void recordUserMaxIntegral(int score) const;
@@ -152,6 +153,8 @@ public:
 
 private:
     RulesOutlet() = default;
+    const IRulesStageTable& stageTable() const;
+    IRulesPlayerData& playerData() const;
 
     int sceneType_ = SCENE_NONE;
     std::function<int()> sceneTypeSource_;

@@ -72,6 +72,7 @@ void PlayingLayerStandIn::shootArrive(int shot) {
     dm->reconstructData(dm->getBrickActualData(), false);
     pending_ = true;
     pendingShot_ = shot;
+    if (afterShown) afterShown();
 }
 
 void PlayingLayerStandIn::runPendingSteps(DataManager* dm) {

@@ -92,6 +92,8 @@ public:
     bool chaining = false;
     // Called with each step before the layer touches the grid (the property test checks here).
     std::function<void(const Step&)> onStep;
+    // Called once a recorded step has been shown and the grid compacted, before the next step.
+    std::function<void()> afterShown;
 
     void shootArrive(int shot) override;
     void drawBrick(float) override { ++redraws; }
