@@ -37,43 +37,6 @@ void Renderer::beginFrameWithProjection(int targetWidth, int targetHeight,
     indices_.clear();
 }
 
-RenderBatch& Renderer::batchFor(const Texture2D* texture, const BlendFunc& blend, uint32_t addVertices) {
-    const PixelRect& clip = clipStack_.empty() ? PixelRect{0, 0, targetWidth_, targetHeight_} : clipStack_.back();
-    if (!batches_.empty()) {
-        RenderBatch& last = batches_.back();
-        // Indices are relative to the batch, and the window library takes int counts: a batch
-        // stops well before either could overflow.
-        if (last.texture == texture && last.blend == blend && last.clip == clip &&
-            last.vertexCount + addVertices < (1u << 30))
-            return last;
-    }
-    RenderBatch batch;
-    batch.texture = texture;
-    batch.blend = blend;
-    batch.clip = clip;
-    batch.firstVertex = static_cast<uint32_t>(vertices_.size());
-    batch.firstIndex = static_cast<uint32_t>(indices_.size());
-    batches_.push_back(batch);
-    return batches_.back();
-}
-
-void Renderer::drawQuad(const Texture2D* texture, const BlendFunc& blend, const RenderVertex corners[4],
-                        const AffineTransform& nodeToWorld) {
-    if (clipStack_.empty() || clipStack_.back().empty()) return;
-    const AffineTransform m = worldToTarget_.after(nodeToWorld);
-    RenderBatch& batch = batchFor(texture, blend, 4);
-    const int base = static_cast<int>(batch.vertexCount);
-    for (int i = 0; i < 4; ++i) {
-        const RenderVertex& v = corners[i];
-        vertices_.push_back(RenderVertex(
-            Vec2(m.a * v.position.x + m.c * v.position.y + m.tx, m.b * v.position.x + m.d * v.position.y + m.ty),
-            v.color, v.texCoord));
-    }
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    batch.vertexCount += 4;
-    batch.indexCount += 6;
-}
-
 void Renderer::drawTriangles(const Texture2D* texture, const BlendFunc& blend, const RenderVertex* vertices,
                              uint32_t vertexCount, const uint32_t* indices, uint32_t indexCount,
                              const AffineTransform& nodeToWorld) {
@@ -88,7 +51,7 @@ void Renderer::drawTriangles(const Texture2D* texture, const BlendFunc& blend, c
             return;
         }
     }
-    const AffineTransform m = worldToTarget_.after(nodeToWorld);
+    const AffineTransform m = combine(worldToTarget_, nodeToWorld);
     RenderBatch& batch = batchFor(texture, blend, vertexCount);
     const int base = static_cast<int>(batch.vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {

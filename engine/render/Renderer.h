@@ -63,9 +63,24 @@ public:
     void beginFrameWithProjection(int targetWidth, int targetHeight, const AffineTransform& worldToTarget);
 
     // A quad of four corners in the node's space, in the order bottom-left, bottom-right,
-    // top-right, top-left (two triangles 0-1-2 and 0-2-3).
+    // top-right, top-left (two triangles 0-1-2 and 0-2-3). Inline: it is the hot path of every
+    // sprite, and nodes of the core library draw through it without linking the renderer.
     void drawQuad(const Texture2D* texture, const BlendFunc& blend, const RenderVertex corners[4],
-                  const AffineTransform& nodeToWorld);
+                  const AffineTransform& nodeToWorld) {
+        if (clipStack_.empty() || clipStack_.back().empty()) return;
+        const AffineTransform m = combine(worldToTarget_, nodeToWorld);
+        RenderBatch& batch = batchFor(texture, blend, 4);
+        const int base = static_cast<int>(batch.vertexCount);
+        for (int i = 0; i < 4; ++i) {
+            const RenderVertex& v = corners[i];
+            vertices_.emplace_back(Vec2(m.a * v.position.x + m.c * v.position.y + m.tx,
+                                        m.b * v.position.x + m.d * v.position.y + m.ty),
+                                   v.color, v.texCoord);
+        }
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        batch.vertexCount += 4;
+        batch.indexCount += 6;
+    }
     // Triangles of an indexed vertex list in the node's space (three indices per triangle, each
     // below vertexCount; a bad index drops the whole call with an assertion line).
     void drawTriangles(const Texture2D* texture, const BlendFunc& blend, const RenderVertex* vertices,
@@ -89,7 +104,37 @@ public:
     size_t triangleCount() const { return indices_.size() / 3; }
 
 private:
-    RenderBatch& batchFor(const Texture2D* texture, const BlendFunc& blend, uint32_t addVertices);
+    // outer applied after inner, written out so that it stays inline.
+    static AffineTransform combine(const AffineTransform& outer, const AffineTransform& inner) {
+        AffineTransform r;
+        r.a = outer.a * inner.a + outer.c * inner.b;
+        r.b = outer.b * inner.a + outer.d * inner.b;
+        r.c = outer.a * inner.c + outer.c * inner.d;
+        r.d = outer.b * inner.c + outer.d * inner.d;
+        r.tx = outer.a * inner.tx + outer.c * inner.ty + outer.tx;
+        r.ty = outer.b * inner.tx + outer.d * inner.ty + outer.ty;
+        return r;
+    }
+
+    RenderBatch& batchFor(const Texture2D* texture, const BlendFunc& blend, uint32_t addVertices) {
+        const PixelRect& clip = clipStack_.back();
+        if (!batches_.empty()) {
+            RenderBatch& last = batches_.back();
+            // Indices are relative to the batch, and the window library takes int counts: a
+            // batch stops well before either could overflow.
+            if (last.texture == texture && last.blend == blend && last.clip == clip &&
+                last.vertexCount + addVertices < (1u << 30))
+                return last;
+        }
+        RenderBatch batch;
+        batch.texture = texture;
+        batch.blend = blend;
+        batch.clip = clip;
+        batch.firstVertex = static_cast<uint32_t>(vertices_.size());
+        batch.firstIndex = static_cast<uint32_t>(indices_.size());
+        batches_.push_back(batch);
+        return batches_.back();
+    }
 
     int targetWidth_ = 0;
     int targetHeight_ = 0;

@@ -1,0 +1,165 @@
+#include "engine/render/TrueTypeFont.h"
+
+#include "engine/core/Log.h"
+#include "engine/resource/FileUtils.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstring>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+// One FreeType library for the process, made on first use.
+FT_Library library() {
+    static FT_Library instance = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) {
+            log("font: FreeType failed to start");
+            return static_cast<FT_Library>(nullptr);
+        }
+        return lib;
+    }();
+    return instance;
+}
+
+std::map<std::pair<std::string, int>, std::weak_ptr<TrueTypeFont>>& fontCache() {
+    static std::map<std::pair<std::string, int>, std::weak_ptr<TrueTypeFont>> cache;
+    return cache;
+}
+
+std::map<std::string, std::weak_ptr<std::vector<uint8_t>>>& fileCache() {
+    static std::map<std::string, std::weak_ptr<std::vector<uint8_t>>> cache;
+    return cache;
+}
+
+constexpr int kMaxPixelSize = 512;
+
+} // namespace
+
+struct TrueTypeFont::FaceHandle {
+    FT_Face face = nullptr;
+    ~FaceHandle() {
+        if (face != nullptr) FT_Done_Face(face);
+    }
+};
+
+std::shared_ptr<TrueTypeFont> TrueTypeFont::load(const std::string& filename, int pixelSize) {
+    if (pixelSize <= 0 || pixelSize > kMaxPixelSize) {
+        log("font: unusable size %d for %s", pixelSize, filename.c_str());
+        return nullptr;
+    }
+    std::string fullPath = filename.empty() ? std::string() : FileUtils::getInstance().fullPathForFilename(filename);
+    if (fullPath.empty()) {
+        log("font: file not found: %s", filename.c_str());
+        return nullptr;
+    }
+    auto key = std::make_pair(fullPath, pixelSize);
+    if (std::shared_ptr<TrueTypeFont> cached = fontCache()[key].lock()) return cached;
+    if (library() == nullptr) return nullptr;
+
+    std::shared_ptr<std::vector<uint8_t>> data = fileCache()[fullPath].lock();
+    if (!data) {
+        data = std::make_shared<std::vector<uint8_t>>(FileUtils::getInstance().getDataFromFile(fullPath));
+        fileCache()[fullPath] = data;
+    }
+    if (data->empty()) {
+        log("font: cannot read %s", fullPath.c_str());
+        return nullptr;
+    }
+    std::shared_ptr<TrueTypeFont> font(new TrueTypeFont());
+    font->fileData_ = data;
+    font->face_ = std::make_unique<FaceHandle>();
+    if (FT_New_Memory_Face(library(), data->data(), static_cast<FT_Long>(data->size()), 0, &font->face_->face) != 0 ||
+        FT_Set_Pixel_Sizes(font->face_->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+        log("font: %s is not a usable font", fullPath.c_str());
+        return nullptr;
+    }
+    FT_Face face = font->face_->face;
+    font->pixelSize_ = pixelSize;
+    font->ascender_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+    font->descender_ = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+    font->lineHeight_ = static_cast<int>((face->size->metrics.height + 63) >> 6);
+    if (font->lineHeight_ < font->ascender_ + font->descender_) font->lineHeight_ = font->ascender_ + font->descender_;
+    font->hasKerning_ = FT_HAS_KERNING(face);
+    fontCache()[key] = font;
+    return font;
+}
+
+void TrueTypeFont::purgeCache() {
+    fontCache().clear();
+    fileCache().clear();
+}
+
+TrueTypeFont::~TrueTypeFont() = default;
+
+const TrueTypeFont::Glyph& TrueTypeFont::glyph(uint32_t codepoint) {
+    auto found = glyphs_.find(codepoint);
+    if (found != glyphs_.end()) return found->second;
+    Glyph& g = glyphs_[codepoint];
+    FT_Face face = face_->face;
+    FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        return g;
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    g.width = static_cast<int>(bitmap.width);
+    g.height = static_cast<int>(bitmap.rows);
+    g.left = face->glyph->bitmap_left;
+    g.top = face->glyph->bitmap_top;
+    g.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+    for (int row = 0; row < g.height; ++row) {
+        const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            std::memcpy(g.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(g.width), source,
+                        static_cast<size_t>(g.width));
+        } else if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+            for (int x = 0; x < g.width; ++x)
+                g.coverage[static_cast<size_t>(row) * static_cast<size_t>(g.width) + static_cast<size_t>(x)] =
+                    (source[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        }
+    }
+    return g;
+}
+
+int TrueTypeFont::kerning(uint32_t left, uint32_t right) {
+    if (!hasKerning_) return 0;
+    FT_Face face = face_->face;
+    FT_Vector delta{};
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
+                       &delta) != 0)
+        return 0;
+    return static_cast<int>(delta.x >> 6);
+}
+
+std::vector<uint32_t> decodeUtf8(const std::string& text) {
+    std::vector<uint32_t> out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        uint32_t code = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = length > 0 && i + static_cast<size_t>(length) <= text.size();
+        for (int k = 1; ok && k < length; ++k) {
+            unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80) ok = false;
+            else code = (code << 6) | (next & 0x3F);
+        }
+        static const uint32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(code);
+        i += static_cast<size_t>(length);
+    }
+    return out;
+}
+
+} // namespace engine

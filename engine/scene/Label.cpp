@@ -1,0 +1,291 @@
+#include "engine/scene/Label.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TrueTypeFont.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+using Line = std::vector<uint32_t>;
+
+int lineWidth(TrueTypeFont& font, const Line& line) {
+    int width = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (i > 0) width += font.kerning(line[i - 1], line[i]);
+        width += font.glyph(line[i]).advance;
+    }
+    return width;
+}
+
+void trimTrailingSpaces(Line& line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+}
+
+// Splits the text into lines at new lines and, with a positive width, wraps each paragraph at
+// spaces; a word wider than the line breaks between characters.
+std::vector<Line> layoutLines(TrueTypeFont& font, const std::vector<uint32_t>& text, int maxWidth) {
+    std::vector<Line> lines;
+    Line current;
+    int currentWidth = 0;
+    size_t lastSpace = 0; // index just after the last space of the current line, 0 when none
+    auto newLine = [&] {
+        lines.push_back(std::move(current));
+        current.clear();
+        currentWidth = 0;
+        lastSpace = 0;
+    };
+    for (uint32_t cp : text) {
+        if (cp == '\r') continue;
+        if (cp == '\n') {
+            newLine();
+            continue;
+        }
+        int advance = font.glyph(cp).advance + (current.empty() ? 0 : font.kerning(current.back(), cp));
+        if (maxWidth > 0 && !current.empty() && currentWidth + advance > maxWidth) {
+            if (cp == ' ') {
+                trimTrailingSpaces(current);
+                newLine();
+                continue;
+            }
+            if (lastSpace > 0 && lastSpace < current.size()) {
+                Line rest(current.begin() + static_cast<long>(lastSpace), current.end());
+                current.resize(lastSpace);
+                trimTrailingSpaces(current);
+                newLine();
+                current = std::move(rest);
+                currentWidth = lineWidth(font, current);
+                advance = font.glyph(cp).advance + (current.empty() ? 0 : font.kerning(current.back(), cp));
+            } else {
+                trimTrailingSpaces(current);
+                newLine();
+                advance = font.glyph(cp).advance;
+            }
+        }
+        if (cp == ' ' && current.empty() && !lines.empty() && maxWidth > 0) continue; // no leading space on a wrapped line
+        current.push_back(cp);
+        currentWidth += advance;
+        if (cp == ' ') lastSpace = current.size();
+    }
+    lines.push_back(std::move(current));
+    return lines;
+}
+
+// Coverage grown by the radius in every direction (a round pen), for outlines.
+std::vector<uint8_t> dilate(const std::vector<uint8_t>& mask, int width, int height, int radius) {
+    std::vector<uint8_t> out(mask.size(), 0);
+    std::vector<std::pair<int, int>> offsets;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (dx * dx + dy * dy <= radius * radius + radius / 2) offsets.emplace_back(dx, dy);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t best = 0;
+            for (const auto& [dx, dy] : offsets) {
+                int sx = x + dx, sy = y + dy;
+                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                best = std::max(best, mask[static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)]);
+                if (best == 255) break;
+            }
+            out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = best;
+        }
+    return out;
+}
+
+} // namespace
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    Label* label = new (std::nothrow) Label();
+    if (label == nullptr) return nullptr;
+    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
+        label->release();
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
+                            int maxLineWidth) {
+    Label* label = new (std::nothrow) Label();
+    if (label == nullptr) return nullptr;
+    if (!label->init() || !label->setTTFConfig(config)) {
+        label->release();
+        return nullptr;
+    }
+    label->hAlignment_ = hAlignment;
+    label->dimensions_ = Size(static_cast<float>(std::max(0, maxLineWidth)), 0.0f);
+    label->setString(text);
+    label->autorelease();
+    return label;
+}
+
+Label* Label::create() { return createAutoreleased<Label>(); }
+
+Label::Label() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+
+bool Label::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                        TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (!init()) return false;
+    dimensions_ = dimensions;
+    hAlignment_ = hAlignment;
+    vAlignment_ = vAlignment;
+    text_ = text;
+    if (!setTTFConfig(TTFConfig(fontFile, fontSize))) return false;
+    return true;
+}
+
+bool Label::setTTFConfig(const TTFConfig& config) {
+    int pixelSize = static_cast<int>(std::lround(config.fontSize));
+    std::shared_ptr<TrueTypeFont> font = TrueTypeFont::load(config.fontFilePath, pixelSize);
+    if (!font) {
+        log("label: cannot use font '%s' at size %g", config.fontFilePath.c_str(), static_cast<double>(config.fontSize));
+        return false;
+    }
+    config_ = config;
+    font_ = std::move(font);
+    if (config.outlineSize > 0) outlineSize_ = config.outlineSize;
+    render();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_ && (texture_ || !font_)) return;
+    text_ = text;
+    render();
+}
+
+void Label::setDimensions(float width, float height) {
+    dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
+    render();
+}
+
+void Label::setAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, vAlignment_); }
+
+void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (hAlignment == hAlignment_ && vAlignment == vAlignment_) return;
+    hAlignment_ = hAlignment;
+    vAlignment_ = vAlignment;
+    render();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    render();
+}
+
+void Label::enableOutline(const Color4B& color, int outlineSize) {
+    outlineColor_ = color;
+    if (outlineSize >= 0) outlineSize_ = std::min(outlineSize, 64);
+    render();
+}
+
+void Label::disableEffect() {
+    outlineSize_ = 0;
+    render();
+}
+
+float Label::getLineHeight() const { return font_ ? static_cast<float>(font_->lineHeight()) : 0.0f; }
+
+void Label::render() {
+    if (!font_) {
+        texture_ = nullptr;
+        lineCount_ = 0;
+        setContentSize(dimensions_);
+        return;
+    }
+    TrueTypeFont& font = *font_;
+    const int outline = outlineSize_;
+    const int innerWidth = dimensions_.width > 0 ? std::max(1, static_cast<int>(dimensions_.width) - 2 * outline) : 0;
+    std::vector<Line> lines = text_.empty() ? std::vector<Line>() : layoutLines(font, decodeUtf8(text_), innerWidth);
+    lineCount_ = static_cast<int>(lines.size());
+
+    std::vector<int> widths;
+    int blockWidth = 0;
+    for (const Line& line : lines) {
+        widths.push_back(lineWidth(font, line));
+        blockWidth = std::max(blockWidth, widths.back());
+    }
+    const int blockHeight = lineCount_ * font.lineHeight();
+    const float boxWidth = dimensions_.width > 0 ? dimensions_.width : (lines.empty() ? 0.0f : static_cast<float>(blockWidth + 2 * outline));
+    const float boxHeight = dimensions_.height > 0 ? dimensions_.height : (lines.empty() ? 0.0f : static_cast<float>(blockHeight + 2 * outline));
+    setContentSize(Size(boxWidth, boxHeight));
+    const int width = static_cast<int>(std::ceil(boxWidth));
+    const int height = static_cast<int>(std::ceil(boxHeight));
+    if (lines.empty() || width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) {
+        texture_ = nullptr;
+        return;
+    }
+
+    std::vector<uint8_t> fill(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    int top = outline;
+    if (vAlignment_ == TextVAlignment::CENTER) top = (height - blockHeight) / 2;
+    else if (vAlignment_ == TextVAlignment::BOTTOM) top = height - blockHeight - outline;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int pen = outline;
+        if (hAlignment_ == TextHAlignment::CENTER) pen = (width - widths[i]) / 2;
+        else if (hAlignment_ == TextHAlignment::RIGHT) pen = width - widths[i] - outline;
+        const int baseline = top + static_cast<int>(i) * font.lineHeight() + font.ascender();
+        for (size_t k = 0; k < lines[i].size(); ++k) {
+            if (k > 0) pen += font.kerning(lines[i][k - 1], lines[i][k]);
+            const TrueTypeFont::Glyph& g = font.glyph(lines[i][k]);
+            for (int gy = 0; gy < g.height; ++gy) {
+                int y = baseline - g.top + gy;
+                if (y < 0 || y >= height) continue;
+                for (int gx = 0; gx < g.width; ++gx) {
+                    int x = pen + g.left + gx;
+                    if (x < 0 || x >= width) continue;
+                    uint8_t& cell = fill[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+                    cell = std::max(cell, g.coverage[static_cast<size_t>(gy) * static_cast<size_t>(g.width) + static_cast<size_t>(gx)]);
+                }
+            }
+            pen += g.advance;
+        }
+    }
+
+    Image image(width, height);
+    std::vector<uint8_t> ring = outline > 0 ? dilate(fill, width, height, outline) : std::vector<uint8_t>();
+    uint8_t* out = image.data();
+    for (size_t i = 0; i < fill.size(); ++i, out += 4) {
+        // Fill over outline, both with straight alpha.
+        float fa = fill[i] / 255.0f * (textColor_.a / 255.0f);
+        float oa = outline > 0 ? ring[i] / 255.0f * (outlineColor_.a / 255.0f) : 0.0f;
+        float a = fa + oa * (1.0f - fa);
+        if (a <= 0.0f) continue;
+        float wf = fa / a, wo = oa * (1.0f - fa) / a;
+        out[0] = static_cast<uint8_t>(std::lround(textColor_.r * wf + outlineColor_.r * wo));
+        out[1] = static_cast<uint8_t>(std::lround(textColor_.g * wf + outlineColor_.g * wo));
+        out[2] = static_cast<uint8_t>(std::lround(textColor_.b * wf + outlineColor_.b * wo));
+        out[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+    }
+    if (texture_ && texture_->getPixelsWide() == width && texture_->getPixelsHigh() == height && texture_->getReferenceCount() == 1) {
+        texture_->updateImage(std::move(image));
+    } else {
+        texture_ = Texture2D::createWithImage(std::move(image));
+    }
+    quad_[0] = RenderVertex(Vec2(0, 0), Color4B(), Vec2(0, 1));
+    quad_[1] = RenderVertex(Vec2(boxWidth, 0), Color4B(), Vec2(1, 1));
+    quad_[2] = RenderVertex(Vec2(boxWidth, boxHeight), Color4B(), Vec2(1, 0));
+    quad_[3] = RenderVertex(Vec2(0, boxHeight), Color4B(), Vec2(0, 0));
+}
+
+void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
+    if (!texture_ || renderer == nullptr) return;
+    Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    quad_[0].color = quad_[1].color = quad_[2].color = quad_[3].color = color;
+    renderer->drawQuad(texture_.get(), blend_, quad_, nodeToWorld);
+}
+
+} // namespace engine
