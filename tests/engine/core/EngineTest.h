@@ -1,0 +1,33 @@
+#pragma once
+// A fixture that gives each test a clean engine: no scenes, timers, actions, listeners,
+// observers or queued work, and default display settings; and a helper that steps frames.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace enginetest {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { director()->reset(); }
+    void TearDown() override { director()->reset(); }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+
+    // Runs `count` frames of `dt` seconds each.
+    static void step(int count, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < count; ++i) director()->mainLoop(dt);
+    }
+
+    // A running scene to put nodes on.
+    static engine::Scene* runScene() {
+        engine::Scene* scene = engine::Scene::create();
+        director()->runWithScene(scene);
+        return scene;
+    }
+};
+
+} // namespace enginetest
