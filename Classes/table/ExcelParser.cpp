@@ -40,6 +40,8 @@ bool stringFits(const MemStream& stream) {
     return length >= 0 && static_cast<std::size_t>(length) <= stream.Remaining() - 4;
 }
 
+const std::string kNoText;
+
 void logDamaged(const std::string& name) { Util::log("ExcelParser::Get [%s]: damaged table file!", name.c_str()); }
 
 } // namespace
@@ -156,7 +158,10 @@ private:
         while (stream_.Pos() < stream_.Length()) {
             auto row = std::make_unique<ExcelRow>(&table_, columnCount);
             int firstInt = 0, secondInt = 0;
-            std::string firstStr, secondStr;
+            // String keys are read back from the row's own values (room for all of them was
+            // reserved, so the values do not move while the row fills).
+            const std::string* firstStr = &kNoText;
+            const std::string* secondStr = &kNoText;
             for (int column = 0; column < columnCount; ++column) {
                 const uint8_t code = codes[static_cast<std::size_t>(column)];
                 int intValue = 0;
@@ -164,15 +169,15 @@ private:
                 if (column == first || column == second) {
                     const bool isFirst = column == first;
                     if (code == TYPE_STRING)
-                        (isFirst ? firstStr : secondStr) = row->Values().back().AsString();
+                        (isFirst ? firstStr : secondStr) = &row->Values().back().AsString();
                     else
                         (isFirst ? firstInt : secondInt) = intValue;
                 }
             }
             ExcelRow* added = row.get();
             table_.rows_.push_back(std::move(row));
-            indexRow(*added, codes[static_cast<std::size_t>(first)], firstInt, firstStr);
-            if (second != NO_SECOND_KEY) indexRow(*added, codes[static_cast<std::size_t>(second)], secondInt, secondStr);
+            indexRow(*added, codes[static_cast<std::size_t>(first)], firstInt, *firstStr);
+            if (second != NO_SECOND_KEY) indexRow(*added, codes[static_cast<std::size_t>(second)], secondInt, *secondStr);
         }
     }
 
