@@ -226,8 +226,8 @@ void drawInterface(ArtCatalog& catalog) {
                     drawPlay(cr, cx + 2, cy, 28, kWhite);
                 }));
     addButton(catalog, "continue.png", "continuep.png", 280, 100, 40, kGreen, [](cairo_t* cr, double cx, double cy) {
-        drawPlay(cr, cx - 92, cy, 34, kWhite);
-        drawText(cr, "CONTINUE", cx + 20, cy, label(34));
+        drawPlay(cr, cx - 100, cy, 30, kWhite);
+        drawText(cr, "CONTINUE", cx + 16, cy, label(30));
     });
     addButton(catalog, "btn.png", "btnp.png", 240, 90, 36, kGreen, nullptr);
     addButton(catalog, "graybtn.png", "graybtnp.png", 240, 90, 36, kGrey, nullptr);
