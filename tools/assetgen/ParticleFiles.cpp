@@ -106,7 +106,9 @@ bool readColor(const rapidjson::Value& value, double rgb[3]) {
 // Applies one object of keys onto the settings; false on an unknown key or a wrong type.
 bool applyKeys(const rapidjson::Value& object, const std::string& where, std::map<std::string, double>& numbers,
                std::string& texture) {
-    for (const auto& member : object.GetObject()) {
+    // Members by index: comparing rapidjson's member iterators is ambiguous under C++20.
+    for (rapidjson::SizeType i = 0; i < object.MemberCount(); ++i) {
+        const auto& member = object.MemberBegin()[i];
         const std::string key = member.name.GetString();
         if (!isKnownKey(key)) {
             engine::log("assetgen: particle %s: unknown key %s", where.c_str(), key.c_str());
@@ -168,7 +170,9 @@ bool writeParticleFiles(const std::string& listPath, const std::string& resource
         pngData[name] = base64(readText(path));
     }
 
-    for (const auto& file : doc["files"].GetObject()) {
+    const rapidjson::Value& files = doc["files"];
+    for (rapidjson::SizeType i = 0; i < files.MemberCount(); ++i) {
+        const auto& file = files.MemberBegin()[i];
         const std::string name = file.name.GetString();
         std::map<std::string, double> numbers;
         std::string texture;
