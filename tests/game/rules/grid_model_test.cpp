@@ -4,9 +4,12 @@
 #include "GridFixture.h"
 
 #include "data/Constant.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace rulestest {
 namespace {
@@ -232,6 +235,34 @@ TEST_F(GridModel, VisibleBricksStopAtTheFirstBrickNotWhollyOnScreen) {
     EXPECT_TRUE(dm->isOutOfScreen(grid, 3)) << "y 525 is above 499";
     grid[3][0].reset();
     EXPECT_FALSE(dm->isOutOfScreen(grid, 3)) << "no column-0 record";
+}
+
+} // namespace
+} // namespace rulestest
+
+namespace rulestest {
+namespace {
+
+TEST_F(GridModel, RandomNumbersAreSeededFromTheEngineClock) {
+    engine::ScopedManualClock clock(1'766'000'123.75);
+    DataManager::seedRandomFromClock();
+    const int first = std::rand();
+    std::srand(1'766'000'123u);
+    EXPECT_EQ(first, std::rand()) << "seeded with the whole seconds of the engine clock";
+}
+
+TEST_F(GridModel, SceneTypeAndVisibleHeightCanFollowTheirOwners) {
+    RulesOutlet* outlet = RulesOutlet::getInstance();
+    int sceneOwnersType = 2;
+    outlet->setSceneTypeSource([&] { return sceneOwnersType; });
+    EXPECT_EQ(outlet->getSceneType(), 2);
+    sceneOwnersType = 1;
+    EXPECT_EQ(outlet->getSceneType(), 1);
+    outlet->setVisibleHeightSource([] { return 800.0f; });
+    EXPECT_EQ(outlet->getVisibleHeight(), 800.0f);
+    outlet->reset();
+    EXPECT_EQ(outlet->getSceneType(), RulesOutlet::SCENE_NONE);
+    EXPECT_EQ(outlet->getVisibleHeight(), 960.0f);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "GridFixture.h"
 
 #include "data/Constant.h"
+#include "manager/ScoreManager.h"
 #include "manager/SkillManager.h"
 #include "engine/core/Clock.h"
 
@@ -208,6 +209,39 @@ TEST_F(RulesProperty, RandomShotsNeverBreakTheGrid) {
     EXPECT_GT(shots, 2000);
     EXPECT_GT(chainsWithSteps, 200);
     EXPECT_GT(checkedCells, 5000);
+}
+
+// The same seed plays the same game: nothing but the grid, the stage and the seed decides it.
+TEST_F(RulesProperty, SameSeedSameGame) {
+    const auto playOnce = [this] {
+        freshModel();
+        ScoreManager::destory();
+        stages.stages.clear();
+        stages.add(0, 4, 50, {200, 200, 200, 200, 200, 0, 200, 200, 200});
+        dm->setRowCount(22);
+        dm->setColCount(4);
+        Constant::LIFE_LINE_PY = 640;
+        engine::ScopedManualClock clock(1'766'100'000.0);
+        DataManager::seedRandomFromClock();
+        dm->addLevel();
+        dm->initBrickData(false);
+        for (int turn = 0; turn < 80; ++turn) {
+            sinkToTheLifeLine();
+            const int col = randomInt(0, 3);
+            const engine::Vec2 landing = dm->findEmptyPlace(col);
+            if (landing.x < 2) break;
+            dm->insertBrickData(static_cast<int>(landing.x), col, dm->getShootBrickColor(),
+                                dm->getBrickActualData(), dm->getShootIndex());
+            playingLayer.runPendingSteps(dm);
+        }
+        std::string state;
+        for (const std::string& row : dumpGrid()) state += row + "\n";
+        return state + std::to_string(ScoreManager::getInstance()->getScore()) + " " +
+               std::to_string(dm->getCurrLevel()) + " " + std::to_string(dm->getCellationRow());
+    };
+    const std::string first = playOnce();
+    EXPECT_EQ(playOnce(), first);
+    EXPECT_GT(ScoreManager::getInstance()->getScore(), 0);
 }
 
 } // namespace
