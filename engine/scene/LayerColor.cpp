@@ -1,6 +1,7 @@
 #include "engine/scene/LayerColor.h"
 
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -39,6 +40,20 @@ void LayerColor::changeHeight(float height) {
 
 void LayerColor::changeWidthAndHeight(float width, float height) {
     setContentSize(Size(width, height));
+}
+
+void LayerColor::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
+    // Renderer::drawQuad is inline, so the core library draws without linking the renderer.
+    const Size& size = getContentSize();
+    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    if (renderer == nullptr || color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    const RenderVertex quad[4] = {
+        RenderVertex(Vec2(0, 0), color, Vec2(0, 0)),
+        RenderVertex(Vec2(size.width, 0), color, Vec2(0, 0)),
+        RenderVertex(Vec2(size.width, size.height), color, Vec2(0, 0)),
+        RenderVertex(Vec2(0, size.height), color, Vec2(0, 0)),
+    };
+    renderer->drawQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, quad, nodeToWorld);
 }
 
 } // namespace engine

@@ -24,6 +24,9 @@ public:
     void changeWidth(float width);
     void changeHeight(float height);
     void changeWidthAndHeight(float width, float height);
+
+    // Fills the content rectangle with the displayed colour and opacity.
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
 };
 
 } // namespace engine
