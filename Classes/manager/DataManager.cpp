@@ -27,7 +27,7 @@ bool isEmptyCell(const BrickData* cell) {
     return cell == nullptr || cell->getColorIndex() == BrickData::COLOR_NONE;
 }
 
-// Level reached before the cap, with the playing scene's level base.
+// Levels a game can climb above its level base.
 constexpr int kLevelSpan = 136;
 
 } // namespace

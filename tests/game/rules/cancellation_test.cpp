@@ -31,6 +31,34 @@ std::vector<int> colours(const std::vector<CellAttr>& cells) {
     return result;
 }
 
+TEST_F(Cancellation, CompactionClosesEveryGapAndPullsTheWindowToTheLifeLine) {
+    const std::vector<std::string> grid = {"0 1 2 3", ". 2 3 4", "1 . 4 .", ". 3 . .",
+                                           ". . . .", ". . . .", ". . . .", ". . . ."};
+    loadGrid(grid, 2);
+    cell(4, 1).setEffect(true);
+    dm->reconstructData(dm->getBrickActualData(), true);
+    EXPECT_EQ(dumpGrid(), (std::vector<std::string>{"0 1 2 3", "1 2 3 4", ". 3 4 .", ". . . .",
+                                                    ". . . .", ". . . .", ". . . .", ". . . ."}));
+    EXPECT_EQ(dm->getCellationRow(), 0) << "noMove";
+    EXPECT_EQ(cell(3, 0).getPosition(), engine::Vec2(0, 0)) << "empty cells lose their place";
+    EXPECT_FALSE(cell(5, 1).getEffect()) << "the moved brick's sweep mark is cleared";
+
+    freshModel();
+    loadGrid(grid, 2);
+    dm->reconstructData(dm->getBrickActualData(), false);
+    // The lowest brick was in row 4 before it moved up, so the window moves 4 - 2 = 2 rows.
+    EXPECT_EQ(dm->getCellationRow(), 2);
+    const auto rows = dumpGrid();
+    EXPECT_EQ(rows[2], "0 1 2 3");
+    EXPECT_EQ(rows[3], "1 2 3 4");
+    EXPECT_EQ(rows[4], ". 3 4 .");
+    for (int row = 6; row < 8; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            EXPECT_EQ(cell(row, col).getComeFrom(), BrickData::FROM_SYSTEM) << "fresh top row " << row;
+        }
+    }
+}
+
 TEST_F(Cancellation, ShotUnderAnotherColourSetsNothingOff) {
     loadGrid({"0 1 2 3", "1 2 3 4", ". . . .", ". . . ."});
     ScoreManager::getInstance()->addCombo(false);
