@@ -128,11 +128,7 @@ private:
             row.Add(LPCValue::Create(StreamOp::ReadString(stream_)));
             return true;
         }
-        if (!isKnownCode(code)) {
-            // A column the reader does not know takes no bytes and answers no typed query.
-            row.Add(LPCValue::CreateNone());
-            return true;
-        }
+        if (!isKnownCode(code)) return true; // a column the reader does not know takes no bytes and stores nothing
         if (stream_.Remaining() < fixedWidth(code)) return false;
         switch (code) {
         case TYPE_INT32: intValue = StreamOp::ReadInt(stream_); break;
@@ -147,16 +143,21 @@ private:
     }
 
     void readRows(int columnCount) {
-        bool anyKnown = false;
-        for (const uint8_t code : table_.columnTypes_) anyKnown = anyKnown || isKnownCode(code);
+        // Values are stored for the known columns only, so a row's memory follows the bytes it
+        // took from the file.
+        int knownColumns = 0;
+        table_.valueSlots_.assign(static_cast<std::size_t>(columnCount), -1);
+        for (int column = 0; column < columnCount; ++column)
+            if (isKnownCode(table_.columnTypes_[static_cast<std::size_t>(column)]))
+                table_.valueSlots_[static_cast<std::size_t>(column)] = knownColumns++;
         // Rows whose columns all take no bytes would never reach the end of the data.
-        if (!anyKnown) return;
+        if (knownColumns == 0) return;
 
         const int first = table_.keyColumn_;
         const int second = table_.secondKeyColumn_;
         const std::vector<uint8_t>& codes = table_.columnTypes_;
         while (stream_.Pos() < stream_.Length()) {
-            auto row = std::make_unique<ExcelRow>(&table_, columnCount);
+            auto row = std::make_unique<ExcelRow>(&table_, knownColumns);
             int firstInt = 0, secondInt = 0;
             // String keys are read back from the row's own values (room for all of them was
             // reserved, so the values do not move while the row fills).

@@ -12,6 +12,9 @@
 // Tables load on the first Get, stay cached for the process and are immutable; callers keep
 // plain pointers and never free them. Main thread only.
 //
+// A column of a type code outside 1 to 6 takes no bytes and stores no value; its queries give
+// the defaults and the other columns are unaffected.
+//
 // Damaged files never make the reader touch memory outside its buffers: a header or column
 // descriptor cut off by the end, a negative column count, a column name of impossible length
 // or a key column outside the columns reject the file; in the rows, a value cut off by the
@@ -87,6 +90,11 @@ public:
 
     // Index of a column name, or -1.
     int ColumnIndex(const std::string& column) const;
+    // Where column i's value sits among a row's values: -1 for a column of unknown type code
+    // (it stores none) and outside the columns.
+    int ValueSlot(int column) const {
+        return column >= 0 && column < static_cast<int>(valueSlots_.size()) ? valueSlots_[static_cast<std::size_t>(column)] : -1;
+    }
 
 private:
     explicit ExcelParser(std::string name) : name_(std::move(name)) {}
@@ -100,6 +108,7 @@ private:
 
     std::vector<std::string> columnNames_;
     std::vector<uint8_t> columnTypes_;
+    std::vector<int> valueSlots_;
     int keyColumn_ = 0;
     int secondKeyColumn_ = NO_SECOND_KEY;
 

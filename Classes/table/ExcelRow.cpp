@@ -7,13 +7,14 @@
 
 namespace CT {
 
-ExcelRow::ExcelRow(const ExcelParser* table, int columnCount) : table_(table) {
-    if (columnCount > 0) values_.reserve(static_cast<std::size_t>(columnCount));
+ExcelRow::ExcelRow(const ExcelParser* table, int valueCount) : table_(table) {
+    if (valueCount > 0) values_.reserve(static_cast<std::size_t>(valueCount));
 }
 
-const LPCValue* ExcelRow::GetValue(int index) const {
-    if (index < 0 || index >= static_cast<int>(values_.size())) return nullptr;
-    return &values_[static_cast<std::size_t>(index)];
+const LPCValue* ExcelRow::GetValue(int column) const {
+    const int slot = table_ != nullptr ? table_->ValueSlot(column) : column;
+    if (slot < 0 || slot >= static_cast<int>(values_.size())) return nullptr;
+    return &values_[static_cast<std::size_t>(slot)];
 }
 
 const LPCValue* ExcelRow::cell(const std::string& column) const {

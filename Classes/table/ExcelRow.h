@@ -13,8 +13,8 @@ class ExcelParser;
 
 class ExcelRow {
 public:
-    // A row of `table` with room for `columnCount` values.
-    ExcelRow(const ExcelParser* table, int columnCount);
+    // A row of `table` with room for `valueCount` values.
+    ExcelRow(const ExcelParser* table, int valueCount);
     ExcelRow(const ExcelRow&) = delete;
     ExcelRow& operator=(const ExcelRow&) = delete;
 
@@ -41,9 +41,11 @@ public:
     // The row's own keys: -1 and "" unless this row is the first with its key.
     int GetIntKey() const { return intKey_; }
     const std::string& GetStrKey() const { return strKey_; }
-    // The values in column order, and value i (null outside them).
+    // The values in column order; a column of a type code the reader does not know has none.
     const std::vector<LPCValue>& Values() const { return values_; }
-    const LPCValue* GetValue(int index) const;
+    // The value of column i; null outside the columns, for a column of unknown type code, or
+    // for a row that is still being filled.
+    const LPCValue* GetValue(int column) const;
 
     // Used by the loader.
     void Add(LPCValue value) { values_.push_back(std::move(value)); }

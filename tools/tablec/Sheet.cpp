@@ -257,7 +257,15 @@ Sheet sheetFromTable(const ExcelParser& table) {
         sheet.columns.push_back({table.ColumnNames()[c], table.ColumnTypes()[c]});
     sheet.keyColumn = table.KeyColumn();
     sheet.secondKeyColumn = table.SecondKeyColumn();
-    for (const auto& row : table.Rows()) sheet.rows.push_back(row->Values());
+    for (const auto& row : table.Rows()) {
+        std::vector<CT::LPCValue> values;
+        values.reserve(sheet.columns.size());
+        for (std::size_t c = 0; c < sheet.columns.size(); ++c) {
+            const CT::LPCValue* value = row->GetValue(static_cast<int>(c));
+            values.push_back(value != nullptr ? *value : CT::LPCValue::CreateNone());
+        }
+        sheet.rows.push_back(std::move(values));
+    }
     return sheet;
 }
 

@@ -251,8 +251,12 @@ TEST(TableReader, UnknownTypeCodesReadNoBytesAndAnswerDefaults) {
     const auto table = parse(t);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->RowCount(), 2);
-    // The columns after the unknown one keep their places.
+    // The columns after the unknown one keep their places; the unknown one stores nothing.
     EXPECT_EQ(table->GetRow(1)->QueryInt("n"), 20);
+    EXPECT_EQ(table->GetRow(1)->Values().size(), 2u);
+    EXPECT_EQ(table->GetRow(1)->GetValue(1), nullptr);
+    EXPECT_EQ(table->GetRow(1)->GetValue(2)->AsInt(), 20);
+    EXPECT_EQ(table->GetRow(1)->GetValue(3), nullptr);
     EXPECT_EQ(table->GetRow(1)->QueryInt("odd"), 0);
     EXPECT_EQ(table->GetRow(1)->QueryString("odd"), "");
     EXPECT_TRUE(platform.messages.empty());

@@ -127,6 +127,18 @@ TEST(TableTool, ARowOfOneEmptyTextKeepsItsLine) {
     EXPECT_EQ(tablec::writeSheetCsv(tablec::sheetFromTable(*table)), "id:string*\n\"\"\nx\n");
 }
 
+TEST(TableTool, DumpsColumnsOfUnknownTypeCodesEmpty) {
+    const std::string bytes("\x01\x00\x00\x00\x01\x00\x02\x00\x00\x00\x20\x4e"
+                            "\x01\x00\x00\x00k\x06\x01\x00\x00\x00x\x09\x07",
+                            25);
+    const auto table = CT::ExcelParser::Parse("t", reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    ASSERT_NE(table, nullptr);
+    const std::string csv = tablec::writeSheetCsv(tablec::sheetFromTable(*table));
+    EXPECT_EQ(csv, "k:uint8*,x:code9\n7,\n");
+    // The tool does not write a column it cannot type.
+    EXPECT_FALSE(compile(csv).ok);
+}
+
 TEST(TableTool, RowCountHintStopsAtItsFieldsLimit) {
     std::string csv = "id:int*\n";
     for (int i = 0; i < 33000; ++i) csv += std::to_string(i) + "\n";
