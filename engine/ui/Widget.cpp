@@ -1,0 +1,175 @@
+#include "engine/ui/Widget.h"
+
+#include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
+#include "engine/ui/NodeCloner.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+bool Widget::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    return true;
+}
+
+Widget::~Widget() = default;
+
+void Widget::setTouchEnabled(bool enabled) {
+    if (enabled == touchEnabled_) return;
+    touchEnabled_ = enabled;
+    if (enabled) {
+        registerListener();
+    } else {
+        unregisterListener();
+        if (touchActive_) {
+            touchActive_ = false;
+            setHighlighted(false);
+        }
+    }
+}
+
+void Widget::registerListener() {
+    if (listener_) return;
+    auto* listener = EventListenerTouchOneByOne::create();
+    if (listener == nullptr) return;
+    listener->setSwallowTouches(swallowTouches_);
+    listener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch->getLocation()); };
+    listener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch->getLocation()); };
+    listener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch->getLocation()); };
+    listener->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch->getLocation()); };
+    listener_ = listener;
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void Widget::unregisterListener() {
+    if (!listener_) return;
+    getEventDispatcher()->removeEventListener(listener_.get());
+    listener_ = nullptr;
+}
+
+void Widget::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled) highlighted_ = false;
+    onStateChanged();
+}
+
+void Widget::setSwallowTouches(bool swallow) {
+    swallowTouches_ = swallow;
+    if (listener_) listener_->setSwallowTouches(swallow);
+}
+
+void Widget::setHighlighted(bool highlighted) {
+    if (highlighted == highlighted_) return;
+    highlighted_ = highlighted;
+    onStateChanged();
+}
+
+bool Widget::hitTest(const Vec2& worldPoint) const {
+    const Vec2 local = convertToNodeSpace(worldPoint);
+    const Size& size = getContentSize();
+    return local.x >= 0.0f && local.y >= 0.0f && local.x <= size.width && local.y <= size.height;
+}
+
+bool Widget::isReachableAt(const Vec2& worldPoint) const {
+    if (!isVisible()) return false;
+    for (const Node* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent()) {
+        if (!ancestor->isVisible()) return false;
+        const auto* widget = dynamic_cast<const Widget*>(ancestor);
+        if (widget != nullptr && widget->isClippingChildren() && !widget->hitTest(worldPoint)) return false;
+    }
+    return true;
+}
+
+void Widget::emitTouchEvent(TouchEventType type) {
+    // Copies: a callback may replace itself or remove this widget.
+    RefPtr<Widget> keepAlive(this);
+    if (auto callback = touchEventCallback_) callback(this, type);
+    if (type == TouchEventType::ENDED) {
+        if (auto click = clickCallback_) click(this);
+    }
+}
+
+bool Widget::onTouchBegan(const Vec2& worldPoint) {
+    if (!touchEnabled_ || !enabled_ || !hitTest(worldPoint) || !isReachableAt(worldPoint)) return false;
+    touchActive_ = true;
+    touchBeganPosition_ = worldPoint;
+    touchMovePosition_ = worldPoint;
+    setHighlighted(true);
+    emitTouchEvent(TouchEventType::BEGAN);
+    return true;
+}
+
+void Widget::onTouchMoved(const Vec2& worldPoint) {
+    if (!touchActive_) return;
+    touchMovePosition_ = worldPoint;
+    setHighlighted(enabled_ && hitTest(worldPoint));
+    emitTouchEvent(TouchEventType::MOVED);
+}
+
+void Widget::onTouchEnded(const Vec2& worldPoint) {
+    if (!touchActive_) return;
+    touchActive_ = false;
+    touchEndPosition_ = worldPoint;
+    // Lifting the finger inside a widget that is still enabled is a click; anywhere else the
+    // press is called off.
+    const bool inside = highlighted_ && enabled_;
+    setHighlighted(false);
+    emitTouchEvent(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+}
+
+void Widget::onTouchCancelled(const Vec2& worldPoint) {
+    if (!touchActive_) return;
+    touchActive_ = false;
+    touchEndPosition_ = worldPoint;
+    setHighlighted(false);
+    emitTouchEvent(TouchEventType::CANCELED);
+}
+
+void Widget::addInternalChild(Node* child, int localZOrder) {
+    if (child == nullptr) return;
+    addChild(child, localZOrder);
+    internalChildren_.push_back(child);
+}
+
+bool Widget::isInternalChild(const Node* child) const {
+    return std::find(internalChildren_.begin(), internalChildren_.end(), child) != internalChildren_.end();
+}
+
+void Widget::removeInternalChild(Node* child) {
+    auto found = std::find(internalChildren_.begin(), internalChildren_.end(), child);
+    if (found == internalChildren_.end()) return;
+    internalChildren_.erase(found);
+    child->removeFromParent();
+}
+
+Widget* Widget::createCloneInstance() const { return Widget::create(); }
+
+void Widget::copySpecialProperties(const Widget*) {}
+
+Widget* Widget::clone() const {
+    Widget* copy = createCloneInstance();
+    if (copy == nullptr) return nullptr;
+    // The class's own properties first: loading pictures may change the content size, which
+    // the node state then sets as the template had it.
+    copy->copySpecialProperties(this);
+    copyNodeState(*this, *copy);
+    copy->setEnabled(enabled_);
+    copy->setSwallowTouches(swallowTouches_);
+    copy->setTouchEnabled(touchEnabled_);
+    copy->touchEventCallback_ = touchEventCallback_;
+    copy->clickCallback_ = clickCallback_;
+    for (Node* child : getChildren()) {
+        if (isInternalChild(child)) continue;
+        if (Node* childCopy = cloneNode(child)) copy->addChild(childCopy, child->getLocalZOrder());
+    }
+    return copy;
+}
+
+} // namespace engine::ui
