@@ -1,0 +1,161 @@
+// layoutshot: draws each designer layout offscreen, on the backdrop its screen puts under it,
+// and saves one PNG per layout for review.
+//
+//   layoutshot --resources DIR --out DIR
+//
+// The screens add a few pieces of their own around a layout (background colours, bands, the
+// skill icons); the shots add the same so a layout is judged as the player sees it.
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Runner.h"
+#include "engine/platform/offscreen/OffscreenBackend.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Color4B;
+using engine::Node;
+using engine::Scene;
+
+struct Shot {
+    std::string name;   // file name of the picture, without ".png"
+    std::string layout; // the designer file
+    Color4B backdrop;
+    // What the screen adds around the layout, and which panels it shows.
+    std::function<void(Scene* scene, Node* root)> dress;
+};
+
+void setVisible(Node* root, const char* name, bool visible) {
+    if (Node* node = engine::ui::findNodeByName(root, name)) node->setVisible(visible);
+}
+
+void addBand(Scene* scene, Color4B color, float width, float height, float x, float y, int z) {
+    auto* band = engine::LayerColor::create(color, width, height);
+    band->setPosition(x, y);
+    scene->addChild(band, z);
+}
+
+void addFrameSprite(Node* parent, const char* frame, float x, float y, float scale, int z) {
+    if (auto* sprite = engine::Sprite::createWithSpriteFrameName(frame)) {
+        sprite->setPosition(x, y);
+        sprite->setScale(scale);
+        parent->addChild(sprite, z);
+    }
+}
+
+// Rows as the rank board makes them: clones of the template, the player's own row highlighted.
+void fillRankRows(Node* root) {
+    auto* list = engine::ui::findWidget<engine::ui::ListView>(root, "rank_list");
+    auto* item = engine::ui::findWidget<engine::ui::Widget>(root, "item");
+    if (list == nullptr || item == nullptr) return;
+    const char* names[] = {"Brickmaster", "Lily", "Tom 77", "Sky Diver", "Nora", "Max"};
+    const int scores[] = {48210, 39990, 31250, 27400, 19830, 12005};
+    for (int i = 0; i < 6; ++i) {
+        engine::ui::Widget* row = item->clone();
+        row->setPosition(0, 0);
+        if (auto* name = engine::ui::findWidget<engine::ui::Text>(row, "Text_name")) name->setString(names[i]);
+        if (auto* rank = engine::ui::findWidget<engine::ui::Text>(row, "rank_num")) rank->setString(std::to_string(i + 1));
+        if (auto* score = engine::ui::findWidget<engine::ui::Text>(row, "Text_Score")) score->setString(std::to_string(scores[i]));
+        if (auto* background = engine::ui::findWidget<engine::ui::ImageView>(row, "itembg")) {
+            if (i == 2) background->loadTexture("color_shoot_1.png", engine::ui::TextureResType::PLIST);
+            else background->setVisible(false);
+        }
+        list->pushBackCustomItem(row);
+    }
+}
+
+const std::vector<Shot>& shots() {
+    static const std::vector<Shot> all = {
+        {"WelcomeLayer", "WelcomeLayer.csb", Color4B(47, 47, 47, 255),
+         [](Scene* scene, Node*) {
+             addBand(scene, Color4B(0, 0, 0, 255), 540, 220, 0, 700, 0);
+             addFrameSprite(scene, "xuan09.png", 270, 810, 1.2f, 2);
+         }},
+        {"GameOverLayer-continue", "GameOverLayer.csb", Color4B(40, 40, 48, 255),
+         [](Scene*, Node* root) { setVisible(root, "resultPanel", false); }},
+        {"GameOverLayer-result", "GameOverLayer.csb", Color4B(40, 40, 48, 255),
+         [](Scene*, Node* root) {
+             setVisible(root, "continuePanel", false);
+             if (Node* box = engine::ui::findNodeByName(root, "Image_reward_coin")) {
+                 addFrameSprite(box, "liwuhe.png", 460, 39, 0.7f, 1);
+             }
+         }},
+        {"BuySkillLayer", "BuySkillLayer.csb", Color4B(47, 47, 47, 255),
+         [](Scene* scene, Node* root) {
+             addBand(scene, Color4B(0, 0, 0, 200), 540, 100, 0, 860, 0);
+             addBand(scene, Color4B(0, 0, 0, 255), 540, 10, 0, 455, 2);
+             for (int j = 0; j < 3; ++j) {
+                 const std::string frame = "skill_" + std::to_string(j + 1) + ".png";
+                 if (auto* icon = engine::Sprite::createWithSpriteFrameName(frame)) {
+                     icon->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+                     icon->setPosition(270.0f + j * 150.0f, 290.0f);
+                     icon->setScale(j == 0 ? 0.8f : 0.4f);
+                     scene->addChild(icon, 2);
+                 }
+             }
+             setVisible(root, "startBtn", false);
+         }},
+        {"ChooseLoginWayLayer", "ChooseLoginWayLayer.csb", Color4B(47, 47, 47, 255), nullptr},
+        {"InputNameLayer", "InputNameLayer.csb", Color4B(47, 47, 47, 255), nullptr},
+        {"RankLayer", "RankLayer.csb", Color4B(47, 47, 47, 255), [](Scene*, Node* root) { fillRankRows(root); }},
+    };
+    return all;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string resources, out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--resources") resources = argv[i + 1];
+        else if (arg == "--out") out = argv[i + 1];
+    }
+    if (resources.empty() || out.empty()) {
+        engine::log("usage: layoutshot --resources DIR --out DIR");
+        return 2;
+    }
+    auto& files = engine::FileUtils::getInstance();
+    files.setDefaultResourceRootPath(resources);
+    files.setSearchPaths({"res", "data", "brick", "pic"});
+
+    engine::OffscreenBackend backend;
+    engine::BackendConfig config;
+    if (!backend.open(config)) return 1;
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    frames.addSpriteFramesWithFile("plist/atlas_0.plist");
+    frames.addSpriteFramesWithFile("plist/frame.plist");
+
+    bool ok = true;
+    auto* director = engine::Director::getInstance();
+    for (const Shot& shot : shots()) {
+        Scene* scene = Scene::create();
+        scene->addChild(engine::LayerColor::create(shot.backdrop), -1);
+        Node* root = engine::ui::LayoutLoader::createNode(shot.layout);
+        if (root == nullptr) {
+            ok = false;
+            continue;
+        }
+        scene->addChild(root, 1);
+        if (shot.dress) shot.dress(scene, root);
+        if (director->getRunningScene() == nullptr) director->runWithScene(scene);
+        else director->replaceScene(scene);
+        engine::runFrames(backend, 2);
+        ok = backend.saveFrame(out + "/" + shot.name + ".png") && ok;
+    }
+    backend.close();
+    return ok ? 0 : 1;
+}
