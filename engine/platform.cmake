@@ -20,3 +20,10 @@ add_library(engine_platform_null STATIC
   ${CMAKE_CURRENT_LIST_DIR}/platform/null/NullBackend.cpp
 )
 target_link_libraries(engine_platform_null PUBLIC engine_platform PRIVATE game_warnings)
+
+# The window backend needs SDL2 and the text-field router of engine_ui.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+add_library(engine_platform_sdl STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/platform/sdl/SdlBackend.cpp
+)
+target_link_libraries(engine_platform_sdl PUBLIC engine_platform engine_ui PRIVATE PkgConfig::SDL2 game_warnings)

@@ -1,0 +1,342 @@
+#include "engine/platform/sdl/SdlBackend.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/MouseWheel.h"
+#include "engine/ui/TextInputRouter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// A texture uploaded to one SDL renderer. The renderer frees its textures when it goes, so a
+// handle only frees its texture while the renderer that made it is alive.
+class SdlTexture : public BackendTexture {
+public:
+    SdlTexture(SDL_Texture* texture, std::weak_ptr<SDL_Renderer> owner, int width, int height)
+        : texture_(texture), owner_(std::move(owner)), width_(width), height_(height) {}
+    ~SdlTexture() override {
+        if (!owner_.expired()) SDL_DestroyTexture(texture_);
+    }
+    SDL_Texture* texture() const { return texture_; }
+    bool belongsTo(const std::shared_ptr<SDL_Renderer>& renderer) const {
+        return !owner_.expired() && owner_.lock() == renderer;
+    }
+    bool sizeIs(int width, int height) const { return width_ == width && height_ == height; }
+
+private:
+    SDL_Texture* texture_;
+    std::weak_ptr<SDL_Renderer> owner_;
+    int width_;
+    int height_;
+};
+
+// The blend modes SDL renderers support, chosen for our factor pairs (straight alpha).
+SDL_BlendMode blendModeFor(const BlendFunc& blend) {
+    if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED || blend == BlendFunc::ALPHA_PREMULTIPLIED)
+        return SDL_BLENDMODE_BLEND;
+    if (blend == BlendFunc::ADDITIVE || blend == BlendFunc{blend::ONE, blend::ONE}) return SDL_BLENDMODE_ADD;
+    if (blend == BlendFunc::DISABLE) return SDL_BLENDMODE_NONE;
+    if (blend == BlendFunc{blend::DST_COLOR, blend::ZERO} || blend == BlendFunc{blend::ZERO, blend::SRC_COLOR})
+        return SDL_BLENDMODE_MOD;
+    auto factor = [](uint32_t f) {
+        switch (f) {
+        case blend::ZERO: return SDL_BLENDFACTOR_ZERO;
+        case blend::ONE: return SDL_BLENDFACTOR_ONE;
+        case blend::SRC_COLOR: return SDL_BLENDFACTOR_SRC_COLOR;
+        case blend::ONE_MINUS_SRC_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case blend::SRC_ALPHA: return SDL_BLENDFACTOR_SRC_ALPHA;
+        case blend::ONE_MINUS_SRC_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case blend::DST_ALPHA: return SDL_BLENDFACTOR_DST_ALPHA;
+        case blend::ONE_MINUS_DST_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case blend::DST_COLOR: return SDL_BLENDFACTOR_DST_COLOR;
+        case blend::ONE_MINUS_DST_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        default: return SDL_BLENDFACTOR_ONE;
+        }
+    };
+    return SDL_ComposeCustomBlendMode(factor(blend.src), factor(blend.dst), SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+constexpr int kMouseTouchId = 0;
+// Finger ids from SDL are large; touches get small ids after the mouse's.
+constexpr int kFirstFingerTouchId = 1;
+
+} // namespace
+
+struct SdlBackend::State {
+    BackendConfig config;
+    SDL_Window* window = nullptr;
+    std::shared_ptr<SDL_Renderer> renderer;
+    bool sdlStarted = false;
+    bool quit = false;
+    bool inBackground = false;
+    bool mouseDown = false;
+    bool warnedBlend = false;
+    std::vector<SDL_FingerID> fingers; // index + kFirstFingerTouchId is the touch id
+
+    int touchIdFor(SDL_FingerID finger, bool add) {
+        auto found = std::find(fingers.begin(), fingers.end(), finger);
+        if (found != fingers.end()) return static_cast<int>(found - fingers.begin()) + kFirstFingerTouchId;
+        if (!add) return -1;
+        fingers.push_back(finger);
+        return static_cast<int>(fingers.size()) - 1 + kFirstFingerTouchId;
+    }
+    void releaseFinger(SDL_FingerID finger) {
+        auto found = std::find(fingers.begin(), fingers.end(), finger);
+        if (found != fingers.end()) *found = 0; // keep the other ids stable
+        while (!fingers.empty() && fingers.back() == 0) fingers.pop_back();
+    }
+};
+
+SdlBackend::SdlBackend() : state_(std::make_unique<State>()) {}
+
+SdlBackend::~SdlBackend() { close(); }
+
+bool SdlBackend::open(const BackendConfig& config) {
+    close();
+    state_ = std::make_unique<State>();
+    state_->config = config;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("sdl: cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    state_->sdlStarted = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+
+    // The design size, shrunk to fit the usable screen when it is smaller.
+    float width = config.width > 0 ? static_cast<float>(config.width) : config.designSize.width;
+    float height = config.height > 0 ? static_cast<float>(config.height) : config.designSize.height;
+    SDL_Rect usable;
+    if (config.width <= 0 && config.height <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
+        float fit = std::min({1.0f, 0.92f * static_cast<float>(usable.w) / width, 0.92f * static_cast<float>(usable.h) / height});
+        width *= fit;
+        height *= fit;
+    }
+    state_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      std::max(1, static_cast<int>(std::lround(width))),
+                                      std::max(1, static_cast<int>(std::lround(height))),
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (state_->window == nullptr) {
+        log("sdl: cannot open a window: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(state_->window, -1, flags);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        log("sdl: cannot make a renderer: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    state_->renderer = std::shared_ptr<SDL_Renderer>(renderer, [](SDL_Renderer* r) { SDL_DestroyRenderer(r); });
+    // The window system reports the new window being hidden, shown and focused; those are not
+    // the app leaving or coming back, and must not reach the lifecycle hooks before launch.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    Size size = windowSize();
+    Director::getInstance()->setFrameSize(size.width, size.height);
+
+    TextInputRouter::getInstance().setKeyboardSwitch([](bool active) {
+        if (active) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    });
+    SDL_StopTextInput();
+    return true;
+}
+
+void SdlBackend::close() {
+    if (!state_) return;
+    if (state_->sdlStarted) TextInputRouter::getInstance().setKeyboardSwitch(nullptr);
+    state_->renderer.reset();
+    if (state_->window != nullptr) SDL_DestroyWindow(state_->window);
+    state_->window = nullptr;
+    if (state_->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    state_->sdlStarted = false;
+}
+
+Size SdlBackend::windowSize() const {
+    int w = 0, h = 0;
+    if (state_->window != nullptr) SDL_GetWindowSize(state_->window, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+Size SdlBackend::drawablePixelSize() const {
+    int w = 0, h = 0;
+    if (state_->renderer) SDL_GetRendererOutputSize(state_->renderer.get(), &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+bool SdlBackend::isInBackground() const { return state_->inBackground; }
+
+bool SdlBackend::pollEvents() {
+    if (state_->window == nullptr) return false;
+    Director* director = Director::getInstance();
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+    auto toDesign = [director](float x, float y) { return director->convertWindowToDesign(Vec2(x, y)); };
+    auto toBackground = [this](bool background) {
+        if (state_->inBackground == background) return;
+        state_->inBackground = background;
+        Application* app = Application::getInstance();
+        if (app == nullptr) return;
+        if (background) app->applicationDidEnterBackground();
+        else app->applicationWillEnterForeground();
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT: state_->quit = true; break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: state_->quit = true; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                Size size = windowSize();
+                director->setFrameSize(size.width, size.height);
+                break;
+            }
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: toBackground(true); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN: toBackground(false); break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                state_->mouseDown = true;
+                dispatcher->dispatchTouchBegan(kMouseTouchId, toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (state_->mouseDown && event.motion.which != SDL_TOUCH_MOUSEID)
+                dispatcher->dispatchTouchMoved(kMouseTouchId, toDesign(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && state_->mouseDown && event.button.which != SDL_TOUCH_MOUSEID) {
+                state_->mouseDown = false;
+                dispatcher->dispatchTouchEnded(kMouseTouchId, toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            ui::MouseWheelEvent wheel{toDesign(static_cast<float>(x), static_cast<float>(y)),
+                                      sign * event.wheel.preciseY, sign * event.wheel.preciseX};
+            dispatcher->dispatchCustomEvent(ui::kMouseWheelEventName, &wheel);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Size size = windowSize();
+            Vec2 point = toDesign(event.tfinger.x * size.width, event.tfinger.y * size.height);
+            int id = state_->touchIdFor(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            if (event.type == SDL_FINGERDOWN) dispatcher->dispatchTouchBegan(id, point);
+            else if (event.type == SDL_FINGERMOTION) dispatcher->dispatchTouchMoved(id, point);
+            else {
+                dispatcher->dispatchTouchEnded(id, point);
+                state_->releaseFinger(event.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: TextInputRouter::getInstance().insertText(event.text.text); break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_BACKSPACE) TextInputRouter::getInstance().deleteBackward();
+            else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                TextInputRouter::getInstance().insertText("\n");
+            break;
+        default: break;
+        }
+    }
+    return !state_->quit;
+}
+
+void SdlBackend::drawFrame(Scene* runningScene) {
+    SDL_Renderer* sdl = state_->renderer.get();
+    if (sdl == nullptr) return;
+    Size pixels = drawablePixelSize();
+    const int width = static_cast<int>(pixels.width), height = static_cast<int>(pixels.height);
+    collectFrame(runningScene, width, height, state_->config.designSize);
+
+    const Color4B& clear = state_->config.clearColor;
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(sdl);
+    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(renderer_.vertices().data());
+    const int* indices = renderer_.indices().data();
+    const PixelRect full{0, 0, width, height};
+    for (const RenderBatch& batch : renderer_.batches()) {
+        SDL_Texture* texture = nullptr;
+        if (batch.texture != nullptr) {
+            const Texture2D* source = batch.texture;
+            auto* handle = dynamic_cast<SdlTexture*>(source->getBackendTexture());
+            const int tw = source->getPixelsWide(), th = source->getPixelsHigh();
+            if (handle == nullptr || !handle->belongsTo(state_->renderer) || !handle->sizeIs(tw, th)) {
+                SDL_Texture* made = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+                if (made == nullptr) {
+                    log("sdl: cannot make a texture of %d x %d: %s", tw, th, SDL_GetError());
+                    continue;
+                }
+                source->setBackendTexture(std::make_unique<SdlTexture>(made, state_->renderer, tw, th));
+                handle = static_cast<SdlTexture*>(source->getBackendTexture());
+                handle->uploadedVersion = 0;
+            }
+            if (handle->uploadedVersion != source->getVersion()) {
+                SDL_UpdateTexture(handle->texture(), nullptr, source->getImage().data(), tw * 4);
+                handle->uploadedVersion = source->getVersion();
+            }
+            texture = handle->texture();
+            if (SDL_SetTextureBlendMode(texture, blendModeFor(batch.blend)) != 0) {
+                if (!state_->warnedBlend) log("sdl: blend %u/%u not supported here; drawing it as normal", batch.blend.src, batch.blend.dst);
+                state_->warnedBlend = true;
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            }
+        } else if (SDL_SetRenderDrawBlendMode(sdl, blendModeFor(batch.blend)) != 0) {
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        }
+        if (batch.clip == full) {
+            SDL_RenderSetClipRect(sdl, nullptr);
+        } else {
+            SDL_Rect clip{batch.clip.x, batch.clip.y, batch.clip.width, batch.clip.height};
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            SDL_RenderSetClipRect(sdl, &clip);
+        }
+        SDL_RenderGeometry(sdl, texture, vertices + batch.firstVertex, static_cast<int>(batch.vertexCount),
+                           indices + batch.firstIndex, static_cast<int>(batch.indexCount));
+    }
+    SDL_RenderPresent(sdl);
+}
+
+std::vector<uint8_t> SdlBackend::readPixels(int* width, int* height) const {
+    std::vector<uint8_t> pixels;
+    SDL_Renderer* sdl = state_->renderer.get();
+    *width = *height = 0;
+    if (sdl == nullptr) return pixels;
+    Size size = drawablePixelSize();
+    int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+        pixels.clear();
+        return pixels;
+    }
+    *width = w;
+    *height = h;
+    return pixels;
+}
+
+} // namespace engine
