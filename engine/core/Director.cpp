@@ -111,6 +111,13 @@ void Director::dropAllScenes() {
     RefPtr<Scene> running = std::move(runningScene_);
     runningScene_ = nullptr;
     if (!running) return;
+    if (auto* transition = dynamic_cast<TransitionScene*>(running.get())) {
+        // Settle the fade first, so that both of its scenes leave the stage properly.
+        RefPtr<TransitionScene> keep(transition);
+        transition->onExit();
+        transition->cleanup();
+        running = transition->getInScene();
+    }
     if (running->isRunning()) {
         running->onExitTransitionDidStart();
         running->onExit();

@@ -31,7 +31,16 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
-    if (outScene_ && outScene_->isRunning()) outScene_->onExit();
+    // The old scene goes completely before the new one hears that it has arrived.
+    if (outScene_) {
+        if (outScene_->isRunning()) outScene_->onExit();
+        outScene_->cleanup();
+        // Freed at the end of the frame, like any node taken off the stage.
+        Scene* old = outScene_.get();
+        old->retain();
+        outScene_ = nullptr;
+        old->autorelease();
+    }
     inScene_->onEnterTransitionDidFinish();
 }
 
