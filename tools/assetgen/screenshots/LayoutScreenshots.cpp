@@ -12,7 +12,9 @@
 #include "engine/platform/offscreen/OffscreenBackend.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -32,7 +34,7 @@ using engine::Scene;
 
 struct Shot {
     std::string name;   // file name of the picture, without ".png"
-    std::string layout; // the designer file
+    std::string layout; // the designer file; empty: a scene made by dress alone
     Color4B backdrop;
     // What the screen adds around the layout, and which panels it shows.
     std::function<void(Scene* scene, Node* root)> dress;
@@ -77,6 +79,73 @@ void fillRankRows(Node* root) {
     }
 }
 
+// The playing field as a game draws it: bricks of 122.5 x 70 points in four columns with their
+// signs, the life line, the shoot bar stretched along the bottom, the energy bar and the top
+// strip. Not a layout, but where the brick and sign pictures must read well.
+void playingField(Scene* scene) {
+    const float width = 122.5f, height = 70.0f;
+    const int colors[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {2, 0, 7, 1}, {3, 6, 4, 5}, {1, 7, 0, 2}, {5, 3, 1, 6}};
+    const char* signs[6][4] = {{"ui_coin.png", nullptr, "ui_bomb.png", nullptr},
+                               {nullptr, "ui_random.png", nullptr, "ui_v.png"},
+                               {"ui_life.png", nullptr, "ui_ice.png", nullptr},
+                               {nullptr, "ui_white.png", nullptr, "color_3.png"},
+                               {nullptr, nullptr, nullptr, nullptr},
+                               {nullptr, nullptr, nullptr, nullptr}};
+    for (int row = 0; row < 6; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            auto* brick = engine::Sprite::createWithSpriteFrameName("color_" + std::to_string(colors[row][col]) + ".png");
+            if (brick == nullptr) continue;
+            brick->setAnchorPoint(engine::Vec2(0, 0));
+            brick->setScale(width / brick->getContentSize().width, height / brick->getContentSize().height);
+            brick->setPosition(10 + col * (width + 10), 800 - row * (height + 5));
+            if (signs[row][col] != nullptr) {
+                addFrameSprite(brick, signs[row][col], brick->getContentSize().width / 2, brick->getContentSize().height / 2, 1.0f, 1);
+            }
+            scene->addChild(brick, 1);
+        }
+    }
+    if (auto* line = engine::Scale9Sprite::createWithSpriteFrameName("ui_active_red.png")) {
+        line->setContentSize(engine::Size(540, line->getContentSize().height));
+        line->setPosition(270, 340);
+        scene->addChild(line, 200);
+    }
+    if (auto* shoot = engine::Sprite::createWithSpriteFrameName("color_shoot_2.png")) {
+        shoot->setAnchorPoint(engine::Vec2(0.5f, 0));
+        shoot->setPosition(270, 20);
+        shoot->setScale(540 * 1.5f / shoot->getContentSize().width, 2 * (40 - 20) / shoot->getContentSize().height);
+        scene->addChild(shoot, 1);
+    }
+    if (auto* energy = engine::Scale9Sprite::createWithSpriteFrameName("color_shoot_2.png", engine::Rect(1, 1, 1, 1))) {
+        energy->setAnchorPoint(engine::Vec2(0.5f, 0));
+        energy->setContentSize(engine::Size(540 * 0.6f, 20));
+        energy->setPosition(270, 0);
+        scene->addChild(energy, 2);
+    }
+    // A flying shot at brick size, with the shoot picture.
+    if (auto* flying = engine::Sprite::createWithSpriteFrameName("color_shoot_2.png")) {
+        flying->setAnchorPoint(engine::Vec2(0, 0));
+        flying->setScale(width / flying->getContentSize().width, height / flying->getContentSize().height);
+        flying->setPosition(10 + 2 * (width + 10), 200);
+        scene->addChild(flying, 1);
+    }
+    auto* strip = engine::LayerColor::create(Color4B(0, 0, 0, 150), 540, 80);
+    strip->setPosition(0, 880);
+    scene->addChild(strip, 5);
+    addFrameSprite(strip, "coin.png", 50, 40, 0.8f, 1);
+    addFrameSprite(strip, "pause.png", 500, 40, 1.0f, 1);
+    if (auto* coins = engine::Label::createWithTTF("12", "fonts/myfonts.TTF", 40)) {
+        coins->setAnchorPoint(engine::Vec2(0, 0.5f));
+        coins->setPosition(100, 40);
+        coins->enableOutline(Color4B(0, 0, 0, 255), 2);
+        strip->addChild(coins, 1);
+    }
+    if (auto* score = engine::Label::createWithTTF("1250", "fonts/myfonts.TTF", 50)) {
+        score->setPosition(270, 40);
+        score->enableOutline(Color4B(0, 0, 0, 255), 2);
+        strip->addChild(score, 1);
+    }
+}
+
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> all = {
         {"WelcomeLayer", "WelcomeLayer.csb", Color4B(47, 47, 47, 255),
@@ -110,6 +179,7 @@ const std::vector<Shot>& shots() {
          }},
         {"ChooseLoginWayLayer", "ChooseLoginWayLayer.csb", Color4B(47, 47, 47, 255), nullptr},
         {"InputNameLayer", "InputNameLayer.csb", Color4B(47, 47, 47, 255), nullptr},
+        {"PlayingField", "", Color4B(47, 47, 47, 255), [](Scene* scene, Node*) { playingField(scene); }},
         {"RankLayer", "RankLayer.csb", Color4B(47, 47, 47, 255), [](Scene*, Node* root) { fillRankRows(root); }},
     };
     return all;
@@ -144,12 +214,15 @@ int main(int argc, char** argv) {
     for (const Shot& shot : shots()) {
         Scene* scene = Scene::create();
         scene->addChild(engine::LayerColor::create(shot.backdrop), -1);
-        Node* root = engine::ui::LayoutLoader::createNode(shot.layout);
-        if (root == nullptr) {
-            ok = false;
-            continue;
+        Node* root = nullptr;
+        if (!shot.layout.empty()) {
+            root = engine::ui::LayoutLoader::createNode(shot.layout);
+            if (root == nullptr) {
+                ok = false;
+                continue;
+            }
+            scene->addChild(root, 1);
         }
-        scene->addChild(root, 1);
         if (shot.dress) shot.dress(scene, root);
         if (director->getRunningScene() == nullptr) director->runWithScene(scene);
         else director->replaceScene(scene);
