@@ -6,7 +6,9 @@ const char* const ChapterBaseData::CHAPTER_BRICK_TYPES[BRICK_TYPE_COUNT] = {
     "coin", "random", "bomb", "vertical", "horizontal", "ice", "life", "white", "multicolor",
 };
 
-bool ChapterBaseData::loadFromFile(const std::string& name) { return loadFromTable(CT::ExcelParser::Get(name)); }
+bool ChapterBaseData::loadFromFile(const std::string& name) {
+    return loadFromTable(CT::ExcelParser::Get(name));
+}
 
 bool ChapterBaseData::loadFromTable(const CT::ExcelParser* table) {
     const auto fill = [](const CT::ExcelRow& row, _ChapterProperty& record) {
@@ -17,7 +19,8 @@ bool ChapterBaseData::loadFromTable(const CT::ExcelParser* table) {
         record.colorCount = static_cast<uint8_t>(row.QueryInt("colorcount"));
         record.fallSpeed = static_cast<uint16_t>(row.QueryInt("fallspeed"));
     };
-    return loadRecords(table, records_, levelIndex_, fill, [](const _ChapterProperty& r) { return r.level; });
+    return loadRecords(table, records_, levelIndex_, fill,
+                       [](const _ChapterProperty& r) { return r.level; });
 }
 
 const _ChapterProperty* ChapterBaseData::getChapterPropertyByScore(uint32_t level) const {
@@ -27,4 +30,6 @@ const _ChapterProperty* ChapterBaseData::getChapterPropertyByScore(uint32_t leve
     return std::prev(it)->second;
 }
 
-const _ChapterProperty* ChapterBaseData::getProperty(int index) const { return recordAt(records_, index); }
+const _ChapterProperty* ChapterBaseData::getProperty(int index) const {
+    return recordAt(records_, index);
+}

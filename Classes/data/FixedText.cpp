@@ -9,7 +9,8 @@ void copyToFixedField(char* field, std::size_t fieldSize, const std::string& tex
     if (length > fieldSize - 1) {
         length = fieldSize - 1;
         // Step back over continuation bytes (10xxxxxx) to the start of the cut character.
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
     }
     std::memcpy(field, text.data(), length);
 }

@@ -5,7 +5,9 @@
 
 #include "engine/core/Log.h"
 
-bool LaungeData::loadFromFile(const std::string& name) { return loadFromTable(CT::ExcelParser::Get(name)); }
+bool LaungeData::loadFromFile(const std::string& name) {
+    return loadFromTable(CT::ExcelParser::Get(name));
+}
 
 bool LaungeData::loadFromTable(const CT::ExcelParser* table) {
     const auto fill = [](const CT::ExcelRow& row, _LaungeProperty& record) {
@@ -13,7 +15,8 @@ bool LaungeData::loadFromTable(const CT::ExcelParser* table) {
         record.Code = row.QueryInt("Code");
         copyToFixedField(record.str, sizeof record.str, row.QueryString("str"));
     };
-    return loadRecords(table, records_, idIndex_, fill, [](const _LaungeProperty& r) { return std::string(r.ERROR_ID); });
+    return loadRecords(table, records_, idIndex_, fill,
+                       [](const _LaungeProperty& r) { return std::string(r.ERROR_ID); });
 }
 
 const _LaungeProperty* LaungeData::getProperty(int index) const {

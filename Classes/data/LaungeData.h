@@ -20,7 +20,7 @@ struct _LaungeProperty {
 };
 
 class LaungeData {
-public:
+  public:
     LaungeData() = default;
     virtual ~LaungeData() = default;
     LaungeData(const LaungeData&) = delete;
@@ -39,7 +39,7 @@ public:
 
     int getCount() const { return static_cast<int>(records_.size()); }
 
-private:
+  private:
     std::vector<_LaungeProperty> records_;
     std::map<std::string, const _LaungeProperty*> idIndex_;
 };

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
-bool NameBaseData::loadFromFile(const std::string& name) { return loadFromTable(CT::ExcelParser::Get(name)); }
+bool NameBaseData::loadFromFile(const std::string& name) {
+    return loadFromTable(CT::ExcelParser::Get(name));
+}
 
 bool NameBaseData::loadFromTable(const CT::ExcelParser* table) {
     if (table == nullptr || table->RowCount() <= 0) return false;
@@ -23,7 +25,9 @@ bool NameBaseData::loadFromTable(const CT::ExcelParser* table) {
 
 std::string NameBaseData::getRandomName() const {
     std::string name;
-    if (!firstNames_.empty()) name += firstNames_[static_cast<std::size_t>(std::rand()) % firstNames_.size()];
-    if (!secondNames_.empty()) name += secondNames_[static_cast<std::size_t>(std::rand()) % secondNames_.size()];
+    if (!firstNames_.empty())
+        name += firstNames_[static_cast<std::size_t>(std::rand()) % firstNames_.size()];
+    if (!secondNames_.empty())
+        name += secondNames_[static_cast<std::size_t>(std::rand()) % secondNames_.size()];
     return name;
 }

@@ -10,8 +10,8 @@
 // Replaces `records` and `index` with the rows of `table`. `fill(row, record)` copies one row;
 // `keyOf(record)` gives the record's key. False (nothing changed) without a table or rows.
 template <class Record, class Key, class Fill, class KeyOf>
-bool loadRecords(const CT::ExcelParser* table, std::vector<Record>& records, std::map<Key, const Record*>& index,
-                 Fill fill, KeyOf keyOf) {
+bool loadRecords(const CT::ExcelParser* table, std::vector<Record>& records,
+                 std::map<Key, const Record*>& index, Fill fill, KeyOf keyOf) {
     if (table == nullptr || table->RowCount() <= 0) return false;
     // Sized once: the index points into the records.
     records.assign(static_cast<std::size_t>(table->RowCount()), Record{});
@@ -24,8 +24,7 @@ bool loadRecords(const CT::ExcelParser* table, std::vector<Record>& records, std
 }
 
 // Record i of a table's records, or null outside them.
-template <class Record>
-const Record* recordAt(const std::vector<Record>& records, int index) {
+template <class Record> const Record* recordAt(const std::vector<Record>& records, int index) {
     if (index < 0 || index >= static_cast<int>(records.size())) return nullptr;
     return &records[static_cast<std::size_t>(index)];
 }

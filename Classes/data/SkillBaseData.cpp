@@ -3,7 +3,9 @@
 #include "data/FixedText.h"
 #include "data/RecordLoading.h"
 
-bool SkillBaseData::loadFromFile(const std::string& name) { return loadFromTable(CT::ExcelParser::Get(name)); }
+bool SkillBaseData::loadFromFile(const std::string& name) {
+    return loadFromTable(CT::ExcelParser::Get(name));
+}
 
 bool SkillBaseData::loadFromTable(const CT::ExcelParser* table) {
     const auto fill = [](const CT::ExcelRow& row, _SkillProperty& record) {
@@ -12,7 +14,8 @@ bool SkillBaseData::loadFromTable(const CT::ExcelParser* table) {
         record.energy = row.QueryInt("energy");
         record.coin = row.QueryInt("coin");
     };
-    return loadRecords(table, records_, idIndex_, fill, [](const _SkillProperty& r) { return r.ID; });
+    return loadRecords(table, records_, idIndex_, fill,
+                       [](const _SkillProperty& r) { return r.ID; });
 }
 
 const _SkillProperty* SkillBaseData::getSkillPropertyById(uint8_t id) const {
@@ -20,4 +23,6 @@ const _SkillProperty* SkillBaseData::getSkillPropertyById(uint8_t id) const {
     return it != idIndex_.end() ? it->second : nullptr;
 }
 
-const _SkillProperty* SkillBaseData::getProperty(int index) const { return recordAt(records_, index); }
+const _SkillProperty* SkillBaseData::getProperty(int index) const {
+    return recordAt(records_, index);
+}

@@ -9,7 +9,9 @@ GameDataManager* GameDataManager::getInstance() {
     return pGameDataManager.get();
 }
 
-void GameDataManager::destroyInstance() { pGameDataManager.reset(); }
+void GameDataManager::destroyInstance() {
+    pGameDataManager.reset();
+}
 
 GameDataManager::~GameDataManager() = default;
 

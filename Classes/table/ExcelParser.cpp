@@ -19,18 +19,25 @@ namespace {
 std::size_t fixedWidth(uint8_t code) {
     switch (code) {
     case ExcelParser::TYPE_INT32:
-    case ExcelParser::TYPE_FLOAT: return 4;
-    case ExcelParser::TYPE_INT16: return 2;
+    case ExcelParser::TYPE_FLOAT:
+        return 4;
+    case ExcelParser::TYPE_INT16:
+        return 2;
     case ExcelParser::TYPE_BOOL:
-    case ExcelParser::TYPE_UINT8: return 1;
-    default: return 0;
+    case ExcelParser::TYPE_UINT8:
+        return 1;
+    default:
+        return 0;
     }
 }
 
-bool isKnownCode(uint8_t code) { return code >= ExcelParser::TYPE_INT32 && code <= ExcelParser::TYPE_UINT8; }
+bool isKnownCode(uint8_t code) {
+    return code >= ExcelParser::TYPE_INT32 && code <= ExcelParser::TYPE_UINT8;
+}
 
 bool isIntegerCode(uint8_t code) {
-    return code == ExcelParser::TYPE_INT32 || code == ExcelParser::TYPE_INT16 || code == ExcelParser::TYPE_UINT8;
+    return code == ExcelParser::TYPE_INT32 || code == ExcelParser::TYPE_INT16 ||
+           code == ExcelParser::TYPE_UINT8;
 }
 
 // Whether a whole string value (length and bytes) lies before the end of the data.
@@ -42,17 +49,20 @@ bool stringFits(const MemStream& stream) {
 
 const std::string kNoText;
 
-void logDamaged(const std::string& name) { Util::log("ExcelParser::Get [%s]: damaged table file!", name.c_str()); }
+void logDamaged(const std::string& name) {
+    Util::log("ExcelParser::Get [%s]: damaged table file!", name.c_str());
+}
 
 } // namespace
 
 // Decodes one file into a table; one instance per load.
 class ExcelParser::Loader {
-public:
+  public:
     Loader(ExcelParser& table, MemStream& stream) : table_(table), stream_(stream) {}
 
     bool load() {
-        if (StreamOp::ReadInt(stream_) != FILE_VERSION) return false; // foreign or future file: no message
+        if (StreamOp::ReadInt(stream_) != FILE_VERSION)
+            return false; // foreign or future file: no message
         if (stream_.Remaining() < 8) {
             logDamaged(table_.name_);
             return false;
@@ -71,7 +81,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool readColumns(int columnCount) {
         table_.columnNames_.reserve(static_cast<std::size_t>(columnCount));
         table_.columnTypes_.reserve(static_cast<std::size_t>(columnCount));
@@ -97,8 +107,10 @@ private:
         const int first = table_.keyColumn_;
         const int second = table_.secondKeyColumn_;
         const bool hasSecond = second != NO_SECOND_KEY;
-        if (first < 0 || first >= columnCount || (hasSecond && (second < 0 || second >= columnCount))) {
-            Util::log("[%s]: key column is outside the %d columns!", table_.name_.c_str(), columnCount);
+        if (first < 0 || first >= columnCount ||
+            (hasSecond && (second < 0 || second >= columnCount))) {
+            Util::log("[%s]: key column is outside the %d columns!", table_.name_.c_str(),
+                      columnCount);
             return false;
         }
         const uint8_t firstCode = table_.columnTypes_[static_cast<std::size_t>(first)];
@@ -112,9 +124,11 @@ private:
             if (code == TYPE_STRING) {
                 table_.strIndex_ = std::make_unique<std::map<std::string, ExcelRow*>>();
             } else if (isIntegerCode(code)) {
-                if (!table_.intIndex_) table_.intIndex_ = std::make_unique<std::map<int, ExcelRow*>>();
+                if (!table_.intIndex_)
+                    table_.intIndex_ = std::make_unique<std::map<int, ExcelRow*>>();
             } else {
-                Util::log("[%s]: can not be key, key only can be int or string!", table_.name_.c_str());
+                Util::log("[%s]: can not be key, key only can be int or string!",
+                          table_.name_.c_str());
                 return false;
             }
         }
@@ -128,15 +142,27 @@ private:
             row.Add(LPCValue::Create(StreamOp::ReadString(stream_)));
             return true;
         }
-        if (!isKnownCode(code)) return true; // a column the reader does not know takes no bytes and stores nothing
+        if (!isKnownCode(code))
+            return true; // a column the reader does not know takes no bytes and stores nothing
         if (stream_.Remaining() < fixedWidth(code)) return false;
         switch (code) {
-        case TYPE_INT32: intValue = StreamOp::ReadInt(stream_); break;
-        case TYPE_INT16: intValue = StreamOp::ReadInt16(stream_); break;
-        case TYPE_UINT8: intValue = StreamOp::ReadInt8(stream_); break;
-        case TYPE_BOOL: row.Add(LPCValue::Create(StreamOp::ReadBool(stream_))); return true;
-        case TYPE_FLOAT: row.Add(LPCValue::Create(StreamOp::ReadFloat(stream_))); return true;
-        default: return true;
+        case TYPE_INT32:
+            intValue = StreamOp::ReadInt(stream_);
+            break;
+        case TYPE_INT16:
+            intValue = StreamOp::ReadInt16(stream_);
+            break;
+        case TYPE_UINT8:
+            intValue = StreamOp::ReadInt8(stream_);
+            break;
+        case TYPE_BOOL:
+            row.Add(LPCValue::Create(StreamOp::ReadBool(stream_)));
+            return true;
+        case TYPE_FLOAT:
+            row.Add(LPCValue::Create(StreamOp::ReadFloat(stream_)));
+            return true;
+        default:
+            return true;
         }
         row.Add(LPCValue::Create(intValue));
         return true;
@@ -178,7 +204,8 @@ private:
             ExcelRow* added = row.get();
             table_.rows_.push_back(std::move(row));
             indexRow(*added, codes[static_cast<std::size_t>(first)], firstInt, *firstStr);
-            if (second != NO_SECOND_KEY) indexRow(*added, codes[static_cast<std::size_t>(second)], secondInt, *secondStr);
+            if (second != NO_SECOND_KEY)
+                indexRow(*added, codes[static_cast<std::size_t>(second)], secondInt, *secondStr);
         }
     }
 
@@ -212,7 +239,8 @@ private:
     void appendToChain(ExcelRow* head, ExcelRow& row) {
         ExcelRow*& resume = chainEnds_[head];
         ExcelRow* last = resume != nullptr ? resume : head;
-        while (last->GetNextMutable() != nullptr) last = last->GetNextMutable();
+        while (last->GetNextMutable() != nullptr)
+            last = last->GetNextMutable();
         last->SetNext(&row);
         row.SetNext(nullptr); // when the walk ended on the row itself, this undoes the self-link
         resume = &row;
@@ -225,7 +253,8 @@ private:
 
 ExcelParser::~ExcelParser() = default;
 
-std::unique_ptr<ExcelParser> ExcelParser::Parse(const std::string& name, const unsigned char* data, std::size_t length) {
+std::unique_ptr<ExcelParser> ExcelParser::Parse(const std::string& name, const unsigned char* data,
+                                                std::size_t length) {
     MemStream stream(data, length);
     std::unique_ptr<ExcelParser> table(new ExcelParser(name));
     if (!Loader(*table, stream).load()) return nullptr;
@@ -233,12 +262,14 @@ std::unique_ptr<ExcelParser> ExcelParser::Parse(const std::string& name, const u
 }
 
 ExcelParser* ExcelParser::Get(const std::string& name) {
-    if (!mExcelParsers) mExcelParsers = std::make_unique<std::map<std::string, std::unique_ptr<ExcelParser>>>();
+    if (!mExcelParsers)
+        mExcelParsers = std::make_unique<std::map<std::string, std::unique_ptr<ExcelParser>>>();
     const auto found = mExcelParsers->find(name);
     if (found != mExcelParsers->end()) return found->second.get();
 
     std::size_t size = 0;
-    std::unique_ptr<unsigned char[]> data = Util::getFileData(BIN_EXCEL_FOLDER + name + BIN_EXCEL_EXT, size);
+    std::unique_ptr<unsigned char[]> data =
+        Util::getFileData(BIN_EXCEL_FOLDER + name + BIN_EXCEL_EXT, size);
     if (!data || size == 0) {
         Util::log("ExcelParser::Get [%s]: not exist!", name.c_str());
         return nullptr;

@@ -33,7 +33,7 @@
 namespace CT {
 
 class ExcelParser {
-public:
+  public:
     // Type codes of the columns.
     enum TypeCode : uint8_t {
         TYPE_INT32 = 1,
@@ -93,10 +93,12 @@ public:
     // Where column i's value sits among a row's values: -1 for a column of unknown type code
     // (it stores none) and outside the columns.
     int ValueSlot(int column) const {
-        return column >= 0 && column < static_cast<int>(valueSlots_.size()) ? valueSlots_[static_cast<std::size_t>(column)] : -1;
+        return column >= 0 && column < static_cast<int>(valueSlots_.size())
+                   ? valueSlots_[static_cast<std::size_t>(column)]
+                   : -1;
     }
 
-private:
+  private:
     explicit ExcelParser(std::string name) : name_(std::move(name)) {}
     class Loader;
 

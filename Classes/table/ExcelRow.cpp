@@ -24,7 +24,8 @@ const LPCValue* ExcelRow::cell(const std::string& column) const {
         if (intKey_ >= 0)
             Util::log("QueryInt [%s] [%d] [%s]: not exist!", tableName, intKey_, column.c_str());
         else
-            Util::log("QueryInt [%s] [%s] [%s]: not exist!", tableName, strKey_.c_str(), column.c_str());
+            Util::log("QueryInt [%s] [%s] [%s]: not exist!", tableName, strKey_.c_str(),
+                      column.c_str());
         return nullptr;
     }
     return GetValue(index);
@@ -50,12 +51,14 @@ float ExcelRow::QueryFloat(const std::string& column) const {
     return value != nullptr && value->IsFloat() ? value->AsFloat() : 0.0f;
 }
 
-void ExcelRow::QueryIntVector(const std::string& column, const std::string& separator, std::vector<int>& out) const {
+void ExcelRow::QueryIntVector(const std::string& column, const std::string& separator,
+                              std::vector<int>& out) const {
     const std::string text = QueryString(column);
     if (text.empty()) return;
     std::vector<std::string> pieces;
     Util::splitString(text, separator, pieces);
-    for (const std::string& piece : pieces) out.push_back(std::atoi(piece.c_str()));
+    for (const std::string& piece : pieces)
+        out.push_back(std::atoi(piece.c_str()));
 }
 
 void ExcelRow::QueryFloatVector(const std::string& column, const std::string& separator,
@@ -64,7 +67,8 @@ void ExcelRow::QueryFloatVector(const std::string& column, const std::string& se
     if (text.empty()) return;
     std::vector<std::string> pieces;
     Util::splitString(text, separator, pieces);
-    for (const std::string& piece : pieces) out.push_back(static_cast<float>(std::atof(piece.c_str())));
+    for (const std::string& piece : pieces)
+        out.push_back(static_cast<float>(std::atof(piece.c_str())));
 }
 
 void ExcelRow::QueryStringVector(const std::string& column, const std::string& separator,

@@ -12,7 +12,7 @@ namespace CT {
 class ExcelParser;
 
 class ExcelRow {
-public:
+  public:
     // A row of `table` with room for `valueCount` values.
     ExcelRow(const ExcelParser* table, int valueCount);
     ExcelRow(const ExcelRow&) = delete;
@@ -27,7 +27,8 @@ public:
 
     // The cell read as QueryString, split at `separator` (Util::splitString) and appended to
     // `out` (not cleared first): as integers (atoi), floats (atof) or texts.
-    void QueryIntVector(const std::string& column, const std::string& separator, std::vector<int>& out) const;
+    void QueryIntVector(const std::string& column, const std::string& separator,
+                        std::vector<int>& out) const;
     void QueryFloatVector(const std::string& column, const std::string& separator,
                           std::vector<float>& out) const;
     void QueryStringVector(const std::string& column, const std::string& separator,
@@ -54,7 +55,7 @@ public:
     void SetIntKey(int key) { intKey_ = key; }
     void SetStrKey(std::string key) { strKey_ = std::move(key); }
 
-private:
+  private:
     // The cell of a column, or null (with the message when the table lacks the column).
     const LPCValue* cell(const std::string& column) const;
 

@@ -10,13 +10,14 @@
 namespace CT {
 
 class IPlatformFunc {
-public:
+  public:
     virtual ~IPlatformFunc() = default;
     // Writes one message of the reader.
     virtual void log(const char* text) = 0;
     // The whole content of the file at `path` in a new buffer that the caller owns, its length
     // in `size`; null with size 0 when the file cannot be read.
-    virtual std::unique_ptr<unsigned char[]> getFileData(const std::string& path, std::size_t& size) = 0;
+    virtual std::unique_ptr<unsigned char[]> getFileData(const std::string& path,
+                                                         std::size_t& size) = 0;
 };
 
 } // namespace CT

@@ -10,7 +10,8 @@ namespace CT {
 
 void PlatformFuncImpl::log(const char*) {}
 
-std::unique_ptr<unsigned char[]> PlatformFuncImpl::getFileData(const std::string& path, std::size_t& size) {
+std::unique_ptr<unsigned char[]> PlatformFuncImpl::getFileData(const std::string& path,
+                                                               std::size_t& size) {
     size = 0;
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string fullPath = files.fullPathForFilename(path);

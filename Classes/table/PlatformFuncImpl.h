@@ -8,9 +8,10 @@
 namespace CT {
 
 class PlatformFuncImpl : public IPlatformFunc {
-public:
+  public:
     void log(const char* text) override;
-    std::unique_ptr<unsigned char[]> getFileData(const std::string& path, std::size_t& size) override;
+    std::unique_ptr<unsigned char[]> getFileData(const std::string& path,
+                                                 std::size_t& size) override;
 
     // Installs a process-lifetime instance as Util::s_PlatformFuncImpl and returns it.
     static PlatformFuncImpl* install();

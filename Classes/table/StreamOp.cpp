@@ -7,7 +7,8 @@ namespace CT {
 int32_t StreamOp::bytes2Int32(const unsigned char* bytes, std::size_t length) {
     if (bytes == nullptr || length < 4) return -1;
     const uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+                           static_cast<uint32_t>(bytes[2]) << 16 |
+                           static_cast<uint32_t>(bytes[3]) << 24;
     return static_cast<int32_t>(value);
 }
 
@@ -53,10 +54,12 @@ float StreamOp::ReadFloat(MemStream& stream) {
 std::string StreamOp::ReadString(MemStream& stream) {
     const int32_t length = ReadInt(stream);
     if (length <= 0) return std::string();
-    const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(length), stream.Remaining());
+    const std::size_t available =
+        std::min<std::size_t>(static_cast<std::size_t>(length), stream.Remaining());
     const char* start = reinterpret_cast<const char*>(stream.Current());
     const void* zero = std::memchr(start, 0, available);
-    const std::size_t textLength = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : available;
+    const std::size_t textLength =
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : available;
     std::string text(start, textLength);
     stream.Skip(available);
     return text;

@@ -24,7 +24,8 @@ std::unique_ptr<unsigned char[]> Util::getFileData(const std::string& path, std:
     return s_PlatformFuncImpl->getFileData(path, size);
 }
 
-void Util::splitString(const std::string& text, const std::string& separator, std::vector<std::string>& out) {
+void Util::splitString(const std::string& text, const std::string& separator,
+                       std::vector<std::string>& out) {
     if (separator.empty()) {
         // Nothing to cut at: the whole text is one piece.
         if (!text.empty()) out.push_back(text);

@@ -5,11 +5,13 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Walks the text byte by byte, keeping line and character column.
 class Cursor {
-public:
+  public:
     explicit Cursor(std::string_view text) : text_(text) {}
     bool atEnd() const { return pos_ >= text_.size(); }
     char peek() const { return text_[pos_]; }
@@ -38,7 +40,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;
@@ -48,7 +50,8 @@ private:
 } // namespace
 
 bool parseCsv(std::string_view text, std::vector<CsvRecord>& records, Diagnostic& error) {
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     Cursor cursor(text);
     while (!cursor.atEnd()) {
         if (cursor.takeLineEnd()) continue; // empty line
@@ -76,7 +79,8 @@ bool parseCsv(std::string_view text, std::vector<CsvRecord>& records, Diagnostic
                     }
                 }
                 if (!cursor.atEnd() && cursor.peek() != ',' && !cursor.atLineEnd()) {
-                    error = {cursor.line(), cursor.column(), "unexpected text after a closing quote"};
+                    error = {cursor.line(), cursor.column(),
+                             "unexpected text after a closing quote"};
                     return false;
                 }
             } else {

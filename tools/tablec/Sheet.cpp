@@ -19,19 +19,23 @@ struct TypeEntry {
 };
 
 constexpr TypeEntry kTypes[] = {
-    {"int", ExcelParser::TYPE_INT32},  {"string", ExcelParser::TYPE_STRING}, {"bool", ExcelParser::TYPE_BOOL},
-    {"float", ExcelParser::TYPE_FLOAT}, {"int16", ExcelParser::TYPE_INT16},  {"uint8", ExcelParser::TYPE_UINT8},
+    {"int", ExcelParser::TYPE_INT32},   {"string", ExcelParser::TYPE_STRING},
+    {"bool", ExcelParser::TYPE_BOOL},   {"float", ExcelParser::TYPE_FLOAT},
+    {"int16", ExcelParser::TYPE_INT16}, {"uint8", ExcelParser::TYPE_UINT8},
 };
 
 bool isIntegerCode(uint8_t code) {
-    return code == ExcelParser::TYPE_INT32 || code == ExcelParser::TYPE_INT16 || code == ExcelParser::TYPE_UINT8;
+    return code == ExcelParser::TYPE_INT32 || code == ExcelParser::TYPE_INT16 ||
+           code == ExcelParser::TYPE_UINT8;
 }
 
 void report(std::vector<Diagnostic>& errors, const CsvField& field, std::string reason) {
     errors.push_back({field.line, field.column, std::move(reason)});
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
 
 bool readHeader(const CsvRecord& header, Sheet& sheet, std::vector<Diagnostic>& errors) {
     const std::size_t before = errors.size();
@@ -39,7 +43,8 @@ bool readHeader(const CsvRecord& header, Sheet& sheet, std::vector<Diagnostic>& 
     for (const CsvField& cell : header) {
         const std::size_t colon = cell.text.rfind(':');
         if (colon == std::string::npos || colon == 0) {
-            report(errors, cell, "header cell " + quoted(cell.text) + " is not of the form name:type");
+            report(errors, cell,
+                   "header cell " + quoted(cell.text) + " is not of the form name:type");
             sheet.columns.push_back({});
             continue;
         }
@@ -55,28 +60,34 @@ bool readHeader(const CsvRecord& header, Sheet& sheet, std::vector<Diagnostic>& 
             if (type == entry.name) column.typeCode = entry.code;
         const int index = static_cast<int>(sheet.columns.size());
         if (column.typeCode == 0) {
-            report(errors, cell, "unknown type " + quoted(type) + " (int, int16, uint8, string, bool, float)");
+            report(errors, cell,
+                   "unknown type " + quoted(type) + " (int, int16, uint8, string, bool, float)");
         } else if (keyMarks > 2) {
             report(errors, cell, "a key is marked * (key) or ** (second key)");
         } else if (keyMarks > 0) {
             if (column.typeCode != ExcelParser::TYPE_STRING && !isIntegerCode(column.typeCode)) {
-                report(errors, cell, "a " + type + " column cannot be a key; keys are integers or strings");
+                report(errors, cell,
+                       "a " + type + " column cannot be a key; keys are integers or strings");
             } else {
                 int& slot = keyMarks == 1 ? sheet.keyColumn : sheet.secondKeyColumn;
                 const int unset = keyMarks == 1 ? -1 : Sheet::NO_SECOND_KEY;
                 if (slot != unset)
-                    report(errors, cell, std::string(keyMarks == 1 ? "a second column marked as the key"
-                                                                   : "a second column marked as the second key"));
+                    report(errors, cell,
+                           std::string(keyMarks == 1 ? "a second column marked as the key"
+                                                     : "a second column marked as the second key"));
                 else
                     slot = index;
             }
         }
-        if (!names.insert(column.name).second) report(errors, cell, "column " + quoted(column.name) + " repeated");
-        if (column.name.find('\0') != std::string::npos) report(errors, cell, "zero byte in a column name");
+        if (!names.insert(column.name).second)
+            report(errors, cell, "column " + quoted(column.name) + " repeated");
+        if (column.name.find('\0') != std::string::npos)
+            report(errors, cell, "zero byte in a column name");
         sheet.columns.push_back(std::move(column));
     }
     const CsvField& first = header.front();
-    if (sheet.columns.size() > 32767) report(errors, first, "more columns than a table file can hold (32767)");
+    if (sheet.columns.size() > 32767)
+        report(errors, first, "more columns than a table file can hold (32767)");
     if (sheet.keyColumn < 0) {
         report(errors, first, "no key column: mark one column's type with * (for example id:int*)");
     } else if (sheet.secondKeyColumn != Sheet::NO_SECOND_KEY &&
@@ -89,8 +100,8 @@ bool readHeader(const CsvRecord& header, Sheet& sheet, std::vector<Diagnostic>& 
 }
 
 // Parses the whole text as a decimal integer within [low, high].
-bool parseInteger(const CsvField& cell, long long low, long long high, int& out, std::vector<Diagnostic>& errors,
-                  const char* typeText) {
+bool parseInteger(const CsvField& cell, long long low, long long high, int& out,
+                  std::vector<Diagnostic>& errors, const char* typeText) {
     const std::string& text = cell.text;
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -103,19 +114,21 @@ bool parseInteger(const CsvField& cell, long long low, long long high, int& out,
     }
     if (problem == std::errc::result_out_of_range || value < low || value > high) {
         report(errors, cell,
-               quoted(text) + " does not fit " + typeText + " (" + std::to_string(low) + " to " + std::to_string(high) + ")");
+               quoted(text) + " does not fit " + typeText + " (" + std::to_string(low) + " to " +
+                   std::to_string(high) + ")");
         return false;
     }
     out = static_cast<int>(value);
     return true;
 }
 
-bool readCell(const CsvField& cell, uint8_t code, CT::LPCValue& out, std::vector<Diagnostic>& errors) {
+bool readCell(const CsvField& cell, uint8_t code, CT::LPCValue& out,
+              std::vector<Diagnostic>& errors) {
     int integer = 0;
     switch (code) {
     case ExcelParser::TYPE_INT32:
-        if (!parseInteger(cell, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), integer,
-                          errors, "int"))
+        if (!parseInteger(cell, std::numeric_limits<int32_t>::min(),
+                          std::numeric_limits<int32_t>::max(), integer, errors, "int"))
             return false;
         out = CT::LPCValue::Create(integer);
         return true;
@@ -161,13 +174,15 @@ bool readCell(const CsvField& cell, uint8_t code, CT::LPCValue& out, std::vector
         }
         out = CT::LPCValue::Create(cell.text);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 void putInt32(std::vector<unsigned char>& out, int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(bits >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<unsigned char>(bits >> shift));
 }
 
 void putInt16(std::vector<unsigned char>& out, int value) {
@@ -195,7 +210,8 @@ std::string typeName(uint8_t typeCode) {
     return "code" + std::to_string(typeCode);
 }
 
-bool readSheet(const std::vector<CsvRecord>& records, Sheet& sheet, std::vector<Diagnostic>& errors) {
+bool readSheet(const std::vector<CsvRecord>& records, Sheet& sheet,
+               std::vector<Diagnostic>& errors) {
     const std::size_t before = errors.size();
     if (records.empty()) {
         errors.push_back({1, 1, "empty sheet: the first row must name the columns"});
@@ -207,11 +223,13 @@ bool readSheet(const std::vector<CsvRecord>& records, Sheet& sheet, std::vector<
         const CsvRecord& record = records[r];
         if (record.size() != width) {
             report(errors, record.front(),
-                   "row has " + std::to_string(record.size()) + " cells, the header " + std::to_string(width));
+                   "row has " + std::to_string(record.size()) + " cells, the header " +
+                       std::to_string(width));
             continue;
         }
         std::vector<CT::LPCValue> row(width);
-        for (std::size_t c = 0; c < width; ++c) readCell(record[c], sheet.columns[c].typeCode, row[c], errors);
+        for (std::size_t c = 0; c < width; ++c)
+            readCell(record[c], sheet.columns[c].typeCode, row[c], errors);
         sheet.rows.push_back(std::move(row));
     }
     return errors.size() == before;
@@ -232,10 +250,18 @@ std::vector<unsigned char> encodeSheet(const Sheet& sheet) {
         for (std::size_t c = 0; c < sheet.columns.size(); ++c) {
             const CT::LPCValue& value = row[c];
             switch (sheet.columns[c].typeCode) {
-            case ExcelParser::TYPE_INT32: putInt32(out, value.AsInt()); break;
-            case ExcelParser::TYPE_INT16: putInt16(out, value.AsInt()); break;
-            case ExcelParser::TYPE_UINT8: out.push_back(static_cast<unsigned char>(value.AsInt())); break;
-            case ExcelParser::TYPE_BOOL: out.push_back(value.AsBool() ? 1 : 0); break;
+            case ExcelParser::TYPE_INT32:
+                putInt32(out, value.AsInt());
+                break;
+            case ExcelParser::TYPE_INT16:
+                putInt16(out, value.AsInt());
+                break;
+            case ExcelParser::TYPE_UINT8:
+                out.push_back(static_cast<unsigned char>(value.AsInt()));
+                break;
+            case ExcelParser::TYPE_BOOL:
+                out.push_back(value.AsBool() ? 1 : 0);
+                break;
             case ExcelParser::TYPE_FLOAT: {
                 uint32_t bits;
                 const float f = value.AsFloat();
@@ -243,8 +269,11 @@ std::vector<unsigned char> encodeSheet(const Sheet& sheet) {
                 putInt32(out, static_cast<int32_t>(bits));
                 break;
             }
-            case ExcelParser::TYPE_STRING: putString(out, value.AsString()); break;
-            default: break;
+            case ExcelParser::TYPE_STRING:
+                putString(out, value.AsString());
+                break;
+            default:
+                break;
             }
         }
     }
@@ -285,11 +314,20 @@ std::string writeSheetCsv(const Sheet& sheet) {
             if (c > 0) out += ',';
             const CT::LPCValue& value = row[c];
             switch (value.GetKind()) {
-            case CT::LPCValue::KIND_INT: out += std::to_string(value.AsInt()); break;
-            case CT::LPCValue::KIND_BOOL: out += value.AsBool() ? "true" : "false"; break;
-            case CT::LPCValue::KIND_FLOAT: out += formatFloat(value.AsFloat()); break;
-            case CT::LPCValue::KIND_STRING: out += formatCsvField(value.AsString()); break;
-            case CT::LPCValue::KIND_NONE: break;
+            case CT::LPCValue::KIND_INT:
+                out += std::to_string(value.AsInt());
+                break;
+            case CT::LPCValue::KIND_BOOL:
+                out += value.AsBool() ? "true" : "false";
+                break;
+            case CT::LPCValue::KIND_FLOAT:
+                out += formatFloat(value.AsFloat());
+                break;
+            case CT::LPCValue::KIND_STRING:
+                out += formatCsvField(value.AsString());
+                break;
+            case CT::LPCValue::KIND_NONE:
+                break;
             }
         }
         // An empty line would be skipped when read back: a row of one empty text is quoted.

@@ -38,7 +38,8 @@ struct Sheet {
 
 // Reads the header and the cells. Appends every problem found to `errors` (it keeps going to
 // report as many as it can); the sheet is usable only when none was found.
-bool readSheet(const std::vector<CsvRecord>& records, Sheet& sheet, std::vector<Diagnostic>& errors);
+bool readSheet(const std::vector<CsvRecord>& records, Sheet& sheet,
+               std::vector<Diagnostic>& errors);
 
 // The table file of the sheet. Row counts beyond the 16-bit header field are written as its
 // maximum; the reader takes the field as a hint only.

@@ -24,7 +24,7 @@ namespace {
 
 // Shows the reader's own messages (damaged file, bad key) on standard error.
 class ToolPlatform : public CT::IPlatformFunc {
-public:
+  public:
     void log(const char* text) override { std::fprintf(stderr, "%s\n", text); }
     std::unique_ptr<unsigned char[]> getFileData(const std::string&, std::size_t& size) override {
         size = 0;
@@ -60,7 +60,8 @@ int compile(const std::string& inputPath, const std::string& outputPath) {
         tablec::readSheet(records, sheet, errors);
     if (!errors.empty()) {
         for (const auto& error : errors)
-            std::fprintf(stderr, "%s:%d:%d: %s\n", inputPath.c_str(), error.line, error.column, error.reason.c_str());
+            std::fprintf(stderr, "%s:%d:%d: %s\n", inputPath.c_str(), error.line, error.column,
+                         error.reason.c_str());
         return 1;
     }
     if (!writeAtomically(tablec::encodeSheet(sheet), outputPath)) {
@@ -77,10 +78,11 @@ int dump(const std::string& inputPath, const std::string& outputPath) {
         return 2;
     }
     const std::string name = std::filesystem::path(inputPath).stem().string();
-    const auto table =
-        CT::ExcelParser::Parse(name, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const auto table = CT::ExcelParser::Parse(
+        name, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (!table) {
-        std::fprintf(stderr, "%s: not a table file of version %d\n", inputPath.c_str(), CT::ExcelParser::FILE_VERSION);
+        std::fprintf(stderr, "%s: not a table file of version %d\n", inputPath.c_str(),
+                     CT::ExcelParser::FILE_VERSION);
         return 1;
     }
     const std::string csv = tablec::writeSheetCsv(tablec::sheetFromTable(*table));
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
     CT::Util::s_PlatformFuncImpl = &platform;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "compile") return compile(args[1], args[2]);
-    if ((args.size() == 2 || args.size() == 3) && args[0] == "dump") return dump(args[1], args.size() == 3 ? args[2] : "");
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "dump")
+        return dump(args[1], args.size() == 3 ? args[2] : "");
     return usage();
 }

@@ -17,8 +17,13 @@ struct Rfc4648Vector {
 
 // The test vectors of RFC 4648, section 10.
 constexpr Rfc4648Vector kRfcVectors[] = {
-    {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
 };
 
 TEST(Base64, EncodesAndDecodesTheRfcVectors) {
@@ -30,7 +35,8 @@ TEST(Base64, EncodesAndDecodesTheRfcVectors) {
 
 TEST(Base64, RoundTripsEveryByteValue) {
     std::string all;
-    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
     for (std::size_t length = 0; length <= all.size(); length += 37) {
         const std::string part = all.substr(0, length);
         EXPECT_EQ(decodeBase64(encodeText(part)), part) << length;
@@ -45,16 +51,16 @@ TEST(Base64, DecodingStopsAtPaddingOrForeignCharacters) {
         const char* plain;
     };
     const Case cases[] = {
-        {"Zm9vYmE", "fooba"},       // last group of three characters gives two bytes
-        {"Zm9vYg", "foob"},         // last group of two characters gives one byte
-        {"Zm9vY", "foo"},           // a lone last character gives nothing
-        {"Zg==Zm9v", "f"},          // the first "=" ends the data
-        {"Zm9v*YmFy", "foo"},       // a character outside the alphabet ends the data
-        {"Zm9v\nYmFy", "foo"},      // so does a line break
-        {"=Zm9v", ""},
-        {"!!!!", ""},
+        {"Zm9vYmE", "fooba"},  // last group of three characters gives two bytes
+        {"Zm9vYg", "foob"},    // last group of two characters gives one byte
+        {"Zm9vY", "foo"},      // a lone last character gives nothing
+        {"Zg==Zm9v", "f"},     // the first "=" ends the data
+        {"Zm9v*YmFy", "foo"},  // a character outside the alphabet ends the data
+        {"Zm9v\nYmFy", "foo"}, // so does a line break
+        {"=Zm9v", ""},         {"!!!!", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(decodeBase64(c.encoded), c.plain) << c.encoded;
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeBase64(c.encoded), c.plain) << c.encoded;
 }
 
 TEST(EncodedInteger, RoundTripsAndFallsBack) {

@@ -13,7 +13,7 @@ namespace {
 // Pins the process's time zone for one test: central European time with its summer rule,
 // written as a POSIX rule so no zone database is needed.
 class FixedTimeZone {
-public:
+  public:
     explicit FixedTimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) {
             hadOld_ = true;
@@ -30,7 +30,7 @@ public:
         tzset();
     }
 
-private:
+  private:
     bool hadOld_ = false;
     std::string old_;
 };
@@ -89,7 +89,8 @@ TEST(TimeUtils, SecondsDifferAcrossMonthEnds) {
         {"2016-04-30 12:00:00", "2016-05-01 12:00:00", 86400},
     };
     for (const auto& c : cases) {
-        struct tm earlier {}, later {};
+        struct tm earlier {
+        }, later{};
         parseTimeString(c.earlier, &earlier);
         parseTimeString(c.later, &later);
         EXPECT_EQ(getTimeInSec(later) - getTimeInSec(earlier), c.seconds) << c.earlier;
@@ -105,10 +106,11 @@ TEST(TimeUtils, DurationsAsText) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "00:00:00"},      {5, "00:00:05"},     {59, "00:00:59"},    {3725, "01:02:05"},
-        {86399, "23:59:59"},  {360000, "100:00:00"}, {600, "00:10:00"}, {-5, "00:00:00"},
+        {0, "00:00:00"},     {5, "00:00:05"},       {59, "00:00:59"},  {3725, "01:02:05"},
+        {86399, "23:59:59"}, {360000, "100:00:00"}, {600, "00:10:00"}, {-5, "00:00:00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(parseSecToString(c.seconds), c.text) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(parseSecToString(c.seconds), c.text) << c.seconds;
 }
 
 TEST(TimeUtils, TimingLogReportsNowOrElapsed) {

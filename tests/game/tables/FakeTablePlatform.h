@@ -15,13 +15,16 @@
 namespace tabletest {
 
 class FakeTablePlatform : public CT::IPlatformFunc {
-public:
-    FakeTablePlatform() : previous_(CT::Util::s_PlatformFuncImpl), previousFolder_(CT::ExcelParser::BIN_EXCEL_FOLDER) {
+  public:
+    FakeTablePlatform()
+        : previous_(CT::Util::s_PlatformFuncImpl),
+          previousFolder_(CT::ExcelParser::BIN_EXCEL_FOLDER) {
         CT::Util::s_PlatformFuncImpl = this;
         CT::ExcelParser::SetPath("data/");
     }
     ~FakeTablePlatform() override {
-        for (const auto& name : names_) CT::ExcelParser::Remove(name);
+        for (const auto& name : names_)
+            CT::ExcelParser::Remove(name);
         CT::Util::s_PlatformFuncImpl = previous_;
         CT::ExcelParser::SetPath(previousFolder_);
     }
@@ -36,7 +39,8 @@ public:
     }
 
     void log(const char* text) override { messages.emplace_back(text); }
-    std::unique_ptr<unsigned char[]> getFileData(const std::string& path, std::size_t& size) override {
+    std::unique_ptr<unsigned char[]> getFileData(const std::string& path,
+                                                 std::size_t& size) override {
         ++reads[path];
         size = 0;
         const auto it = files_.find(path);
@@ -50,7 +54,7 @@ public:
     std::vector<std::string> messages;
     std::map<std::string, int> reads;
 
-private:
+  private:
     CT::IPlatformFunc* previous_;
     std::string previousFolder_;
     std::map<std::string, std::string> files_;

@@ -8,7 +8,7 @@
 namespace tabletest {
 
 class TableBytes {
-public:
+  public:
     // The 12-byte header.
     TableBytes& header(int32_t version, int16_t rowCount, int16_t columnCount, int16_t key,
                        int16_t secondKey = 20000) {
@@ -19,7 +19,8 @@ public:
 
     TableBytes& i32(int32_t value) {
         const auto bits = static_cast<uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) bytes_ += static_cast<char>((bits >> shift) & 0xFF);
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes_ += static_cast<char>((bits >> shift) & 0xFF);
         return *this;
     }
     TableBytes& i16(int16_t value) {
@@ -39,7 +40,9 @@ public:
         return i32(static_cast<int32_t>(bits));
     }
     // A string value: its length, then its bytes.
-    TableBytes& str(const std::string& text) { return i32(static_cast<int32_t>(text.size())).raw(text); }
+    TableBytes& str(const std::string& text) {
+        return i32(static_cast<int32_t>(text.size())).raw(text);
+    }
     TableBytes& raw(const std::string& bytes) {
         bytes_ += bytes;
         return *this;
@@ -51,10 +54,12 @@ public:
     }
 
     const std::string& bytes() const { return bytes_; }
-    const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(bytes_.data()); }
+    const unsigned char* data() const {
+        return reinterpret_cast<const unsigned char*>(bytes_.data());
+    }
     std::size_t size() const { return bytes_.size(); }
 
-private:
+  private:
     std::string bytes_;
 };
 

@@ -34,16 +34,20 @@ struct Stage {
 TableBytes stageTable(const std::vector<Stage>& stages, const char* skipColumn = nullptr) {
     std::vector<std::pair<std::string, int>> weightColumns;
     for (int j = 0; j < 9; ++j)
-        if (skipColumn == nullptr || std::strcmp(ChapterBaseData::CHAPTER_BRICK_TYPES[j], skipColumn) != 0)
+        if (skipColumn == nullptr ||
+            std::strcmp(ChapterBaseData::CHAPTER_BRICK_TYPES[j], skipColumn) != 0)
             weightColumns.emplace_back(ChapterBaseData::CHAPTER_BRICK_TYPES[j], j);
     TableBytes t;
-    t.header(1, static_cast<int16_t>(stages.size()), static_cast<int16_t>(weightColumns.size() + 3), 0);
+    t.header(1, static_cast<int16_t>(stages.size()), static_cast<int16_t>(weightColumns.size() + 3),
+             0);
     t.column("level", kInt);
-    for (const auto& column : weightColumns) t.column(column.first, kInt16);
+    for (const auto& column : weightColumns)
+        t.column(column.first, kInt16);
     t.column("colorcount", kInt).column("fallspeed", kInt);
     for (const Stage& stage : stages) {
         t.i32(stage.level);
-        for (const auto& column : weightColumns) t.i16(static_cast<int16_t>(stage.weights[column.second]));
+        for (const auto& column : weightColumns)
+            t.i16(static_cast<int16_t>(stage.weights[column.second]));
         t.i32(stage.colorCount).i32(stage.fallSpeed);
     }
     return t;
@@ -55,11 +59,11 @@ std::unique_ptr<ExcelParser> parse(const TableBytes& bytes, const std::string& n
 
 TEST(StageTable, FindsTheStageAtOrBelowTheLevel) {
     FakeTablePlatform platform;
-    platform.addTable("leveldata", stageTable({{1, {100, 0, 100}, 3, 10},
-                                               {20, {0}, 4, 20},
-                                               {50, {0}, 5, 30},
-                                               {20, {0}, 6, 99}})
-                                       .bytes());
+    platform.addTable(
+        "leveldata",
+        stageTable(
+            {{1, {100, 0, 100}, 3, 10}, {20, {0}, 4, 20}, {50, {0}, 5, 30}, {20, {0}, 6, 99}})
+            .bytes());
     ChapterBaseData stages;
     ASSERT_TRUE(stages.loadFromFile("leveldata"));
     EXPECT_EQ(stages.getCount(), 4);
@@ -69,7 +73,8 @@ TEST(StageTable, FindsTheStageAtOrBelowTheLevel) {
         int colorCount;
     };
     const Case cases[] = {
-        {0, -1, 0}, {1, 1, 3}, {19, 1, 3}, {20, 20, 4}, {49, 20, 4}, {50, 50, 5}, {1000, 50, 5}, {0xFFFFFFFFu, 50, 5},
+        {0, -1, 0},  {1, 1, 3},   {19, 1, 3},    {20, 20, 4},
+        {49, 20, 4}, {50, 50, 5}, {1000, 50, 5}, {0xFFFFFFFFu, 50, 5},
     };
     for (const Case& c : cases) {
         const _ChapterProperty* stage = stages.getChapterPropertyByScore(c.level);
@@ -84,7 +89,8 @@ TEST(StageTable, FindsTheStageAtOrBelowTheLevel) {
     }
     const _ChapterProperty* first = stages.getChapterPropertyByScore(1);
     ASSERT_EQ(first->brickInfos.size(), 9u);
-    for (int j = 0; j < 9; ++j) EXPECT_EQ(first->brickInfos[static_cast<std::size_t>(j)].type, j);
+    for (int j = 0; j < 9; ++j)
+        EXPECT_EQ(first->brickInfos[static_cast<std::size_t>(j)].type, j);
     EXPECT_EQ(first->brickInfos[0].value, 100);
     EXPECT_EQ(first->brickInfos[2].value, 100);
     EXPECT_EQ(first->fallSpeed, 10);
@@ -93,7 +99,8 @@ TEST(StageTable, FindsTheStageAtOrBelowTheLevel) {
 
 TEST(StageTable, NegativeLevelsCompareUnsigned) {
     ChapterBaseData stages;
-    ASSERT_TRUE(stages.loadFromTable(parse(stageTable({{5, {0}, 3, 10}, {-1, {0}, 8, 90}}), "leveldata").get()));
+    ASSERT_TRUE(stages.loadFromTable(
+        parse(stageTable({{5, {0}, 3, 10}, {-1, {0}, 8, 90}}), "leveldata").get()));
     EXPECT_EQ(stages.getChapterPropertyByScore(4), nullptr);
     EXPECT_EQ(stages.getChapterPropertyByScore(100)->level, 5u);
     EXPECT_EQ(stages.getChapterPropertyByScore(0xFFFFFFFFu)->colorCount, 8);
@@ -102,7 +109,8 @@ TEST(StageTable, NegativeLevelsCompareUnsigned) {
 TEST(StageTable, FieldsKeepTheirLowBits) {
     FakeTablePlatform platform;
     ChapterBaseData stages;
-    ASSERT_TRUE(stages.loadFromTable(parse(stageTable({{1, {0}, 300, 65536 + 25}}), "leveldata").get()));
+    ASSERT_TRUE(
+        stages.loadFromTable(parse(stageTable({{1, {0}, 300, 65536 + 25}}), "leveldata").get()));
     const _ChapterProperty* stage = stages.getChapterPropertyByScore(1);
     EXPECT_EQ(stage->colorCount, 44);
     EXPECT_EQ(stage->fallSpeed, 25);
@@ -123,8 +131,9 @@ TEST(StageTable, AMissingWeightColumnReadsAsZero) {
         EXPECT_EQ(stage->brickInfos[6].value, 7);
     }
     // One message per row from the reader.
-    EXPECT_THAT(platform.messages, ::testing::ElementsAre("QueryInt [leveldata] [1] [ice]: not exist!",
-                                                          "QueryInt [leveldata] [30] [ice]: not exist!"));
+    EXPECT_THAT(platform.messages,
+                ::testing::ElementsAre("QueryInt [leveldata] [1] [ice]: not exist!",
+                                       "QueryInt [leveldata] [30] [ice]: not exist!"));
 }
 
 TEST(StageTable, MissingOrEmptyTablesLoadNothing) {
@@ -141,8 +150,12 @@ TEST(StageTable, MissingOrEmptyTablesLoadNothing) {
 TableBytes skillTable(const std::vector<std::tuple<int, std::string, int, int>>& rows) {
     TableBytes t;
     t.header(1, static_cast<int16_t>(rows.size()), 4, 0)
-        .column("ID", kInt).column("name", kStr).column("energy", kInt).column("coin", kInt);
-    for (const auto& [id, name, energy, coin] : rows) t.i32(id).str(name).i32(energy).i32(coin);
+        .column("ID", kInt)
+        .column("name", kStr)
+        .column("energy", kInt)
+        .column("coin", kInt);
+    for (const auto& [id, name, energy, coin] : rows)
+        t.i32(id).str(name).i32(energy).i32(coin);
     return t;
 }
 
@@ -150,7 +163,9 @@ TEST(SkillTable, RecordsByIdWithTheNameCutToItsField) {
     FakeTablePlatform platform;
     const std::string longName = "A name far longer than twenty-four bytes";
     const std::string exact23 = "Exactly twenty-three b.";
-    const std::string utf8Cut = "Skill \xE6\x8A\x80\xE8\x83\xBD\xE6\x8A\x80\xE8\x83\xBD\xE6\x8A\x80\xE8\x83\xBD"; // 6 + 18 bytes
+    const std::string utf8Cut =
+        "Skill \xE6\x8A\x80\xE8\x83\xBD\xE6\x8A\x80\xE8\x83\xBD\xE6\x8A\x80\xE8\x83\xBD"; // 6 + 18
+                                                                                          // bytes
     platform.addTable("skill", skillTable({{1, "Row", 20, 200},
                                            {257, "Wraps", 5, 5},
                                            {3, longName, 30, 600},
@@ -201,8 +216,11 @@ TEST(MessageTable, RecordsByIdentifier) {
 
 TableBytes nameTable(const std::vector<std::pair<std::string, int>>& rows) {
     TableBytes t;
-    t.header(1, static_cast<int16_t>(rows.size()), 2, 0).column("name", kStr).column("seat", kUint8);
-    for (const auto& [name, seat] : rows) t.str(name).u8(static_cast<uint8_t>(seat));
+    t.header(1, static_cast<int16_t>(rows.size()), 2, 0)
+        .column("name", kStr)
+        .column("seat", kUint8);
+    for (const auto& [name, seat] : rows)
+        t.str(name).u8(static_cast<uint8_t>(seat));
     return t;
 }
 
@@ -213,7 +231,8 @@ TEST(NameTable, FirstPieceThenSecondPiece) {
     ASSERT_TRUE(names.loadFromFile("name"));
     EXPECT_THAT(names.getFirstNames(), ::testing::ElementsAre("Sun"));
     EXPECT_THAT(names.getSecondNames(), ::testing::ElementsAre("ny"));
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(names.getRandomName(), "Sunny");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(names.getRandomName(), "Sunny");
 }
 
 TEST(NameTable, EmptyListsAndFailedLoads) {
@@ -235,7 +254,8 @@ TEST(GameData, LanguageChoosesTheMessageTable) {
         const char* device;
         const char* code;
     };
-    const Case cases[] = {{"en", "en"}, {"zh", "cn"}, {"zh_CN", "cn"}, {"zh-TW", "cn"}, {"fr", "en"}, {"", "en"}};
+    const Case cases[] = {{"en", "en"},    {"zh", "cn"}, {"zh_CN", "cn"},
+                          {"zh-TW", "cn"}, {"fr", "en"}, {"", "en"}};
     for (const Case& c : cases) {
         FakeTablePlatform platform;
         GameDataManager::destroyInstance();
@@ -245,7 +265,8 @@ TEST(GameData, LanguageChoosesTheMessageTable) {
         data->loadLocalLanguage(c.device);
         EXPECT_EQ(data->getLocalLanguageSimple(), c.code) << c.device;
         data->parseConfigData();
-        EXPECT_EQ(platform.reads["data/errorcode_" + std::string(c.code) + ".bytes"], 1) << c.device;
+        EXPECT_EQ(platform.reads["data/errorcode_" + std::string(c.code) + ".bytes"], 1)
+            << c.device;
         // Every table is asked for, even though none exists here; each stays empty.
         EXPECT_EQ(platform.reads["data/leveldata.bytes"], 1);
         EXPECT_EQ(platform.reads["data/skill.bytes"], 1);

@@ -29,19 +29,23 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string sheetPath(const std::string& table) { return std::string(GAME_TABLE_SHEETS_DIR) + "/" + table + ".csv"; }
+std::string sheetPath(const std::string& table) {
+    return std::string(GAME_TABLE_SHEETS_DIR) + "/" + table + ".csv";
+}
 
 // Loads the shipped tables through the game's own platform object, as start-up does.
 class ShippedTables : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous_ = CT::Util::s_PlatformFuncImpl;
         CT::PlatformFuncImpl::install();
         CT::ExcelParser::SetPath("data/");
-        for (const char* name : kShippedTables) CT::ExcelParser::Remove(name);
+        for (const char* name : kShippedTables)
+            CT::ExcelParser::Remove(name);
     }
     void TearDown() override {
-        for (const char* name : kShippedTables) CT::ExcelParser::Remove(name);
+        for (const char* name : kShippedTables)
+            CT::ExcelParser::Remove(name);
         GameDataManager::destroyInstance();
         CT::Util::s_PlatformFuncImpl = previous_;
     }
@@ -57,11 +61,12 @@ TEST_F(ShippedTables, CompileFromTheirSheetsAndDumpBackUnchanged) {
         ASSERT_TRUE(tablec::parseCsv(csv, records, csvError)) << name << ": " << csvError.reason;
         tablec::Sheet sheet;
         std::vector<tablec::Diagnostic> errors;
-        ASSERT_TRUE(tablec::readSheet(records, sheet, errors)) << name << ": " << errors.front().reason;
+        ASSERT_TRUE(tablec::readSheet(records, sheet, errors))
+            << name << ": " << errors.front().reason;
         const std::vector<unsigned char> compiled = tablec::encodeSheet(sheet);
 
-        const std::vector<uint8_t> shipped =
-            engine::FileUtils::getInstance().getDataFromFile("data/" + std::string(name) + ".bytes");
+        const std::vector<uint8_t> shipped = engine::FileUtils::getInstance().getDataFromFile(
+            "data/" + std::string(name) + ".bytes");
         ASSERT_FALSE(shipped.empty()) << name << " is missing from Resources/data";
         EXPECT_EQ(std::vector<uint8_t>(compiled.begin(), compiled.end()), shipped) << name;
 
@@ -104,10 +109,13 @@ TEST_F(ShippedTables, DifficultyRisesWithinAndAcrossBases) {
     ChapterBaseData stages;
     ASSERT_TRUE(stages.loadFromFile("leveldata"));
     // The weights that hinder the player: life cells (index 6) and white cells (index 8).
-    const auto hindrance = [](const _ChapterProperty* s) { return s->brickInfos[6].value + s->brickInfos[8].value; };
+    const auto hindrance = [](const _ChapterProperty* s) {
+        return s->brickInfos[6].value + s->brickInfos[8].value;
+    };
     const auto specials = [](const _ChapterProperty* s) {
         int total = 0;
-        for (const _BrickInfo& info : s->brickInfos) total += info.value;
+        for (const _BrickInfo& info : s->brickInfos)
+            total += info.value;
         return total;
     };
     const _ChapterProperty* previousBaseStart = nullptr;
@@ -127,7 +135,8 @@ TEST_F(ShippedTables, DifficultyRisesWithinAndAcrossBases) {
         }
         ASSERT_NE(previous, nullptr) << base;
         const _ChapterProperty* start = stages.getChapterPropertyByScore(base + 1);
-        EXPECT_GT(previous->colorCount + previous->fallSpeed, start->colorCount + start->fallSpeed) << base;
+        EXPECT_GT(previous->colorCount + previous->fallSpeed, start->colorCount + start->fallSpeed)
+            << base;
         if (previousBaseStart != nullptr) {
             EXPECT_GE(start->colorCount, previousBaseStart->colorCount) << base;
             EXPECT_GT(start->fallSpeed, previousBaseStart->fallSpeed) << base;
@@ -148,7 +157,8 @@ TEST_F(ShippedTables, EightSkillsAffordableAndPricedByPower) {
         const std::size_t nameLength = std::strlen(skill->name);
         EXPECT_GT(nameLength, 0u) << id;
         EXPECT_LE(nameLength, 23u) << id;
-        EXPECT_EQ(std::string(skill->name), CT::ExcelParser::Get("skill")->FindByKeyInt(id)->QueryString("name"))
+        EXPECT_EQ(std::string(skill->name),
+                  CT::ExcelParser::Get("skill")->FindByKeyInt(id)->QueryString("name"))
             << "name of skill " << id << " was cut";
         // The in-game bar holds 100 energy and fires once it shows more than the cost.
         EXPECT_GT(skill->energy, 0) << id;
@@ -191,23 +201,28 @@ TEST_F(ShippedTables, MessagesMatchAcrossLanguagesAndFitTheirFields) {
     ASSERT_TRUE(english.loadFromFile("errorcode_en"));
     ASSERT_TRUE(chinese.loadFromFile("errorcode_cn"));
     ASSERT_EQ(english.getCount(), chinese.getCount());
-    const CT::ExcelParser* sources[] = {CT::ExcelParser::Get("errorcode_en"), CT::ExcelParser::Get("errorcode_cn")};
+    const CT::ExcelParser* sources[] = {CT::ExcelParser::Get("errorcode_en"),
+                                        CT::ExcelParser::Get("errorcode_cn")};
     const LaungeData* tables[] = {&english, &chinese};
     for (int i = 0; i < english.getCount(); ++i) {
         const _LaungeProperty* en = english.getProperty(i);
         const _LaungeProperty* cn = chinese.getProperty(i);
         EXPECT_STREQ(en->ERROR_ID, cn->ERROR_ID);
         EXPECT_EQ(en->Code, cn->Code) << en->ERROR_ID;
-        EXPECT_EQ(english.getPropertyById(en->ERROR_ID), en) << "identifier repeated: " << en->ERROR_ID;
+        EXPECT_EQ(english.getPropertyById(en->ERROR_ID), en)
+            << "identifier repeated: " << en->ERROR_ID;
         for (int t = 0; t < 2; ++t) {
             const CT::ExcelRow* row = sources[t]->GetRow(i);
             const _LaungeProperty* record = tables[t]->getProperty(i);
-            EXPECT_EQ(std::string(record->ERROR_ID), row->QueryString("ERROR_ID")) << "identifier cut";
-            EXPECT_EQ(std::string(record->str), row->QueryString("str")) << "text cut: " << record->ERROR_ID;
+            EXPECT_EQ(std::string(record->ERROR_ID), row->QueryString("ERROR_ID"))
+                << "identifier cut";
+            EXPECT_EQ(std::string(record->str), row->QueryString("str"))
+                << "text cut: " << record->ERROR_ID;
             EXPECT_FALSE(row->QueryString("str").empty()) << record->ERROR_ID;
         }
         // Codes are the second key: each is found again.
-        EXPECT_EQ(sources[0]->FindByKeyInt(en->Code), sources[0]->GetRow(i)) << "code repeated: " << en->Code;
+        EXPECT_EQ(sources[0]->FindByKeyInt(en->Code), sources[0]->GetRow(i))
+            << "code repeated: " << en->Code;
     }
 }
 

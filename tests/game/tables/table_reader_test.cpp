@@ -40,7 +40,12 @@ TEST(TableReader, ReadsEveryTypeCode) {
     FakeTablePlatform platform;
     TableBytes t;
     t.header(1, 1, 6, 0)
-        .column("i", kInt).column("s", kStr).column("b", kBool).column("f", kFloat).column("h", kInt16).column("u", kUint8);
+        .column("i", kInt)
+        .column("s", kStr)
+        .column("b", kBool)
+        .column("f", kFloat)
+        .column("h", kInt16)
+        .column("u", kUint8);
     t.i32(-70000).str("hello").u8(2).f32(1.5f).i16(-1).u8(0xFF);
     const auto table = parse(t);
     ASSERT_NE(table, nullptr);
@@ -94,14 +99,16 @@ TEST(TableReader, RowCountIsWhatTheDataHolds) {
     };
     for (const Case& c : cases) {
         TableBytes t = skillTable(c.hint);
-        for (int i = 0; i < c.rows; ++i) t.i32(i + 1).str("skill");
+        for (int i = 0; i < c.rows; ++i)
+            t.i32(i + 1).str("skill");
         t.cut(c.cutBytes);
         const auto table = parse(t);
         ASSERT_NE(table, nullptr) << c.what;
         EXPECT_EQ(table->RowCount(), c.expectedRows) << c.what;
         EXPECT_EQ(table->GetRow(c.expectedRows), nullptr) << c.what;
         EXPECT_EQ(table->GetRow(-1), nullptr) << c.what;
-        for (int i = 0; i < c.expectedRows; ++i) EXPECT_EQ(table->GetRow(i)->QueryInt("ID"), i + 1) << c.what;
+        for (int i = 0; i < c.expectedRows; ++i)
+            EXPECT_EQ(table->GetRow(i)->QueryInt("ID"), i + 1) << c.what;
     }
 }
 
@@ -165,7 +172,9 @@ TEST(TableReader, ARowRepeatingBothKeysNeverLinksToItself) {
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->RowCount(), 3);
     int steps = 0;
-    for (const CT::ExcelRow* row = table->GetRow(0); row != nullptr && steps < 10; row = row->GetNext()) ++steps;
+    for (const CT::ExcelRow* row = table->GetRow(0); row != nullptr && steps < 10;
+         row = row->GetNext())
+        ++steps;
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(table->GetRow(2)->GetNext(), nullptr);
 }
@@ -186,22 +195,33 @@ TEST(TableReader, RejectedFilesAndTheirMessages) {
         {"version field cut off", TableBytes().raw("\x01\x00"), nullptr},
         {"two string keys", keyed(0, 1, kStr, kStr), "[bad]: 2 key type is same!"},
         {"two int32 keys", keyed(0, 1, kInt, kInt), "[bad]: 2 key type is same!"},
-        {"float key", keyed(0, 20000, kFloat, kInt), "[bad]: can not be key, key only can be int or string!"},
-        {"bool second key", keyed(0, 1, kInt, kBool), "[bad]: can not be key, key only can be int or string!"},
-        {"unknown code key", keyed(1, 20000, kInt, 9), "[bad]: can not be key, key only can be int or string!"},
-        {"key beyond the columns", keyed(2, 20000, kInt, kInt), "[bad]: key column is outside the 2 columns!"},
-        {"negative key", keyed(-1, 20000, kInt, kInt), "[bad]: key column is outside the 2 columns!"},
-        {"second key beyond the columns", keyed(0, 5, kInt, kStr), "[bad]: key column is outside the 2 columns!"},
-        {"no columns", TableBytes().header(1, 0, 0, 0), "[bad]: key column is outside the 0 columns!"},
-        {"negative column count", TableBytes().header(1, 0, -3, 0), "ExcelParser::Get [bad]: damaged table file!"},
-        {"header cut off", TableBytes().header(1, 0, 1, 0).cut(3), "ExcelParser::Get [bad]: damaged table file!"},
+        {"float key", keyed(0, 20000, kFloat, kInt),
+         "[bad]: can not be key, key only can be int or string!"},
+        {"bool second key", keyed(0, 1, kInt, kBool),
+         "[bad]: can not be key, key only can be int or string!"},
+        {"unknown code key", keyed(1, 20000, kInt, 9),
+         "[bad]: can not be key, key only can be int or string!"},
+        {"key beyond the columns", keyed(2, 20000, kInt, kInt),
+         "[bad]: key column is outside the 2 columns!"},
+        {"negative key", keyed(-1, 20000, kInt, kInt),
+         "[bad]: key column is outside the 2 columns!"},
+        {"second key beyond the columns", keyed(0, 5, kInt, kStr),
+         "[bad]: key column is outside the 2 columns!"},
+        {"no columns", TableBytes().header(1, 0, 0, 0),
+         "[bad]: key column is outside the 0 columns!"},
+        {"negative column count", TableBytes().header(1, 0, -3, 0),
+         "ExcelParser::Get [bad]: damaged table file!"},
+        {"header cut off", TableBytes().header(1, 0, 1, 0).cut(3),
+         "ExcelParser::Get [bad]: damaged table file!"},
         {"more columns than described", TableBytes().header(1, 0, 3, 0).column("a", kInt),
          "ExcelParser::Get [bad]: damaged table file!"},
         {"column name longer than the data", TableBytes().header(1, 0, 1, 0).i32(1000).raw("ab"),
          "ExcelParser::Get [bad]: damaged table file!"},
-        {"column name of negative length", TableBytes().header(1, 0, 1, 0).i32(-4).raw("abcd").u8(kInt),
+        {"column name of negative length",
+         TableBytes().header(1, 0, 1, 0).i32(-4).raw("abcd").u8(kInt),
          "ExcelParser::Get [bad]: damaged table file!"},
-        {"type code cut off", TableBytes().header(1, 0, 1, 0).str("a"), "ExcelParser::Get [bad]: damaged table file!"},
+        {"type code cut off", TableBytes().header(1, 0, 1, 0).str("a"),
+         "ExcelParser::Get [bad]: damaged table file!"},
     };
     for (const Case& c : cases) {
         FakeTablePlatform platform;
@@ -294,8 +314,8 @@ TEST(TableReader, QueriesOfMissingColumnsWriteWhichRowAsked) {
     platform.messages.clear();
     EXPECT_FALSE(ExcelParser::Get("msg")->GetRow(0)->QueryBool("x"));
     EXPECT_FLOAT_EQ(ExcelParser::Get("msg")->GetRow(0)->QueryFloat("x"), 0.0f);
-    EXPECT_THAT(platform.messages,
-                ElementsAre("QueryInt [msg] [NET] [x]: not exist!", "QueryInt [msg] [NET] [x]: not exist!"));
+    EXPECT_THAT(platform.messages, ElementsAre("QueryInt [msg] [NET] [x]: not exist!",
+                                               "QueryInt [msg] [NET] [x]: not exist!"));
 
     CT::Util::enableLog(false);
     platform.messages.clear();
@@ -313,7 +333,8 @@ TEST(TableReader, VectorQueriesSplitTheText) {
     const CT::ExcelRow* row = table->GetRow(0);
     std::vector<int> ints{9};
     row->QueryIntVector("list", ",", ints);
-    EXPECT_THAT(ints, ElementsAre(9, 1, 2, 0, -4)); // appended, not cleared; "x3" has no leading digits
+    EXPECT_THAT(ints,
+                ElementsAre(9, 1, 2, 0, -4)); // appended, not cleared; "x3" has no leading digits
     std::vector<float> floats;
     row->QueryFloatVector("list", ",", floats);
     EXPECT_THAT(floats, ElementsAre(1.0f, 2.0f, 0.0f, -4.0f));
@@ -373,8 +394,8 @@ TEST(TableCache, MissingOrEmptyFileIsReported) {
     platform.addTable("empty", "");
     EXPECT_EQ(ExcelParser::Get("missing"), nullptr);
     EXPECT_EQ(ExcelParser::Get("empty"), nullptr);
-    EXPECT_THAT(platform.messages,
-                ElementsAre("ExcelParser::Get [missing]: not exist!", "ExcelParser::Get [empty]: not exist!"));
+    EXPECT_THAT(platform.messages, ElementsAre("ExcelParser::Get [missing]: not exist!",
+                                               "ExcelParser::Get [empty]: not exist!"));
     // The path is folder, name and extension joined as they stand.
     ExcelParser::SetPath("other/");
     ExcelParser::Get("missing");
@@ -392,7 +413,8 @@ TEST(TableCache, NoPlatformObjectReadsNothing) {
 }
 
 TEST(StreamDecoders, ReadAndStopAtTheEnd) {
-    const unsigned char bytes[] = {0x01, 0x02, 0x03, 0x04, 0xFE, 0xFF, 0x80, 0x00, 0x00, 0xC0, 0x3F, 0x07};
+    const unsigned char bytes[] = {0x01, 0x02, 0x03, 0x04, 0xFE, 0xFF,
+                                   0x80, 0x00, 0x00, 0xC0, 0x3F, 0x07};
     CT::MemStream stream(bytes, sizeof bytes);
     EXPECT_EQ(CT::StreamOp::ReadInt(stream), 0x04030201);
     EXPECT_EQ(CT::StreamOp::ReadInt16(stream), -2);

@@ -28,7 +28,8 @@ Compiled compile(const std::string& csv) {
 TEST(Csv, FieldsQuotesAndPositions) {
     std::vector<tablec::CsvRecord> records;
     tablec::Diagnostic error;
-    const std::string text = "\xEF\xBB\xBF" "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\n\"two\nlines\",é,x\r\n,";
+    const std::string text = "\xEF\xBB\xBF"
+                             "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\n\"two\nlines\",é,x\r\n,";
     ASSERT_TRUE(tablec::parseCsv(text, records, error));
     ASSERT_EQ(records.size(), 3u);
     ASSERT_EQ(records[0].size(), 3u);
@@ -88,8 +89,8 @@ TEST(TableTool, ReportsEachProblemWhereItIs) {
         ASSERT_FALSE(result.errors.empty()) << c.csv;
         EXPECT_EQ(result.errors.front().line, c.line) << c.csv;
         EXPECT_EQ(result.errors.front().column, c.column) << c.csv;
-        EXPECT_EQ(result.errors.front().reason.rfind(c.reasonStart, 0), 0u) << c.csv << " gave "
-                                                                            << result.errors.front().reason;
+        EXPECT_EQ(result.errors.front().reason.rfind(c.reasonStart, 0), 0u)
+            << c.csv << " gave " << result.errors.front().reason;
     }
     // Every bad cell is reported, not only the first.
     EXPECT_EQ(compile("id:int*,n:uint8\nx,300\n2,256\n").errors.size(), 3u);
@@ -114,7 +115,8 @@ TEST(TableTool, EveryTypeSurvivesCompileAndDump) {
     // Re-reading the lenient forms of bools and signs gives the same file.
     const Compiled lenient = compile("id:int*,b:bool\n+1,1\n2,0\n");
     ASSERT_TRUE(lenient.ok);
-    EXPECT_EQ(tablec::encodeSheet(lenient.sheet), tablec::encodeSheet(compile("id:int*,b:bool\n1,true\n2,false\n").sheet));
+    EXPECT_EQ(tablec::encodeSheet(lenient.sheet),
+              tablec::encodeSheet(compile("id:int*,b:bool\n1,true\n2,false\n").sheet));
 }
 
 TEST(TableTool, ARowOfOneEmptyTextKeepsItsLine) {
@@ -131,7 +133,8 @@ TEST(TableTool, DumpsColumnsOfUnknownTypeCodesEmpty) {
     const std::string bytes("\x01\x00\x00\x00\x01\x00\x02\x00\x00\x00\x20\x4e"
                             "\x01\x00\x00\x00k\x06\x01\x00\x00\x00x\x09\x07",
                             25);
-    const auto table = CT::ExcelParser::Parse("t", reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const auto table = CT::ExcelParser::Parse(
+        "t", reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     ASSERT_NE(table, nullptr);
     const std::string csv = tablec::writeSheetCsv(tablec::sheetFromTable(*table));
     EXPECT_EQ(csv, "k:uint8*,x:code9\n7,\n");
@@ -141,7 +144,8 @@ TEST(TableTool, DumpsColumnsOfUnknownTypeCodesEmpty) {
 
 TEST(TableTool, RowCountHintStopsAtItsFieldsLimit) {
     std::string csv = "id:int*\n";
-    for (int i = 0; i < 33000; ++i) csv += std::to_string(i) + "\n";
+    for (int i = 0; i < 33000; ++i)
+        csv += std::to_string(i) + "\n";
     const Compiled result = compile(csv);
     ASSERT_TRUE(result.ok);
     const std::vector<unsigned char> bytes = tablec::encodeSheet(result.sheet);
