@@ -65,11 +65,12 @@ std::optional<LanguageType> Application::languageFromLocale(const std::string& l
 
 LanguageType Application::getCurrentLanguage() const {
     if (languageOverride) return *languageOverride;
-    // The first variable that is set decides, as the C library's locale rules do.
+    // The first variable that names a language decides, in the C library's order; a neutral
+    // "C" or "POSIX" (common in build machines' LC_ALL) passes the question on.
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value == nullptr || *value == '\0') continue;
-        return languageFromLocale(value).value_or(LanguageType::ENGLISH);
+        if (value == nullptr) continue;
+        if (auto language = languageFromLocale(value)) return *language;
     }
     return LanguageType::ENGLISH;
 }

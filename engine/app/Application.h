@@ -59,8 +59,8 @@ public:
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
 
-    // The device language: the override when set, otherwise from the environment
-    // (LC_ALL, then LC_MESSAGES, then LANG; "zh..." is Chinese); English when unknown.
+    // The device language: the override when set, otherwise the first of LC_ALL, LC_MESSAGES
+    // and LANG that names a known language ("zh..." is Chinese); English when none does.
     LanguageType getCurrentLanguage() const;
     // The two-letter code of that language ("en", "zh", ...).
     std::string getCurrentLanguageCode() const;

@@ -62,6 +62,7 @@ TEST(ApplicationTest, TheLanguageComesFromTheLocaleVariablesInTheirOrderOrTheOve
         {"zh_TW.UTF-8", nullptr, "en_US.UTF-8", LanguageType::CHINESE, "zh"},
         {nullptr, "fr_FR.UTF-8", "zh_CN.UTF-8", LanguageType::FRENCH, "fr"},
         {"", nullptr, "ja_JP.UTF-8", LanguageType::JAPANESE, "ja"},
+        {"C", "POSIX", "zh_CN.UTF-8", LanguageType::CHINESE, "zh"},
     };
     CountingApplication app;
     for (const Case& c : cases) {
