@@ -161,6 +161,24 @@ const std::vector<Shot>& shots() {
              if (Node* box = engine::ui::findNodeByName(root, "Image_reward_coin")) {
                  addFrameSprite(box, "liwuhe.png", 460, 39, 0.7f, 1);
              }
+             // The counting labels and the new-best mark, where the end screen puts them.
+             Node* scoreBox = engine::ui::findNodeByName(root, "Image_score");
+             auto besideText = [&](const char* name, const std::string& value, float size, float gap) {
+                 Node* text = engine::ui::findNodeByName(root, name);
+                 auto* label = engine::Label::createWithTTF(value, "fonts/myfonts.TTF", size);
+                 if (text == nullptr || label == nullptr) return;
+                 label->setAnchorPoint(engine::Vec2(0, 0.5f));
+                 label->setColor(engine::Color3B(0, 0, 0));
+                 label->setPosition(text->getPositionX() + text->getContentSize().width / 2 + gap, text->getPositionY());
+                 text->getParent()->addChild(label, 2);
+             };
+             besideText("score", "23850", 70, 10);
+             besideText("best", "19720", 70, 10);
+             besideText("Image_ads", "37", 48, 25);
+             if (Node* best = engine::ui::findNodeByName(root, "best"); best != nullptr && scoreBox != nullptr) {
+                 addFrameSprite(scoreBox, "new07.png", best->getPositionX() - best->getContentSize().width - 30,
+                                best->getPositionY() + 100, 1.0f, 3);
+             }
          }},
         {"BuySkillLayer", "BuySkillLayer.csb", Color4B(47, 47, 47, 255),
          [](Scene* scene, Node* root) {
