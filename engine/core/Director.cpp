@@ -189,6 +189,7 @@ void Director::reset() {
     actionManager_.removeAllActions();
     scheduler_.unscheduleAll();
     eventDispatcher_.removeAllEventListeners();
+    eventDispatcher_.setEnabled(true);
     NotificationCenter::getInstance()->removeAllObservers();
     MainThreadQueue::getInstance().clear();
     AutoreleasePool::getInstance().clear();

@@ -140,6 +140,28 @@ TEST_F(TouchDispatchTest, FixedPrioritiesBelowZeroComeFirstAndAboveZeroLast) {
                                                  "plus2:began", "plus10:began"}));
 }
 
+TEST_F(TouchDispatchTest, AFixedPriorityAskedForOnASceneGraphListenerChangesNothing) {
+    auto* barrier = journalListener("barrier", true, true);
+    Layer* layer = Layer::create();
+    scene->addChild(layer, 100);
+    dispatcher()->addEventListenerWithSceneGraphPriority(barrier, layer);
+    dispatcher()->setPriority(barrier, 128);
+    auto* fixed = journalListener("fixed", true, false);
+    dispatcher()->addEventListenerWithFixedPriority(fixed, 50);
+    dispatcher()->setPriority(fixed, -50);
+    dispatcher()->dispatchTouchBegan(0, Vec2());
+    EXPECT_EQ(journal, (std::vector<std::string>{"fixed:began", "barrier:began"}));
+}
+
+TEST_F(TouchDispatchTest, RemovingListenersForATargetCanIncludeItsChildren) {
+    Layer* parent = layerWith("parent", 1, false, false);
+    layerWith("child", 0, false, false, parent);
+    dispatcher()->removeEventListenersForTarget(parent);
+    EXPECT_EQ(dispatcher()->getListenerCount(), 1u);
+    dispatcher()->removeEventListenersForTarget(parent, true);
+    EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
+}
+
 TEST_F(TouchDispatchTest, PausedNodesAndNodesOffStageAreSkipped) {
     Layer* paused = layerWith("paused", 3, true, true);
     paused->pause();
