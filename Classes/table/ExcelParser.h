@@ -60,8 +60,8 @@ class ExcelParser {
     // Remove, then Get.
     static ExcelParser* Reload(const std::string& name);
 
-    // Decodes a whole table file from bytes, outside the cache (Get uses it; so do the table
-    // tool and tests). Null on failure, with the reader's message where there is one.
+    // Decodes a whole table file from bytes as Get does, outside the cache (for the table
+    // tool, tests and benchmarks). Null on failure, with the reader's message where there is one.
     static std::unique_ptr<ExcelParser> Parse(const std::string& name, const unsigned char* data,
                                               std::size_t length);
 
