@@ -22,7 +22,8 @@ Image::Image(int width, int height, Color4B fill) {
 }
 
 bool Image::allocate(int width, int height) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<int64_t>(width) * height > kMaxPixels) {
         width_ = height_ = 0;
         pixels_.clear();
         return false;

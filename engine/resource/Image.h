@@ -18,6 +18,8 @@ public:
     // Pictures larger than this on either side are refused: a hostile header must not make us
     // allocate gigabytes.
     static constexpr int kMaxSide = 16384;
+    // Nor more pixels than this in all (a quarter of a gigabyte decoded).
+    static constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;
 
     Image() = default;
     // A picture of the size filled with one colour; empty when the size is not positive.

@@ -34,8 +34,8 @@ void onJpegMessage(j_common_ptr) {
 }
 
 // Returns 0 on success, else fills message. Pixels are written as RGB rows into rgb.
-int decodeJpegRgb(const uint8_t* data, size_t size, int maxSide, unsigned char** rgb, int* width,
-                  int* height, char* message) {
+int decodeJpegRgb(const uint8_t* data, size_t size, int maxSide, int64_t maxPixels, unsigned char** rgb,
+                  int* width, int* height, char* message) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
     std::memset(&errors, 0, sizeof(errors));
@@ -57,7 +57,9 @@ int decodeJpegRgb(const uint8_t* data, size_t size, int maxSide, unsigned char**
     jpeg_start_decompress(&info);
     if (info.output_width == 0 || info.output_height == 0 ||
         info.output_width > static_cast<JDIMENSION>(maxSide) ||
-        info.output_height > static_cast<JDIMENSION>(maxSide) || info.output_components != 3) {
+        info.output_height > static_cast<JDIMENSION>(maxSide) ||
+        static_cast<int64_t>(info.output_width) * static_cast<int64_t>(info.output_height) > maxPixels ||
+        info.output_components != 3) {
         jpeg_destroy_decompress(&info);
         std::strcpy(message, "unsupported size or colour layout");
         return 1;
@@ -124,7 +126,7 @@ bool Image::decodeJpeg(const uint8_t* data, size_t size) {
     int width = 0;
     int height = 0;
     char message[JMSG_LENGTH_MAX] = {0};
-    if (decodeJpegRgb(data, size, kMaxSide, &rgb, &width, &height, message) != 0) {
+    if (decodeJpegRgb(data, size, kMaxSide, kMaxPixels, &rgb, &width, &height, message) != 0) {
         log("image: bad JPEG: %s", message);
         return false;
     }

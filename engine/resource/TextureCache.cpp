@@ -14,6 +14,9 @@ TextureCache& TextureCache::getInstance() {
 }
 
 TextureCache::TextureCache() : alive_(std::make_shared<bool>(true)) {
+    // Made first so that it is destroyed after the cache: the worker may post to it until the
+    // cache's destructor has joined it.
+    MainThreadQueue::getInstance();
     worker_ = std::thread([this] { workerLoop(); });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -203,6 +204,21 @@ TEST_F(SpriteScreenshot, MissingPicturesAndFramesYieldNoSprite) {
     EXPECT_EQ(empty->getContentSize(), Size(6, 4));
     draw("empty_sprite_filled");
     EXPECT_EQ(at(50, 50), kGreen);
+}
+
+TEST_F(SpriteScreenshot, FadeTransitionDarkensThenShowsTheNewScene) {
+    scene->addChild(LayerColor::create(kWhite, kWidth, kHeight));
+    Scene* next = Scene::create();
+    next->addChild(LayerColor::create(kGreen, kWidth, kHeight));
+    director()->replaceScene(TransitionFade::create(1.0f, next));
+    runFrames(backend, 16); // a quarter of a second in: half way to black
+    Color4B dimmed = at(100, 75);
+    EXPECT_GT(dimmed.r, 40);
+    EXPECT_LT(dimmed.r, 215);
+    EXPECT_EQ(dimmed.r, dimmed.g);
+    runFrames(backend, 60);
+    EXPECT_EQ(at(100, 75), kGreen);
+    backend.saveFrame(std::string(RENDER_SCREENSHOT_DIR) + "/fade_done.png");
 }
 
 } // namespace
