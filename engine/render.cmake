@@ -21,6 +21,7 @@ add_library(engine_render STATIC
   ${CMAKE_CURRENT_LIST_DIR}/scene/Label.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene/Scale9Sprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene/RenderTexture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scene/SpriteBatchNode.cpp
 )
 target_include_directories(engine_render PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(engine_render PUBLIC engine_core engine_base

@@ -7,6 +7,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -204,6 +205,24 @@ TEST_F(SpriteScreenshot, MissingPicturesAndFramesYieldNoSprite) {
     EXPECT_EQ(empty->getContentSize(), Size(6, 4));
     draw("empty_sprite_filled");
     EXPECT_EQ(at(50, 50), kGreen);
+}
+
+TEST_F(SpriteScreenshot, SpritesOfABatchNodeShareOneDrawBatch) {
+    res.writePng("dot.png", solidImage(4, 4, kWhite));
+    SpriteBatchNode* batch = SpriteBatchNode::create("dot.png", 29);
+    ASSERT_NE(batch, nullptr);
+    scene->addChild(batch);
+    for (int j = 0; j < 28; ++j) {
+        Sprite* dot = Sprite::createWithTexture(batch->getTexture());
+        dot->setPosition(10, 5 + j * 5);
+        batch->addChild(dot);
+    }
+    draw("batch_node");
+    EXPECT_EQ(backend.renderer().batches().size(), 1u);
+    EXPECT_EQ(backend.renderer().triangleCount(), 56u);
+    EXPECT_EQ(at(10, 5), kWhite);
+    EXPECT_EQ(at(10, 140), kWhite);
+    EXPECT_EQ(SpriteBatchNode::create("none.png"), nullptr);
 }
 
 TEST_F(SpriteScreenshot, FadeTransitionDarkensThenShowsTheNewScene) {

@@ -1,0 +1,35 @@
+#include "engine/scene/SpriteBatchNode.h"
+
+#include "engine/core/Log.h"
+#include "engine/resource/TextureCache.h"
+
+namespace engine {
+
+SpriteBatchNode* SpriteBatchNode::create(const std::string& filename, int capacity) {
+    Texture2D* texture = TextureCache::getInstance().addImage(filename);
+    if (texture == nullptr) {
+        log("sprite batch: cannot load picture '%s'", filename.c_str());
+        return nullptr;
+    }
+    return createWithTexture(texture, capacity);
+}
+
+SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capacity) {
+    SpriteBatchNode* node = new (std::nothrow) SpriteBatchNode();
+    if (node == nullptr) return nullptr;
+    if (!node->initWithTexture(texture, capacity)) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
+    if (texture == nullptr || !Node::init()) return false;
+    texture_ = texture;
+    capacity_ = capacity > 0 ? capacity : DEFAULT_CAPACITY;
+    return true;
+}
+
+} // namespace engine
