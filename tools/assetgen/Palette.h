@@ -1,8 +1,9 @@
 #pragma once
 // The eight brick colours, each with its shape cue. Colour i is the picture "color_i.png" and
 // bursts into the particles of the same colour. The body colours keep apart in lightness as well
-// as hue (light: sky, yellow, orange; middle: pink, grey; dark: red, purple, blue), and the cue
-// shapes separate the pairs that red-green and blue-yellow colour blindness merges.
+// as hue (from light to dark: yellow, grey, sky, orange, purple, pink, red, blue), so that they
+// stay apart under red-green and blue-yellow colour blindness; the cue shapes separate them
+// for every player.
 
 #include "Draw.h"
 #include "Icons.h"

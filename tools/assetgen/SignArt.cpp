@@ -90,7 +90,15 @@ Picture whiteCover() {
     // A white cell never matches by colour: it shows as a blank white slab with a stop ring.
     Picture picture(kBrickWidth, kBrickHeight);
     cairo_t* cr = picture.cr();
-    glossyPanel(cr, 1, 1, kBrickWidth - 2, kBrickHeight - 2, 14, Rgb{0.93, 0.94, 0.96});
+    glossyPanel(cr, 1, 1, kBrickWidth - 2, kBrickHeight - 2, 14, Rgb{0.98, 0.98, 1.0});
+    // A dashed inner rim sets it apart from the light grey bricks.
+    roundedRectPath(cr, 8, 7, kBrickWidth - 16, kBrickHeight - 20, 9);
+    const double dashes[] = {7, 5};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_source_rgba(cr, 0.55, 0.6, 0.75, 0.9);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
     const double cx = kBrickWidth / 2.0, cy = 36;
     cairo_set_line_width(cr, 5);
     cairo_set_source_rgba(cr, 0.62, 0.64, 0.7, 0.9);
