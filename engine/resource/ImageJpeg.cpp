@@ -33,15 +33,21 @@ void onJpegMessage(j_common_ptr) {
     // Warnings (corrupt but readable data) are not worth a log line per picture.
 }
 
+// Routes libjpeg's fatal errors to our longjmp and mutes its warnings.
+jpeg_error_mgr* prepareErrors(JpegErrorManager& errors) {
+    std::memset(&errors, 0, sizeof(errors));
+    jpeg_error_mgr* manager = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onJpegError;
+    errors.base.output_message = onJpegMessage;
+    return manager;
+}
+
 // Returns 0 on success, else fills message. Pixels are written as RGB rows into rgb.
 int decodeJpegRgb(const uint8_t* data, size_t size, int maxSide, int64_t maxPixels, unsigned char** rgb,
                   int* width, int* height, char* message) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
-    std::memset(&errors, 0, sizeof(errors));
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = onJpegError;
-    errors.base.output_message = onJpegMessage;
+    info.err = prepareErrors(errors);
     *rgb = nullptr;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
@@ -87,10 +93,7 @@ int encodeJpegRgb(const unsigned char* rgb, int width, int height, int quality, 
                   unsigned long* outSize, char* message) {
     jpeg_compress_struct info;
     JpegErrorManager errors;
-    std::memset(&errors, 0, sizeof(errors));
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = onJpegError;
-    errors.base.output_message = onJpegMessage;
+    info.err = prepareErrors(errors);
     *out = nullptr;
     *outSize = 0;
     if (setjmp(errors.jump)) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrueTypeFont.h"
+#include "engine/scene/CreateNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,29 +101,20 @@ std::vector<uint8_t> dilate(const std::vector<uint8_t>& mask, int width, int hei
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    Label* label = new (std::nothrow) Label();
-    if (label == nullptr) return nullptr;
-    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createNodeWith<Label>([&](Label& label) {
+        return label.initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
                             int maxLineWidth) {
-    Label* label = new (std::nothrow) Label();
-    if (label == nullptr) return nullptr;
-    if (!label->init() || !label->setTTFConfig(config)) {
-        label->release();
-        return nullptr;
-    }
-    label->hAlignment_ = hAlignment;
-    label->dimensions_ = Size(static_cast<float>(std::max(0, maxLineWidth)), 0.0f);
-    label->setString(text);
-    label->autorelease();
-    return label;
+    return createNodeWith<Label>([&](Label& label) {
+        if (!label.init() || !label.setTTFConfig(config)) return false;
+        label.hAlignment_ = hAlignment;
+        label.dimensions_ = Size(static_cast<float>(std::max(0, maxLineWidth)), 0.0f);
+        label.setString(text);
+        return true;
+    });
 }
 
 Label* Label::create() { return createAutoreleased<Label>(); }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/scene/CreateNode.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -11,14 +12,7 @@
 namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    RenderTexture* rt = new (std::nothrow) RenderTexture();
-    if (rt == nullptr) return nullptr;
-    if (!rt->initWithSize(width, height)) {
-        rt->release();
-        return nullptr;
-    }
-    rt->autorelease();
-    return rt;
+    return createNodeWith<RenderTexture>([&](RenderTexture& rt) { return rt.initWithSize(width, height); });
 }
 
 RenderTexture::RenderTexture() = default;

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/TextureCache.h"
+#include "engine/scene/CreateNode.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -22,14 +23,7 @@ Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& capI
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    Scale9Sprite* sprite = new (std::nothrow) Scale9Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithSpriteFrame(frame, capInsets)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createNodeWith<Scale9Sprite>([&](Scale9Sprite& s) { return s.initWithSpriteFrame(frame, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {

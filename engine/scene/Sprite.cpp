@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/TextureCache.h"
+#include "engine/scene/CreateNode.h"
 
 #include <utility>
 
@@ -17,58 +18,23 @@ void reportInvalidSpriteFrameName(const std::string& name, const char* function,
 Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& filename) {
-    Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithFile(filename)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createNodeWith<Sprite>([&](Sprite& s) { return s.initWithFile(filename); });
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-    Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithFile(filename, rect)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createNodeWith<Sprite>([&](Sprite& s) { return s.initWithFile(filename, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithTexture(texture)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createNodeWith<Sprite>([&](Sprite& s) { return s.initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithTexture(texture, rect, rotated)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createNodeWith<Sprite>([&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithSpriteFrame(frame)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createNodeWith<Sprite>([&](Sprite& s) { return s.initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

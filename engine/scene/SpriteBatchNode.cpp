@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resource/TextureCache.h"
+#include "engine/scene/CreateNode.h"
 
 namespace engine {
 
@@ -15,14 +16,7 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& filename, int capaci
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capacity) {
-    SpriteBatchNode* node = new (std::nothrow) SpriteBatchNode();
-    if (node == nullptr) return nullptr;
-    if (!node->initWithTexture(texture, capacity)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createNodeWith<SpriteBatchNode>([&](SpriteBatchNode& node) { return node.initWithTexture(texture, capacity); });
 }
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
