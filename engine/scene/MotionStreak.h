@@ -35,6 +35,7 @@ public:
     static MotionStreak* create(float fade, float minSegment, float stroke, const Color3B& color,
                                 Texture2D* texture);
     bool init(float fade, float minSegment, float stroke, const Color3B& color, Texture2D* texture);
+    using Node::init;
 
     // Moves the head (see above). The first call places the head without drawing anything.
     void setPosition(const Vec2& position) override;

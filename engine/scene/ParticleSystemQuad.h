@@ -38,6 +38,7 @@ public:
     // is also looked for (the folder of the file it came from, ending with '/', or empty).
     static ParticleSystemQuad* create(const PlistValue& dictionary, const std::string& textureFolder = "");
     bool init(const PlistValue& dictionary, const std::string& textureFolder);
+    using Node::init;
 
     // When set, the system removes itself from its parent once it has finished.
     void setAutoRemoveOnFinish(bool autoRemove) { autoRemoveOnFinish_ = autoRemove; }

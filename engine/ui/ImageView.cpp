@@ -11,6 +11,10 @@ ImageView* ImageView::create(const std::string& name, TextureResType type) {
 
 bool ImageView::init() {
     if (!Widget::init()) return false;
+    // A picture made transparent still shows what is put on it (the rank board hides a row's
+    // default head this way and lays the downloaded picture over it), so its opacity does not
+    // pass to its children. Colour still does.
+    setCascadeOpacityEnabled(false);
     picture_ = PictureNode::create();
     if (picture_ == nullptr) return false;
     addInternalChild(picture_, -1);
@@ -49,6 +53,11 @@ void ImageView::setContentSize(const Size& size) {
     if (picture_ != nullptr) customSize_ = true;
     Widget::setContentSize(size);
     if (picture_ != nullptr) picture_->setContentSize(size);
+}
+
+void ImageView::updateDisplayedOpacity(uint8_t parentOpacity) {
+    Widget::updateDisplayedOpacity(parentOpacity);
+    if (picture_ != nullptr) picture_->updateDisplayedOpacity(getDisplayedOpacity());
 }
 
 void ImageView::adaptSize() {

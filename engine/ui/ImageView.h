@@ -1,6 +1,7 @@
 #pragma once
 // A picture as a widget: a frame or a file, at its own size or stretched (or nine-sliced) over
-// a given size. Takes no touches unless told to.
+// a given size. Takes no touches unless told to. Its opacity applies to its own picture only,
+// not to the nodes placed on it.
 //
 // Reference counted; `create` hands out autoreleased image views. Main thread only.
 
@@ -30,6 +31,8 @@ public:
     void ignoreContentAdaptWithSize(bool ignore);
 
     void setContentSize(const Size& size) override;
+    // Passes the displayed opacity to the view's own picture only.
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
     PictureNode* getRenderer() const { return picture_; }
 
 protected:

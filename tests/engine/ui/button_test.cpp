@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/PictureNode.h"
 #include "WidgetFixture.h"
@@ -147,6 +148,33 @@ TEST_F(ButtonTest, GivenSizeStretchesEveryPictureAndCloneKeepsTheLook) {
     EXPECT_EQ(clicks, 1) << "the clone shares the callbacks";
     ASSERT_FALSE(senders.empty());
     EXPECT_EQ(senders.back(), copy) << "with itself as the sender";
+}
+
+} // namespace
+
+namespace {
+
+class OpacityTest : public widgettest::WidgetFixture {};
+
+// The rank board fades whole rows in, and hides a row's default head by making its image view
+// transparent while the downloaded picture on it stays visible.
+TEST_F(OpacityTest, PanelsFadeTheirChildrenButATransparentImageKeepsWhatLiesOnIt) {
+    addFrame("head.png", 73, 73);
+    auto* row = engine::ui::Layout::create();
+    auto* head = engine::ui::ImageView::create("head.png", TextureResType::PLIST);
+    auto* picture = engine::Node::create();
+    head->addChild(picture);
+    row->addChild(head);
+    scene->addChild(row);
+
+    row->setOpacity(100);
+    EXPECT_EQ(head->getDisplayedOpacity(), 100);
+    EXPECT_EQ(head->getRenderer()->getRenderer()->getDisplayedOpacity(), 100);
+
+    row->setOpacity(255);
+    head->setOpacity(0);
+    EXPECT_EQ(head->getRenderer()->getRenderer()->getDisplayedOpacity(), 0) << "its own picture vanishes";
+    EXPECT_EQ(picture->getDisplayedOpacity(), 255) << "what lies on it stays";
 }
 
 } // namespace
