@@ -13,6 +13,7 @@
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
@@ -38,6 +39,7 @@ struct Shot {
     Color4B backdrop;
     // What the screen adds around the layout, and which panels it shows.
     std::function<void(Scene* scene, Node* root)> dress;
+    long frames = 2; // frames run before the picture is taken
 };
 
 void setVisible(Node* root, const char* name, bool visible) {
@@ -146,6 +148,26 @@ void playingField(Scene* scene) {
     }
 }
 
+// Every particle file a fifth of a second after it started, with its name: colour and spread of
+// the bursts side by side.
+void particleBursts(Scene* scene) {
+    const char* files[] = {"skyblue", "pink", "yellow", "purple", "salmonpink", "red", "gray", "blue",
+                           "bomb", "life", "skill_dld", "skill_bigbomb"};
+    for (int i = 0; i < 12; ++i) {
+        const float x = 90.0f + (i % 3) * 180.0f, y = 860.0f - (i / 3) * 215.0f;
+        const std::string file = std::string("particle/") + files[i] + ".plist";
+        if (auto* burst = engine::ParticleSystemQuad::create(file)) {
+            burst->setPosition(x, y - 20);
+            burst->setScale(i >= 10 ? 0.35f : 0.8f);
+            scene->addChild(burst, 1);
+        }
+        if (auto* label = engine::Label::createWithTTF(files[i], "fonts/myfonts.TTF", 18)) {
+            label->setPosition(x, y - 100);
+            scene->addChild(label, 2);
+        }
+    }
+}
+
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> all = {
         {"WelcomeLayer", "WelcomeLayer.csb", Color4B(47, 47, 47, 255),
@@ -198,6 +220,7 @@ const std::vector<Shot>& shots() {
         {"ChooseLoginWayLayer", "ChooseLoginWayLayer.csb", Color4B(47, 47, 47, 255), nullptr},
         {"InputNameLayer", "InputNameLayer.csb", Color4B(47, 47, 47, 255), nullptr},
         {"PlayingField", "", Color4B(47, 47, 47, 255), [](Scene* scene, Node*) { playingField(scene); }},
+        {"Particles", "", Color4B(30, 30, 36, 255), [](Scene* scene, Node*) { particleBursts(scene); }, 12},
         {"RankLayer", "RankLayer.csb", Color4B(47, 47, 47, 255), [](Scene*, Node* root) { fillRankRows(root); }},
     };
     return all;
@@ -244,7 +267,7 @@ int main(int argc, char** argv) {
         if (shot.dress) shot.dress(scene, root);
         if (director->getRunningScene() == nullptr) director->runWithScene(scene);
         else director->replaceScene(scene);
-        engine::runFrames(backend, 2);
+        engine::runFrames(backend, shot.frames);
         ok = backend.saveFrame(out + "/" + shot.name + ".png") && ok;
     }
     backend.close();
