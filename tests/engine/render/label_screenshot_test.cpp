@@ -208,6 +208,29 @@ TEST_F(LabelScreenshot, NineSliceFromAFrameChangesFrameKeepingItsSize) {
     EXPECT_TRUE(capture.contains("Invalid spriteFrameName: none.png"));
 }
 
+TEST_F(LabelScreenshot, NineSliceOfATurnedFrameSlicesThePictureUpright) {
+    // The 30 x 30 patch stored turned clockwise: picture (x, y) at texel (29 - y, x).
+    Image atlas(32, 32, Color4B(0, 0, 0, 0));
+    Image patch = ninePatch();
+    patch.setPixel(0, 0, kWhite); // marks the picture's top-left corner
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) atlas.setPixel(29 - y, x, patch.pixelAt(x, y));
+    res.writePng("plist/turned.png", atlas);
+    res.writeText("plist/turned.plist", atlasPlist({{"patch.png", Rect(0, 0, 30, 30), true}}, "turned.png", Size(32, 32)));
+    SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/turned.plist");
+    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("patch.png", Rect(10, 10, 10, 10));
+    ASSERT_NE(panel, nullptr);
+    panel->setContentSize(Size(90, 50));
+    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setPosition(50, 50);
+    scene->addChild(panel);
+    draw("nine_slice_turned");
+    EXPECT_EQ(at(50, 99), kWhite);                                   // top-left corner pixel
+    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(130, 50, 10, 10), kRed));
+    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(60, 60, 70, 30), kBlue));
+    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(60, 90, 70, 10), kGreen));
+}
+
 TEST_F(LabelScreenshot, RenderTextureCopiesANodeAndTheSceneAndSavesThem) {
     res.writePng("red.png", solidImage(10, 10, kRed));
     Sprite* sprite = Sprite::create("red.png");
