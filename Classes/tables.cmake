@@ -24,4 +24,5 @@ add_library(game_tables STATIC
   ${CMAKE_CURRENT_LIST_DIR}/manager/GameDataManager.cpp
 )
 target_include_directories(game_tables PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(game_tables PUBLIC game_common engine_base PRIVATE game_warnings)
+# engine_core for the device language the start-up hands over.
+target_link_libraries(game_tables PUBLIC game_common engine_core engine_base PRIVATE game_warnings)

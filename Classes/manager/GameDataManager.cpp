@@ -15,6 +15,10 @@ void GameDataManager::destroyInstance() {
 
 GameDataManager::~GameDataManager() = default;
 
+void GameDataManager::loadLocalLanguage(engine::LanguageType deviceLanguage) {
+    language_ = deviceLanguage == engine::LanguageType::CHINESE ? "cn" : "en";
+}
+
 void GameDataManager::loadLocalLanguage(const std::string& deviceLanguage) {
     // Chinese devices report "zh" with or without a region ("zh_CN", "zh-TW").
     const bool chinese = deviceLanguage.rfind("zh", 0) == 0 || deviceLanguage == "cn";

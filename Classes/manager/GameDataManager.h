@@ -8,6 +8,8 @@
 #include "data/NameBaseData.h"
 #include "data/SkillBaseData.h"
 
+#include "engine/app/Application.h"
+
 #include <memory>
 #include <string>
 
@@ -22,8 +24,10 @@ class GameDataManager {
     GameDataManager(const GameDataManager&) = delete;
     GameDataManager& operator=(const GameDataManager&) = delete;
 
-    // Chooses the message language from the device language the engine reports, given as its
-    // language code ("en", "zh", "zh_CN", "fr", ...): Chinese gives "cn", anything else "en".
+    // Chooses the message language from the device language the engine reports: Chinese
+    // gives "cn", English and every other language "en".
+    void loadLocalLanguage(engine::LanguageType deviceLanguage);
+    // The same from a language code ("en", "zh", "zh_CN", "fr", ...).
     void loadLocalLanguage(const std::string& deviceLanguage);
 
     // Makes and loads the four tables: "errorcode_<language>", "leveldata", "skill", "name".

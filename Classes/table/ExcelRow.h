@@ -5,6 +5,7 @@
 #include "table/LPCValue.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CT {

@@ -279,6 +279,22 @@ TEST(GameData, LanguageChoosesTheMessageTable) {
     GameDataManager::destroyInstance();
 }
 
+TEST(GameData, EngineLanguageChoosesTheMessageLanguage) {
+    struct Case {
+        engine::LanguageType device;
+        const char* code;
+    };
+    const Case cases[] = {{engine::LanguageType::ENGLISH, "en"},
+                          {engine::LanguageType::CHINESE, "cn"},
+                          {engine::LanguageType::FRENCH, "en"},
+                          {engine::LanguageType::JAPANESE, "en"}};
+    for (const Case& c : cases) {
+        GameDataManager::getInstance()->loadLocalLanguage(c.device);
+        EXPECT_EQ(GameDataManager::getInstance()->getLocalLanguageSimple(), c.code);
+    }
+    GameDataManager::destroyInstance();
+}
+
 TEST(GameData, LoadsEveryTableEvenWhenOneFails) {
     FakeTablePlatform platform;
     platform.addTable("leveldata", stageTable({{1, {0}, 3, 10}}).bytes());
