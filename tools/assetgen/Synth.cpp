@@ -172,7 +172,7 @@ void SoundBuffer::normalize(double peak) {
     float top = 0;
     for (float s : samples_) top = std::max(top, std::fabs(s));
     if (top <= 0) return;
-    const double scale = peak * 1.15 / top;
+    const double scale = 1.15 / top; // the loudest sample lands on the knee of the soft clip
     for (float& s : samples_) s = static_cast<float>(std::tanh(s * scale) / std::tanh(1.15) * peak);
 }
 
