@@ -31,9 +31,10 @@ public:
     virtual bool preloadEffect(const std::string& fullPath) = 0;
     // Frees the effect; stops it where it plays.
     virtual void unloadEffect(const std::string& fullPath) = 0;
-    // Plays the effect at gain (0..1, already multiplied by the effects volume). Returns an id
-    // above 0 for stopEffect, or 0 when it cannot play.
-    virtual unsigned playEffect(const std::string& fullPath, bool loop, float gain) = 0;
+    // Plays the effect at gain (0..1, already multiplied by the effects volume), panned from
+    // -1 (left) through 0 (centre) to 1 (right). Returns an id above 0 for stopEffect, or 0
+    // when it cannot play.
+    virtual unsigned playEffect(const std::string& fullPath, bool loop, float gain, float pan) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;

@@ -5,6 +5,7 @@
 #include "engine/resource/FileUtils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -83,9 +84,18 @@ void AudioEngine::unloadEffect(const std::string& filename) {
 }
 
 unsigned AudioEngine::playEffect(const std::string& filename, bool loop, float gain) {
+    return playEffect(filename, loop, 1.0f, 0.0f, gain);
+}
+
+unsigned AudioEngine::playEffect(const std::string& filename, bool loop, float pitch, float pan, float gain) {
+    if (pitch != 1.0f && !pitchWarned_) {
+        pitchWarned_ = true;
+        logTagged("audio", "pitch %.2f is not supported; effects play at their recorded pitch", pitch);
+    }
     const std::string fullPath = resolve(filename);
     if (fullPath.empty()) return 0;
-    return backend_->playEffect(fullPath, loop, clampVolume(gain) * effectsVolume_);
+    const float safePan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+    return backend_->playEffect(fullPath, loop, clampVolume(gain) * effectsVolume_, safePan);
 }
 
 void AudioEngine::stopEffect(unsigned id) {

@@ -46,6 +46,9 @@ public:
     // Plays once (or looping) at gain × the effects volume. Returns the effect's id for
     // stopEffect, or 0 when nothing plays.
     unsigned playEffect(const std::string& filename, bool loop = false, float gain = 1.0f);
+    // The same with a pitch and a pan (-1 left .. 1 right). The backends play at the recorded
+    // pitch only: a pitch other than 1 is logged once and played at 1.
+    unsigned playEffect(const std::string& filename, bool loop, float pitch, float pan, float gain);
     void stopEffect(unsigned id);
     void stopAllEffects();
     void pauseAllEffects();
@@ -59,6 +62,7 @@ private:
     std::string resolve(const std::string& filename) const;
 
     std::unique_ptr<AudioBackend> backend_;
+    bool pitchWarned_ = false;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
 };

@@ -55,9 +55,10 @@ void NullAudioBackend::unloadEffect(const std::string& fullPath) {
     }
 }
 
-unsigned NullAudioBackend::playEffect(const std::string& fullPath, bool loop, float gain) {
+unsigned NullAudioBackend::playEffect(const std::string& fullPath, bool loop, float gain, float pan) {
     const unsigned id = nextId_++;
     record(AudioCall::Kind::PlayEffect, fullPath, loop, gain, id);
+    calls_.back().pan = pan;
     playing_[id] = fullPath;
     return id;
 }

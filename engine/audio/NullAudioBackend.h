@@ -24,6 +24,7 @@ struct AudioCall {
     bool loop = false;
     float volume = 0.0f;  // gain of PlayEffect, volume of MusicVolume
     unsigned effectId = 0; // the id PlayEffect handed out, or the one StopEffect names
+    float pan = 0.0f;      // PlayEffect: -1 left .. 1 right
 };
 
 class NullAudioBackend : public AudioBackend {
@@ -40,7 +41,7 @@ public:
 
     bool preloadEffect(const std::string& fullPath) override;
     void unloadEffect(const std::string& fullPath) override;
-    unsigned playEffect(const std::string& fullPath, bool loop, float gain) override;
+    unsigned playEffect(const std::string& fullPath, bool loop, float gain, float pan) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
     void pauseAllEffects() override;

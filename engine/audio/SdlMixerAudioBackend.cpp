@@ -137,7 +137,7 @@ void SdlMixerAudioBackend::unloadEffect(const std::string& fullPath) {
     chunks_.erase(found);
 }
 
-unsigned SdlMixerAudioBackend::playEffect(const std::string& fullPath, bool loop, float gain) {
+unsigned SdlMixerAudioBackend::playEffect(const std::string& fullPath, bool loop, float gain, float pan) {
     if (!open_) return 0;
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (chunk == nullptr) return 0;
@@ -147,6 +147,11 @@ unsigned SdlMixerAudioBackend::playEffect(const std::string& fullPath, bool loop
         return 0;
     }
     Mix_Volume(channel, toMixVolume(gain));
+    // Equal loudness in the middle; the far side fades out towards a hard pan. Channels keep
+    // their panning between effects, so every start sets it.
+    const float right = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * 0.5f;
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(std::min(1.0f, 2.0f * (1.0f - right)) * 255.0f)),
+                   static_cast<Uint8>(std::lround(std::min(1.0f, 2.0f * right) * 255.0f)));
     const unsigned id = nextId_++;
     channelIds_[static_cast<size_t>(channel)] = id;
     return id;

@@ -35,7 +35,7 @@ public:
 
     bool preloadEffect(const std::string& fullPath) override;
     void unloadEffect(const std::string& fullPath) override;
-    unsigned playEffect(const std::string& fullPath, bool loop, float gain) override;
+    unsigned playEffect(const std::string& fullPath, bool loop, float gain, float pan) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
     void pauseAllEffects() override;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -100,9 +101,10 @@ bool ParticleSystemQuad::init(const PlistValue& dictionary, const std::string& t
     ParticleSettings settings = ParticleSettings::fromDictionary(dictionary);
     blend_ = settings.blend;
     loadTexture(settings, textureFolder);
-    // Seeded from the settings, never from the clock: a replayed game shows the same bursts.
-    const uint32_t seed = static_cast<uint32_t>(std::hash<std::string>{}(settings.textureFileName)) ^
-                          static_cast<uint32_t>(settings.maxParticles * 2654435761u);
+    // Never seeded from the clock: each system takes the next number of a process-wide count,
+    // so bursts differ from each other while a replayed game shows the same ones.
+    static uint32_t systemsMade = 0;
+    const uint32_t seed = 0x9e3779b9u * ++systemsMade;
     emitter_ = ParticleEmitter(std::move(settings), seed);
     // Nothing to emit: finished from the start, so an auto-removing system goes away.
     if (emitter_.settings().maxParticles == 0 || emitter_.settings().emissionRate <= 0.0f) emitter_.stopSystem();

@@ -75,6 +75,16 @@ TEST_F(AudioEngineTest, EffectsPlayAtGainTimesVolumeAndStopTogether) {
     EXPECT_TRUE(backend->playingEffects().empty());
 }
 
+TEST_F(AudioEngineTest, PanIsPassedOnClampedAndPitchIsReported) {
+    engine::ScopedLogCapture capture;
+    audio().playEffect("sound/click.mp3", false, 1.0f, 0.0f, 1.0f);
+    audio().playEffect("sound/click.mp3", false, 1.5f, -3.0f, 1.0f);
+    ASSERT_EQ(backend->calls().size(), 2u);
+    EXPECT_FLOAT_EQ(backend->calls()[0].pan, 0.0f);
+    EXPECT_FLOAT_EQ(backend->calls()[1].pan, -1.0f);
+    EXPECT_TRUE(capture.contains("pitch 1.50 is not supported"));
+}
+
 TEST_F(AudioEngineTest, MissingFileIsLoggedAndPlaysNothing) {
     engine::ScopedLogCapture capture;
     EXPECT_EQ(audio().playEffect("sound/none.mp3"), 0u);

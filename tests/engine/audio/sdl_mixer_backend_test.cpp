@@ -52,8 +52,8 @@ TEST_F(SdlMixerBackendTest, PlaysAndStopsEffectsAndMusicOnTheDummyDevice) {
     const std::string wav = files.file("long.wav");
 
     ASSERT_TRUE(backend.preloadEffect(wav));
-    const unsigned looping = backend.playEffect(wav, true, 1.0f);
-    const unsigned once = backend.playEffect(wav, false, 0.5f);
+    const unsigned looping = backend.playEffect(wav, true, 1.0f, -1.0f);
+    const unsigned once = backend.playEffect(wav, false, 0.5f, 0.5f);
     ASSERT_NE(looping, 0u);
     ASSERT_NE(once, 0u);
     EXPECT_TRUE(backend.isEffectPlaying(looping));
@@ -77,7 +77,7 @@ TEST_F(SdlMixerBackendTest, UnreadableFilesFailCleanly) {
     ASSERT_TRUE(backend.isOpen());
     for (const std::string& path : {files.file("broken.wav"), files.file("missing.wav")}) {
         EXPECT_FALSE(backend.preloadEffect(path)) << path;
-        EXPECT_EQ(backend.playEffect(path, false, 1.0f), 0u) << path;
+        EXPECT_EQ(backend.playEffect(path, false, 1.0f, 0.0f), 0u) << path;
         EXPECT_FALSE(backend.playMusic(path, true)) << path;
         EXPECT_FALSE(backend.isMusicPlaying());
     }
