@@ -37,6 +37,16 @@ void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& 
     cairo_pattern_destroy(gradient);
 }
 
+void fillRounded(cairo_t* cr, const Rgb& color, double lineWidth) {
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, lineWidth);
+    setColor(cr, color);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void softShadow(cairo_t* cr, double x, double y, double w, double h, double radius, double spread,
                 double alpha) {
     cairo_save(cr);

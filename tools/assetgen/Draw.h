@@ -26,6 +26,10 @@ void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double
 void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom,
                   double alpha = 1.0);
 
+// Fills the current path and strokes it with round joins in the same colour, clearing it: a
+// filled shape with softened corners.
+void fillRounded(cairo_t* cr, const Rgb& color, double lineWidth);
+
 // A soft drop shadow under a rounded rectangle (several widening translucent layers).
 void softShadow(cairo_t* cr, double x, double y, double w, double h, double radius,
                 double spread, double alpha);

@@ -101,11 +101,7 @@ void drawPlay(cairo_t* cr, double cx, double cy, double size, const Rgb& color) 
     cairo_line_to(cr, cx + s * 0.85, cy);
     cairo_line_to(cr, cx - s * 0.55, cy + s * 0.8);
     cairo_close_path(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, s * 0.18);
-    setColor(cr, color);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
+    fillRounded(cr, color, s * 0.18);
     cairo_restore(cr);
 }
 
@@ -122,15 +118,12 @@ void drawPauseBars(cairo_t* cr, double cx, double cy, double size, const Rgb& co
 void drawHouse(cairo_t* cr, double cx, double cy, double size, const Rgb& color) {
     const double s = size / 2;
     cairo_save(cr);
-    setColor(cr, color);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_move_to(cr, cx, cy - s * 0.85);
     cairo_line_to(cr, cx + s * 0.9, cy - s * 0.05);
     cairo_line_to(cr, cx - s * 0.9, cy - s * 0.05);
     cairo_close_path(cr);
-    cairo_set_line_width(cr, s * 0.12);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
+    fillRounded(cr, color, s * 0.12);
+    setColor(cr, color);
     cairo_rectangle(cr, cx - s * 0.6, cy - s * 0.1, s * 1.2, s * 0.9);
     cairo_fill(cr);
     // Door.
@@ -220,11 +213,7 @@ void drawBolt(cairo_t* cr, double cx, double cy, double size, const Rgb& color) 
     cairo_line_to(cr, cx + s * 0.55, cy - s * 0.18);
     cairo_line_to(cr, cx + s * 0.03, cy - s * 0.18);
     cairo_close_path(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, s * 0.1);
-    setColor(cr, color);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
+    fillRounded(cr, color, s * 0.1);
     cairo_restore(cr);
 }
 

@@ -128,33 +128,40 @@ Picture coinStack(int size, bool doubled) {
     return picture;
 }
 
+// A brick of colour index at (cx, cy), turned by angle, with its cue in the middle.
+void tiltedBrick(cairo_t* cr, int color, double cx, double cy, double w, double h, double angle) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    glossyPanel(cr, -w / 2, -h / 2, w, h, h * 0.22, brickColor(color).body);
+    cuePath(cr, brickColor(color).cue, 0, -h * 0.05, h * 0.47);
+    setColor(cr, brickColor(color).body.shade(0.78), 0.95);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// The game's name in two lines, the first line's centre at y; size is the first line's.
+void title(cairo_t* cr, double cx, double y, double size) {
+    TextStyle first = label(size);
+    first.color = Rgb::bytes(255, 236, 90);
+    first.outline = size * 0.085;
+    first.outlineColor = Rgb::bytes(120, 40, 10);
+    drawText(cr, "BRICK", cx, y, first);
+    TextStyle second = label(size * 0.66);
+    second.color = Rgb::bytes(110, 230, 255);
+    second.outline = size * 0.07;
+    second.outlineColor = Rgb::bytes(10, 40, 110);
+    drawText(cr, "SHOOTER", cx, y + size * 0.8, second);
+}
+
 Picture logo() {
     // The title on the welcome screen: a row of bricks in four colours with the game's name.
     const int w = 460, h = 170;
     Picture picture(w, h);
     cairo_t* cr = picture.cr();
     const int colors[] = {0, 2, 1, 7};
-    for (int i = 0; i < 4; ++i) {
-        const double x = 40 + i * 97;
-        cairo_save(cr);
-        cairo_translate(cr, x + 44, 40);
-        cairo_rotate(cr, (i - 1.5) * 0.06);
-        glossyPanel(cr, -44, -26, 88, 52, 12, brickColor(colors[i]).body);
-        cuePath(cr, brickColor(colors[i]).cue, 0, -2, 24);
-        setColor(cr, brickColor(colors[i]).body.shade(0.75), 0.95);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
-    TextStyle title = label(62);
-    title.color = Rgb::bytes(255, 236, 90);
-    title.outline = 5;
-    title.outlineColor = Rgb::bytes(120, 40, 10);
-    drawText(cr, "BRICK", w / 2.0, 100, title);
-    TextStyle sub = label(40);
-    sub.color = Rgb::bytes(110, 230, 255);
-    sub.outline = 4;
-    sub.outlineColor = Rgb::bytes(10, 40, 110);
-    drawText(cr, "SHOOTER", w / 2.0, 146, sub);
+    for (int i = 0; i < 4; ++i) tiltedBrick(cr, colors[i], 84 + i * 97, 40, 88, 52, (i - 1.5) * 0.06);
+    title(cr, w / 2.0, 100, 62);
     return picture;
 }
 
@@ -170,26 +177,9 @@ Picture launchPicture() {
     for (int i = 0; i < kBrickColorCount; ++i) {
         const int row = i / 2, col = i % 2;
         const double x = w / 2.0 - 128 + col * 132 + (row % 2) * 18 - 9;
-        const double y = 260 + row * 66;
-        cairo_save(cr);
-        cairo_translate(cr, x + 62, y + 30);
-        cairo_rotate(cr, ((i * 37) % 9 - 4) * 0.015);
-        glossyPanel(cr, -62, -30, 124, 60, 13, brickColor(i).body);
-        cuePath(cr, brickColor(i).cue, 0, -3, 28);
-        setColor(cr, brickColor(i).body.shade(0.78), 0.95);
-        cairo_fill(cr);
-        cairo_restore(cr);
+        tiltedBrick(cr, i, x + 62, 290 + row * 66, 124, 60, ((i * 37) % 9 - 4) * 0.015);
     }
-    TextStyle title = label(70);
-    title.color = Rgb::bytes(255, 236, 90);
-    title.outline = 6;
-    title.outlineColor = Rgb::bytes(120, 40, 10);
-    drawText(cr, "BRICK", w / 2.0, 640, title);
-    TextStyle sub = label(48);
-    sub.color = Rgb::bytes(110, 230, 255);
-    sub.outline = 5;
-    sub.outlineColor = Rgb::bytes(10, 40, 110);
-    drawText(cr, "SHOOTER", w / 2.0, 700, sub);
+    title(cr, w / 2.0, 640, 70);
     TextStyle small;
     small.size = 20;
     small.color = Rgb{0.75, 0.78, 0.9};
