@@ -79,7 +79,16 @@ void TextureCache::addImageAsync(const std::string& filename, LoadCallback callb
         postDelivery(fullPath);
         return;
     }
-    if (inFlight_.count(fullPath) != 0) return;
+    if (inFlight_.count(fullPath) != 0) {
+        // Its result may be waiting already, its delivery dropped with an emptied queue.
+        bool waiting = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            waiting = !completed_.empty();
+        }
+        if (waiting) postProcessCompleted();
+        return;
+    }
     inFlight_[fullPath] = true;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -126,19 +135,11 @@ void TextureCache::workerLoop() {
             log("texture cache: cannot decode %s", job.fullPath.c_str());
             image.reset();
         }
-        std::weak_ptr<bool> alive;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            alive = alive_;
+            completed_.emplace_back(job.fullPath, std::move(image));
         }
-        // The main-thread queue stores copyable functions: hand the picture over in a shared box.
-        std::shared_ptr<Image> shared(image.release());
-        MainThreadQueue::getInstance().post([this, alive, path = job.fullPath, shared] {
-            if (alive.expired()) return;
-            std::unique_ptr<Image> decoded;
-            if (shared) decoded = std::make_unique<Image>(std::move(*shared));
-            finishLoad(path, std::move(decoded));
-        });
+        postProcessCompleted();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (jobs_.empty()) {
@@ -147,6 +148,23 @@ void TextureCache::workerLoop() {
             }
         }
     }
+}
+
+void TextureCache::postProcessCompleted() {
+    std::weak_ptr<bool> alive = alive_;
+    MainThreadQueue::getInstance().post([this, alive] {
+        if (alive.expired()) return;
+        processCompleted();
+    });
+}
+
+void TextureCache::processCompleted() {
+    std::vector<std::pair<std::string, std::unique_ptr<Image>>> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done.swap(completed_);
+    }
+    for (auto& [path, image] : done) finishLoad(path, std::move(image));
 }
 
 void TextureCache::finishLoad(const std::string& fullPath, std::unique_ptr<Image> image) {

@@ -81,6 +81,9 @@ private:
     std::string keyFor(const std::string& filenameOrKey) const;
     void workerLoop();
     void finishLoad(const std::string& fullPath, std::unique_ptr<Image> image);
+    // Takes the worker's finished decodes into the cache and answers their callbacks.
+    void processCompleted();
+    void postProcessCompleted();
     void deliver(const std::string& fullPath);
     void postDelivery(const std::string& fullPath);
 
@@ -95,6 +98,10 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> jobs_;
+    // Decodes the worker finished, waiting for the main thread. Kept here rather than inside the
+    // posted function, so that a main-thread queue emptied without running (an engine reset)
+    // loses no result: the next background load picks them up.
+    std::vector<std::pair<std::string, std::unique_ptr<Image>>> completed_;
     bool busy_ = false;
     bool stopping_ = false;
     std::shared_ptr<bool> alive_;

@@ -116,6 +116,21 @@ TEST_F(TextureCacheTest, UnboundCallbacksNeverRunEvenAfterTheDecodeFinished) {
     EXPECT_NE(cache().getTextureForKey("a.png"), nullptr);
 }
 
+TEST_F(TextureCacheTest, ResultsSurviveAnEmptiedMainThreadQueue) {
+    int first = 0, second = 0;
+    cache().addImageAsync("a.png", [&](Texture2D* t) { first += t != nullptr ? 1 : 100; });
+    cache().waitForBackgroundLoads();
+    // An engine reset drops queued work, the delivery of this decode with it.
+    MainThreadQueue::getInstance().clear();
+    MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(first, 0);
+    // The next request for the file still gets an answer, and so does the first one.
+    cache().addImageAsync("a.png", [&](Texture2D* t) { second += t != nullptr ? 1 : 100; });
+    MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
 TEST_F(TextureCacheTest, FailedBackgroundLoadsAnswerWithNull) {
     ScopedLogCapture capture;
     int calls = 0;
