@@ -177,14 +177,15 @@ SoundBuffer endMusic() {
         for (int t = 0; t < 3; ++t) {
             music.tone(t0, bar, midi(tonic - 12 + chordTone(chord, t)), Wave::Organ, pad, 0.03);
         }
-        music.tone(t0, 2 * beat * 0.95, midi(tonic - 24 + chord.root), Wave::Sine, bass, 0.3);
-        music.tone(t0 + 2 * beat, 2 * beat * 0.95, midi(tonic - 24 + chord.root + 7), Wave::Sine, bass, 0.25);
+        music.tone(t0, 2 * beat * 0.95, midi(tonic - 24 + chord.root), Wave::Sine, bass, 0.18);
+        music.tone(t0 + 2 * beat, 2 * beat * 0.95, midi(tonic - 24 + chord.root + 7), Wave::Sine, bass, 0.15);
         for (int k = 0; k < 8; ++k) {
             music.hat(t0 + k * beat / 2, k % 2 ? 0.025 : 0.04, static_cast<uint32_t>(5000 + i * 13 + k));
         }
     }
     music.echo(0.535, 0.35, 0.3);
-    music.normalize(0.8);
+    // Softer than the playing music: it accompanies the result, it does not drive a game.
+    music.normalize(0.55);
     return music;
 }
 
