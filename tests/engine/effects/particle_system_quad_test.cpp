@@ -145,10 +145,12 @@ TEST_F(ParticleSystemQuadTest, WithoutAutoRemoveItStaysAndEmptyDictionariesFinis
     engine::ScopedLogCapture capture;
     ParticleSystemQuad* empty = ParticleSystemQuad::create(engine::PlistValue());
     ASSERT_NE(empty, nullptr) << "an unreadable effect still gives a node the caller can place";
+    empty->retain(); // to look at it after it has removed itself
     empty->setAutoRemoveOnFinish(true);
     scene->addChild(empty);
     step(1);
     EXPECT_EQ(empty->getParent(), nullptr);
+    empty->release();
     EXPECT_EQ(ParticleSystemQuad::create("particle/none.plist"), nullptr);
 }
 

@@ -70,6 +70,7 @@ TEST_F(TextInputRouterTest, RefusesNullAndStartsInputWhenSwitchArrivesLate) {
     router().attach(&field);
     router().setKeyboardSwitch([this](bool on) { switches.push_back(on); });
     EXPECT_EQ(switches, (std::vector<bool>{true}));
+    router().detach(&field); // before the field goes away
 }
 
 } // namespace
