@@ -16,6 +16,8 @@ namespace engine {
 
 struct BackendConfig {
     std::string title = "Brick Shooter";
+    // The design area the window or picture is sized for (the Director's design size is what
+    // gets drawn).
     Size designSize = Size(540, 960);
     // Pixel size of the offscreen picture, or of the window's client area; 0 means the design
     // size (a window is shrunk further when the screen is smaller).
@@ -47,7 +49,9 @@ public:
 
 protected:
     // Starts the frame's draw list for a target of the pixel size and visits the scene into it.
-    void collectFrame(Scene* runningScene, int targetWidth, int targetHeight, const Size& designSize);
+    // The design area is the Director's (the game sets it at launch, after the window opened);
+    // fallbackDesignSize serves until it is set.
+    void collectFrame(Scene* runningScene, int targetWidth, int targetHeight, const Size& fallbackDesignSize);
 
     Renderer renderer_;
 };
