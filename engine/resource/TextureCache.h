@@ -47,8 +47,10 @@ public:
     // address, or null) lets unbindImageAsync drop just this caller's callbacks.
     void addImageAsync(const std::string& filename, LoadCallback callback, const void* owner = nullptr);
     // Drops every pending callback for the file; the decode itself finishes and is cached.
+    // Careful: that includes other owners' callbacks for the same file (two picture sprites of
+    // one user); an owner going away should use the form below.
     void unbindImageAsync(const std::string& filename);
-    // Drops the pending callbacks for the file that were added with this owner.
+    // Drops the pending callbacks for the file that were added with this owner, and only those.
     void unbindImageAsync(const std::string& filename, const void* owner);
     void unbindAllImageAsync();
     // Number of callbacks still waiting (tests).
