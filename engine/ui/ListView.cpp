@@ -17,8 +17,11 @@ Size scaledSize(const Node* item) {
     const Size& size = item->getContentSize();
     return Size(size.width * std::fabs(item->getScaleX()), size.height * std::fabs(item->getScaleY()));
 }
-// Seconds for a pulled list to spring back.
+// How fast a pulled list springs back (share of the gap closed per second).
 constexpr float kBounceBackRate = 12.0f;
+// A flung list loses this share of its speed per second, and stops below the minimum.
+constexpr float kFlingDecay = 4.0f;
+constexpr float kFlingMinSpeed = 10.0f;
 } // namespace
 
 bool ListView::init() {
@@ -154,6 +157,7 @@ void ListView::setContentSize(const Size& size) {
 }
 
 void ListView::setScrollOffset(float offset) {
+    velocity_ = 0.0f;
     offset_ = std::clamp(offset, 0.0f, getMaxScrollOffset());
     applyOffset();
 }
@@ -170,6 +174,8 @@ bool ListView::onTouchBegan(const Vec2& worldPoint) {
     if (!Widget::onTouchBegan(worldPoint)) return false;
     dragging_ = true;
     lastDragPoint_ = worldPoint;
+    dragSinceFrame_ = 0.0f;
+    velocity_ = 0.0f;
     return true;
 }
 
@@ -181,7 +187,9 @@ void ListView::onTouchMoved(const Vec2& worldPoint) {
     // Content follows the finger: up for a vertical list, left for a horizontal one.
     const float along = direction_ == Direction::VERTICAL ? delta.y : -delta.x;
     const float allowance = overscrollAllowance();
+    const float before = offset_;
     offset_ = std::clamp(offset_ + along, -allowance, getMaxScrollOffset() + allowance);
+    dragSinceFrame_ += offset_ - before;
     applyOffset();
 }
 
@@ -192,11 +200,32 @@ void ListView::onTouchEnded(const Vec2& worldPoint) {
 
 void ListView::onTouchCancelled(const Vec2& worldPoint) {
     dragging_ = false;
+    velocity_ = 0.0f;
     Widget::onTouchCancelled(worldPoint);
 }
 
 void ListView::update(float dt) {
-    if (dragging_) return;
+    if (!(dt > 0.0f)) return;
+    if (dragging_) {
+        // The finger's speed over the last frames, smoothed so that one jerky frame does not
+        // decide the fling.
+        velocity_ = velocity_ * 0.5f + (dragSinceFrame_ / dt) * 0.5f;
+        dragSinceFrame_ = 0.0f;
+        return;
+    }
+    if (velocity_ != 0.0f) {
+        offset_ += velocity_ * dt;
+        velocity_ *= std::max(0.0f, 1.0f - kFlingDecay * dt);
+        const float allowance = overscrollAllowance();
+        if (offset_ < -allowance || offset_ > getMaxScrollOffset() + allowance) {
+            offset_ = std::clamp(offset_, -allowance, getMaxScrollOffset() + allowance);
+            velocity_ = 0.0f;
+        }
+        if (std::fabs(velocity_) < kFlingMinSpeed) velocity_ = 0.0f;
+        if (offset_ < 0.0f || offset_ > getMaxScrollOffset()) velocity_ = bounce_ ? velocity_ * 0.5f : 0.0f;
+        applyOffset();
+        if (velocity_ != 0.0f) return;
+    }
     const float target = std::clamp(offset_, 0.0f, getMaxScrollOffset());
     if (target == offset_) return;
     // Spring back after a pull past an end: close most of the gap each frame, then snap.

@@ -7,6 +7,8 @@
 // bounce on, a drag may pull the content past its ends and it springs back when released.
 // Vertical items are centred across the list, horizontal ones vertically.
 //
+// A drag that is let go while moving carries on, slowing down, until it stops or reaches an end.
+//
 // The scroll offset counts from the start of the list: 0 shows the first item at the top (or
 // left); it runs up to the content length minus the list length.
 //
@@ -95,6 +97,8 @@ private:
     float offset_ = 0.0f;
     bool dragging_ = false;
     Vec2 lastDragPoint_;
+    float dragSinceFrame_ = 0.0f; // offset moved by the finger since the last frame
+    float velocity_ = 0.0f;       // points per second along the list
     RefPtr<EventListenerCustom> wheelListener_;
 };
 

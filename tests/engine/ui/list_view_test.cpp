@@ -65,6 +65,36 @@ TEST_F(ListViewTest, BounceLetsADragOvershootAndSpringsBack) {
     EXPECT_FLOAT_EQ(list->getScrollOffset(), 0.0f);
 }
 
+TEST_F(ListViewTest, AFlungListCarriesOnSlowsDownAndStops) {
+    dispatcher()->dispatchTouchBegan(0, Vec2(200, 150));
+    for (int i = 1; i <= 3; ++i) {
+        step(1);
+        dispatcher()->dispatchTouchMoved(0, Vec2(200, 150 + 10.0f * i)); // 600 points per second
+    }
+    step(1);
+    dispatcher()->dispatchTouchEnded(0, Vec2(200, 180));
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), 30.0f);
+    step(10);
+    const float coasting = list->getScrollOffset();
+    EXPECT_GT(coasting, 30.0f) << "the list keeps moving after the finger let go";
+    step(120);
+    const float stopped = list->getScrollOffset();
+    EXPECT_GT(stopped, coasting);
+    EXPECT_LE(stopped, list->getMaxScrollOffset());
+    step(10);
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), stopped) << "and comes to rest";
+
+    // A finger held still before lifting does not fling.
+    list->jumpToTop();
+    dispatcher()->dispatchTouchBegan(0, Vec2(200, 150));
+    step(1);
+    dispatcher()->dispatchTouchMoved(0, Vec2(200, 200));
+    step(10);
+    dispatcher()->dispatchTouchEnded(0, Vec2(200, 200));
+    step(30);
+    EXPECT_NEAR(list->getScrollOffset(), 50.0f, 0.5f);
+}
+
 TEST_F(ListViewTest, MouseWheelOverTheListScrollsIt) {
     ui::MouseWheelEvent wheel{Vec2(200, 200), -2.0f};
     dispatcher()->dispatchCustomEvent(ui::kMouseWheelEventName, &wheel);
