@@ -7,6 +7,7 @@
 #include "engine/ui/NodeCloner.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::ui {
 
@@ -72,6 +73,10 @@ void Widget::setHighlighted(bool highlighted) {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
+    // A widget squashed to nothing (a pop-up starting at scale 0) covers no point; its
+    // transform has no inverse to map the touch with.
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    if (std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c) < 1e-9f) return false;
     const Vec2 local = convertToNodeSpace(worldPoint);
     const Size& size = getContentSize();
     return local.x >= 0.0f && local.y >= 0.0f && local.x <= size.width && local.y <= size.height;

@@ -54,7 +54,8 @@ public:
     void addTouchEventListener(TouchEventCallback callback) { touchEventCallback_ = std::move(callback); }
     void addClickEventListener(ClickCallback callback) { clickCallback_ = std::move(callback); }
 
-    // True when the point (world space) lies inside the content rectangle.
+    // True when the point (world space) lies inside the content rectangle (never while the
+    // widget is scaled to nothing).
     virtual bool hitTest(const Vec2& worldPoint) const;
     // True when every ancestor is visible and no clipping ancestor cuts the point off.
     bool isReachableAt(const Vec2& worldPoint) const;

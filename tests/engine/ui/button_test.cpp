@@ -115,6 +115,19 @@ TEST_F(ButtonTest, HiddenAncestorsAndClippingPanelsKeepTouchesAway) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonTest, AButtonScaledToNothingCannotBeHit) {
+    // Pop-ups start at scale 0 and grow; until then nothing of them can be touched, not even
+    // where the untransformed button would lie.
+    button->setPosition(0, 0);
+    button->setScale(0.0f);
+    tap(Vec2(50, 20));
+    tap(Vec2(0, 0));
+    EXPECT_TRUE(events.empty());
+    button->setScale(1.0f);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonTest, CallbackMayRemoveTheButton) {
     button->addClickEventListener([this](engine::Ref*) {
         ++clicks;
