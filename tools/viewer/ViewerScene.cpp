@@ -91,6 +91,7 @@ engine::Scene* buildViewerScene(const ViewerOptions& options) {
     if (!options.layout.empty()) {
         engine::Node* root = engine::ui::LayoutLoader::createNode(options.layout);
         if (root == nullptr) return nullptr;
+        reportClicks(root);
         scene->addChild(root, 1);
     } else {
         addFrameGrid(scene, options, area);
@@ -102,6 +103,21 @@ engine::Scene* buildViewerScene(const ViewerOptions& options) {
         }
     }
     return scene;
+}
+
+void reportClicks(engine::Node* node) {
+    if (node == nullptr) return;
+    if (auto* button = dynamic_cast<engine::ui::Button*>(node)) {
+        const std::string name = button->getName();
+        button->addClickEventListener([name](engine::Ref*) { engine::log("viewer: clicked %s", name.c_str()); });
+    }
+    if (auto* field = dynamic_cast<engine::ui::TextField*>(node)) {
+        const std::string name = field->getName();
+        field->addEventListener([name, field](engine::Ref*, engine::ui::TextField::EventType) {
+            engine::log("viewer: %s holds \"%s\"", name.c_str(), field->getString().c_str());
+        });
+    }
+    for (engine::Node* child : node->getChildren()) reportClicks(child);
 }
 
 void printTree(const engine::Node* node, std::ostream& out, int depth) {
