@@ -47,7 +47,8 @@ struct SpriteScene {
     RefPtr<Texture2D> texture;
     RefPtr<Scene> scene;
 
-    explicit SpriteScene(int count) {
+    // Every turnedEvery-th sprite is turned 30 degrees (0: none), to exercise the triangle path.
+    explicit SpriteScene(int count, int turnedEvery = 0) {
         Director::getInstance()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::EXACT_FIT);
         texture = Texture2D::createWithImage(makeAtlas());
         scene = Scene::create();
@@ -58,6 +59,7 @@ struct SpriteScene {
             Sprite* sprite = Sprite::createWithTexture(texture.get(), Rect((frame % 8) * 32.0f, (frame / 8) * 32.0f, 32, 32));
             sprite->setPosition(x(random), y(random));
             sprite->setScale(scale(random));
+            if (turnedEvery > 0 && i % turnedEvery == 0) sprite->setRotation(30.0f);
             scene->addChild(sprite);
         }
         AutoreleasePool::getInstance().clear();
@@ -136,7 +138,7 @@ BENCHMARK(BM_AtlasSpritesSdlGeometry)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // Both in one run, alternating, so that the ratio is measured under the same conditions.
 void BM_AtlasSpritesRatio(benchmark::State& state) {
-    SpriteScene sprites(2000);
+    SpriteScene sprites(2000, static_cast<int>(state.range(0)));
     OffscreenBackend& backend = openBackend();
     backend.drawFrame(sprites.scene.get());
     SdlGeometryLoop loop(*sprites.texture, backend.renderer());
@@ -177,7 +179,8 @@ void BM_AtlasSpritesRatio(benchmark::State& state) {
         sdlPicture.saveToFile(std::string(folder) + "/sprites_sdl.png");
     }
 }
-BENCHMARK(BM_AtlasSpritesRatio)->Unit(benchmark::kMicrosecond);
+// Arg: every n-th sprite turned (0: none, as bricks are).
+BENCHMARK(BM_AtlasSpritesRatio)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // 500 nodes: 100 plain nodes each holding four sprites, visited into the draw list.
 void BM_Visit500Nodes(benchmark::State& state) {

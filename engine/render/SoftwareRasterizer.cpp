@@ -264,6 +264,81 @@ Edge makeEdge(const Vec2& p, const Vec2& q) {
     return e;
 }
 
+template <Mode M, bool Textured, bool FlatColour>
+void fillTriangleSpans(Image& target, const RenderVertex* const v[3], const Edge e[3], double area,
+                       const Image* texture, const BlendFunc& blend, int x0, int x1, int y0, int y1) {
+    const int texW = Textured ? texture->width() : 0;
+    const int texH = Textured ? texture->height() : 0;
+    const uint8_t* texels = Textured ? texture->data() : nullptr;
+    const double inv = 1.0 / area;
+    const Color4B flat = v[0]->color;
+    const int stride = target.width() * 4;
+    for (int y = y0; y < y1; ++y) {
+        const double py = y + 0.5;
+        // The span of this row inside all three edges, widened by a pixel for rounding; the
+        // exact test below settles the ends.
+        int lo = x0, hi = x1;
+        bool empty = false;
+        for (int k = 0; k < 3; ++k) {
+            const double rest = e[k].b * py + e[k].c;
+            if (e[k].a > 0) {
+                lo = std::max(lo, static_cast<int>(std::floor(-rest / e[k].a - 0.5)) - 1);
+            } else if (e[k].a < 0) {
+                hi = std::min(hi, static_cast<int>(std::floor(-rest / e[k].a - 0.5)) + 2);
+            } else if (rest < 0 || (rest == 0 && !e[k].topLeft)) {
+                empty = true;
+            }
+        }
+        if (empty || lo >= hi) continue;
+        // Each edge is evaluated exactly at every pixel centre (not stepped): a neighbour sharing
+        // the edge evaluates the negated function bit for bit, so the top-left rule gives every
+        // pixel on a shared edge to exactly one of the two.
+        double rest[3];
+        for (int k = 0; k < 3; ++k) rest[k] = e[k].b * py + e[k].c;
+        uint8_t* d = target.data() + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(lo) * 4;
+        for (int x = lo; x < hi; ++x, d += 4) {
+            const double px = x + 0.5;
+            double w[3] = {e[0].a * px + rest[0], e[1].a * px + rest[1], e[2].a * px + rest[2]};
+            if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
+            if ((w[0] == 0 && !e[0].topLeft) || (w[1] == 0 && !e[1].topLeft) || (w[2] == 0 && !e[2].topLeft)) continue;
+            w[0] *= inv;
+            w[1] *= inv;
+            w[2] *= inv;
+            uint32_t cr, cg, cb, ca;
+            if constexpr (FlatColour) {
+                cr = flat.r;
+                cg = flat.g;
+                cb = flat.b;
+                ca = flat.a;
+            } else {
+                auto mix = [&](uint8_t c0, uint8_t c1, uint8_t c2) {
+                    double value = c0 * w[0] + c1 * w[1] + c2 * w[2];
+                    return static_cast<uint32_t>(std::clamp(value + 0.5, 0.0, 255.0));
+                };
+                cr = mix(v[0]->color.r, v[1]->color.r, v[2]->color.r);
+                cg = mix(v[0]->color.g, v[1]->color.g, v[2]->color.g);
+                cb = mix(v[0]->color.b, v[1]->color.b, v[2]->color.b);
+                ca = mix(v[0]->color.a, v[1]->color.a, v[2]->color.a);
+            }
+            if constexpr (Textured) {
+                const double u = v[0]->texCoord.x * w[0] + v[1]->texCoord.x * w[1] + v[2]->texCoord.x * w[2];
+                const double t = v[0]->texCoord.y * w[0] + v[1]->texCoord.y * w[1] + v[2]->texCoord.y * w[2];
+                // Truncation and floor differ only on (-1, 0), which the clamp maps to 0 anyway.
+                int tx = static_cast<int>(u * texW);
+                int ty = static_cast<int>(t * texH);
+                tx = tx < 0 ? 0 : (tx >= texW ? texW - 1 : tx);
+                ty = ty < 0 ? 0 : (ty >= texH ? texH - 1 : ty);
+                const uint8_t* texel = texels + (static_cast<size_t>(ty) * static_cast<size_t>(texW) + static_cast<size_t>(tx)) * 4;
+                cr = mul255(texel[0], cr);
+                cg = mul255(texel[1], cg);
+                cb = mul255(texel[2], cb);
+                ca = mul255(texel[3], ca);
+            }
+            blendPixel<M>(d, cr, cg, cb, ca, blend);
+        }
+    }
+}
+
 template <Mode M>
 void fillTriangle(Image& target, const RenderVertex& va, const RenderVertex& vb, const RenderVertex& vc,
                   const Image* texture, const BlendFunc& blend, const PixelRect& clip) {
@@ -276,9 +351,9 @@ void fillTriangle(Image& target, const RenderVertex& va, const RenderVertex& vb,
         std::swap(v[1], v[2]);
         area = -area;
     }
-    Edge e0 = makeEdge(v[1]->position, v[2]->position); // weight of v0
-    Edge e1 = makeEdge(v[2]->position, v[0]->position); // weight of v1
-    Edge e2 = makeEdge(v[0]->position, v[1]->position); // weight of v2
+    const Edge e[3] = {makeEdge(v[1]->position, v[2]->position),  // weight of v0
+                       makeEdge(v[2]->position, v[0]->position),  // weight of v1
+                       makeEdge(v[0]->position, v[1]->position)}; // weight of v2
 
     float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
@@ -287,45 +362,13 @@ void fillTriangle(Image& target, const RenderVertex& va, const RenderVertex& vb,
     int y0 = std::max(clip.y, static_cast<int>(std::floor(minY)));
     int y1 = std::min(clip.y + clip.height, static_cast<int>(std::ceil(maxY)) + 1);
     if (x0 >= x1 || y0 >= y1) return;
-
-    const int texW = texture != nullptr ? texture->width() : 0;
-    const int texH = texture != nullptr ? texture->height() : 0;
-    const double inv = 1.0 / area;
-    const int stride = target.width() * 4;
-    for (int y = y0; y < y1; ++y) {
-        const double py = y + 0.5;
-        uint8_t* d = target.data() + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x0) * 4;
-        for (int x = x0; x < x1; ++x, d += 4) {
-            const double px = x + 0.5;
-            double w0 = e0.a * px + e0.b * py + e0.c;
-            double w1 = e1.a * px + e1.b * py + e1.c;
-            double w2 = e2.a * px + e2.b * py + e2.c;
-            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-            if ((w0 == 0 && !e0.topLeft) || (w1 == 0 && !e1.topLeft) || (w2 == 0 && !e2.topLeft)) continue;
-            w0 *= inv;
-            w1 *= inv;
-            w2 *= inv;
-            auto mix = [&](uint8_t c0, uint8_t c1, uint8_t c2) {
-                double value = c0 * w0 + c1 * w1 + c2 * w2;
-                return static_cast<uint32_t>(std::clamp(value + 0.5, 0.0, 255.0));
-            };
-            uint32_t cr = mix(v[0]->color.r, v[1]->color.r, v[2]->color.r);
-            uint32_t cg = mix(v[0]->color.g, v[1]->color.g, v[2]->color.g);
-            uint32_t cb = mix(v[0]->color.b, v[1]->color.b, v[2]->color.b);
-            uint32_t ca = mix(v[0]->color.a, v[1]->color.a, v[2]->color.a);
-            if (texture != nullptr) {
-                double u = v[0]->texCoord.x * w0 + v[1]->texCoord.x * w1 + v[2]->texCoord.x * w2;
-                double t = v[0]->texCoord.y * w0 + v[1]->texCoord.y * w1 + v[2]->texCoord.y * w2;
-                int tx = std::clamp(static_cast<int>(std::floor(u * texW)), 0, texW - 1);
-                int ty = std::clamp(static_cast<int>(std::floor(t * texH)), 0, texH - 1);
-                const uint8_t* texel = texture->data() + (static_cast<size_t>(ty) * static_cast<size_t>(texW) + static_cast<size_t>(tx)) * 4;
-                cr = mul255(texel[0], cr);
-                cg = mul255(texel[1], cg);
-                cb = mul255(texel[2], cb);
-                ca = mul255(texel[3], ca);
-            }
-            blendPixel<M>(d, cr, cg, cb, ca, blend);
-        }
+    const bool flat = va.color == vb.color && va.color == vc.color;
+    if (texture != nullptr) {
+        if (flat) fillTriangleSpans<M, true, true>(target, v, e, area, texture, blend, x0, x1, y0, y1);
+        else fillTriangleSpans<M, true, false>(target, v, e, area, texture, blend, x0, x1, y0, y1);
+    } else {
+        if (flat) fillTriangleSpans<M, false, true>(target, v, e, area, texture, blend, x0, x1, y0, y1);
+        else fillTriangleSpans<M, false, false>(target, v, e, area, texture, blend, x0, x1, y0, y1);
     }
 }
 

@@ -67,33 +67,35 @@ TEST(SoftwareRasterizer, BoxFillsExactlyThePixelsWhoseCentresItCovers) {
 }
 
 TEST(SoftwareRasterizer, RotatedQuadsShareEdgesWithoutGapsOrDoubleBlending) {
-    // Two half-transparent quads side by side, turned 30 degrees: the shared edge must be drawn
-    // once, so no pixel gets the doubled colour and no pixel inside is skipped.
-    Renderer renderer;
-    renderer.beginFrame(64, 64, Size(64, 64));
-    AffineTransform turn = AffineTransform::translation(32, 20).after(AffineTransform::rotationClockwise(30));
-    RenderVertex left[4], right[4];
-    quad(left, -15, 0, 0, 20, Color4B(255, 255, 255, 128));
-    quad(right, 0, 0, 15, 20, Color4B(255, 255, 255, 128));
-    renderer.drawQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, left, turn);
-    renderer.drawQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, right, turn);
-    Image target(64, 64, kBlack);
-    drawAll(renderer, target, nullptr);
+    // Two half-transparent quads side by side, turned: the shared edge (and each quad's own
+    // diagonal) must be drawn once, so no pixel gets the doubled colour and none inside is
+    // skipped.
     const Color4B once(128, 128, 128, 255);
-    int covered = countPixels(target, once);
-    int doubled = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            Color4B p = target.pixelAt(x, y);
-            EXPECT_TRUE(p == once || p == kBlack) << x << "," << y;
-            if (p.r > 128) ++doubled;
-        }
-    EXPECT_EQ(doubled, 0);
-    // 30 x 20 points of area; the pixel count is the area to within the edge pixels.
-    EXPECT_NEAR(covered, 600, 40);
-    // The centre of the union lies at the transformed (0, 10).
-    Vec2 centre = turn.apply(Vec2(0, 10));
-    EXPECT_EQ(target.pixelAt(static_cast<int>(centre.x), 64 - 1 - static_cast<int>(centre.y)), once);
+    for (float degrees : {7.0f, 30.0f, 45.0f, 63.5f, 90.0f, 135.0f}) {
+        Renderer renderer;
+        renderer.beginFrame(64, 64, Size(64, 64));
+        AffineTransform turn = AffineTransform::translation(32, 24.3f).after(AffineTransform::rotationClockwise(degrees));
+        RenderVertex left[4], right[4];
+        quad(left, -15, 0, 0, 20, Color4B(255, 255, 255, 128));
+        quad(right, 0, 0, 15, 20, Color4B(255, 255, 255, 128));
+        renderer.drawQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, left, turn);
+        renderer.drawQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, right, turn);
+        Image target(64, 64, kBlack);
+        drawAll(renderer, target, nullptr);
+        AffineTransform toLocal = turn.inverted();
+        int wrong = 0, covered = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                Color4B p = target.pixelAt(x, y);
+                if (p != once && p != kBlack) ++wrong;
+                if (p == once) ++covered;
+                // Pixel centres well inside the union must be covered (design y is 64 - row).
+                Vec2 local = toLocal.apply(Vec2(x + 0.5f, 64 - (y + 0.5f)));
+                if (local.x > -14 && local.x < 14 && local.y > 1 && local.y < 19 && p != once) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << degrees;
+        EXPECT_NEAR(covered, 600, 45) << degrees;
+    }
 }
 
 TEST(SoftwareRasterizer, SamplesTexturesNearestAndModulatesByColour) {
