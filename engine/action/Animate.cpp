@@ -30,20 +30,25 @@ void Animate::update(float progress) {
     if (sprite_ == nullptr) return;
     const auto& frames = animation_->getFrames();
     if (frames.empty()) return;
+    // Frame i of n owns the progress span (i / n, (i + 1) / n], and frame 0 also progress 0.
+    // The first step of an action already carries a frame's time, so with this split every
+    // frame is shown for the same number of steps and the first one is never skipped.
+    // The small slack keeps a boundary that rounding put a hair above its value in its span.
+    constexpr float kSlack = 1e-4f;
+    auto spanIndex = [](float value, int spans) {
+        if (value <= kSlack) return 0;
+        return std::clamp(static_cast<int>(std::ceil(value * static_cast<float>(spans) - kSlack)) - 1, 0, spans - 1);
+    };
     const unsigned int loops = std::max(1u, animation_->getLoops());
-    float within = std::clamp(progress, 0.0f, 1.0f);
-    if (within < 1.0f) {
-        within *= static_cast<float>(loops);
-        const auto loop = static_cast<unsigned int>(within);
-        if (loop > executedLoops_) {
-            executedLoops_ = loop;
-            currentFrame_ = -1; // a new pass starts from the first frame
-        }
-        within -= static_cast<float>(loop);
+    const float clamped = std::clamp(progress, 0.0f, 1.0f);
+    const auto loop = static_cast<unsigned int>(spanIndex(clamped, static_cast<int>(loops)));
+    if (loop > executedLoops_) {
+        executedLoops_ = loop;
+        currentFrame_ = -1; // a new pass starts from the first frame
     }
+    const float within = clamped * static_cast<float>(loops) - static_cast<float>(loop);
     const int count = static_cast<int>(frames.size());
-    const int index = within >= 1.0f ? count - 1
-                                     : std::min(count - 1, static_cast<int>(std::floor(within * static_cast<float>(count))));
+    const int index = spanIndex(within, count);
     if (index != currentFrame_) {
         sprite_->setSpriteFrame(frames[static_cast<size_t>(index)].get());
         currentFrame_ = index;

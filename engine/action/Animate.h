@@ -1,6 +1,7 @@
 #pragma once
 // Plays a frame animation on a sprite: over the animation's duration (× its loops) the sprite
-// shows frame i of n from progress i / n on, and the last frame at the end. With the
+// shows frame i of n for the progress after i / n up to (i + 1) / n, so each frame is on screen
+// for its delay and the last frame is shown at the end. With the
 // animation's restore flag the sprite gets its previous frame back when the action stops.
 //
 // The target must be a Sprite; on any other node the action runs its time and changes nothing

@@ -1,5 +1,7 @@
 #include "engine/action/Animate.h"
 
+#include "engine/action/Actions.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/resource/AnimationCache.h"
@@ -64,7 +66,7 @@ TEST_F(AnimateTest, NumberedFramesPlayInOrderAtStartMiddleAndEnd) {
 
     animate->startWithTarget(sprite);
     const struct { float progress; float width; } cases[] = {
-        {0.0f, 10}, {0.24f, 10}, {0.25f, 20}, {0.5f, 30}, {0.99f, 40}, {1.0f, 40}};
+        {0.0f, 10}, {0.25f, 10}, {0.26f, 20}, {0.5f, 20}, {0.51f, 30}, {0.76f, 40}, {1.0f, 40}};
     for (const auto& c : cases) {
         animate->update(c.progress);
         EXPECT_FLOAT_EQ(shownWidth(), c.width) << c.progress;
@@ -75,9 +77,9 @@ TEST_F(AnimateTest, RunsOnTheSpriteAndRestoresTheOriginalFrameWhenAsked) {
     Animation* animation = Animation::createWithSpriteFrames(frames, 0.1f);
     animation->setRestoreOriginalFrame(true);
     sprite->runAction(Animate::create(animation));
-    step(1);
+    step(2); // 0.1 s: the first frame's time
     EXPECT_FLOAT_EQ(shownWidth(), 10);
-    step(2);
+    step(1);
     EXPECT_FLOAT_EQ(shownWidth(), 20);
     step(6);
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
@@ -89,6 +91,8 @@ TEST_F(AnimateTest, LoopsRestartAndReverseRunsBackwards) {
     EXPECT_FLOAT_EQ(looping->getDuration(), 0.8f);
     looping->startWithTarget(sprite);
     looping->update(0.45f); // 0.9 of the first pass
+    EXPECT_FLOAT_EQ(shownWidth(), 40);
+    looping->update(0.5f); // the end of the first pass
     EXPECT_FLOAT_EQ(shownWidth(), 40);
     looping->update(0.55f); // 0.1 into the second pass
     EXPECT_FLOAT_EQ(shownWidth(), 10);
@@ -103,6 +107,26 @@ TEST_F(AnimateTest, LoopsRestartAndReverseRunsBackwards) {
 
     Animate* copy = looping->clone();
     EXPECT_EQ(copy->getAnimation(), looping->getAnimation()) << "clones share the animation";
+}
+
+TEST_F(AnimateTest, RepeatsForeverAndEndsASequenceOnItsLastFrame) {
+    // The rank board's loading sprite: the animation for ever, starting over each pass.
+    sprite->runAction(engine::RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.1f))));
+    std::vector<float> widths;
+    for (int i = 0; i < 10; ++i) {
+        step(1, 0.1f);
+        widths.push_back(shownWidth());
+    }
+    EXPECT_EQ(widths, (std::vector<float>{10, 20, 30, 40, 10, 20, 30, 40, 10, 20}));
+    sprite->stopAllActions();
+
+    // The new-best mark: once, then the callback, with the last frame left showing.
+    bool called = false;
+    sprite->runAction(engine::Sequence::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.1f)),
+                                               engine::CallFunc::create([&called] { called = true; })));
+    step(5, 0.1f);
+    EXPECT_TRUE(called);
+    EXPECT_FLOAT_EQ(shownWidth(), 40);
 }
 
 TEST_F(AnimateTest, MissingFramesAreLoggedAndTheCacheHandsAnimationsOutByName) {
