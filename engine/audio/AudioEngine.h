@@ -6,6 +6,8 @@
 //        AudioEngine::getInstance().playEffect("sound/click.mp3");
 // The output goes to the installed backend: the null backend until the host installs another
 // (setBackend(createAudioBackend("sdl"))). Tests call useNullBackend() and read what was played.
+// At exit, call setBackend(nullptr) before the window library shuts SDL down, so that the mixer
+// closes its device first.
 //
 // A file that is not on the search paths is logged and nothing plays. Volumes are clamped to
 // 0..1; the effects volume applies to effects started after it is set. Main thread only.
