@@ -170,18 +170,50 @@ void ListView::onWheel(const Vec2& location, float steps) {
     scrollBy(-steps * kWheelStep);
 }
 
-bool ListView::onTouchBegan(const Vec2& worldPoint) {
-    if (!Widget::onTouchBegan(worldPoint)) return false;
+void ListView::startDrag(const Vec2& worldPoint) {
+    // Touching a moving list stops it.
     dragging_ = true;
     lastDragPoint_ = worldPoint;
     dragSinceFrame_ = 0.0f;
     velocity_ = 0.0f;
+}
+
+bool ListView::onTouchBegan(const Vec2& worldPoint) {
+    if (!Widget::onTouchBegan(worldPoint)) return false;
+    startDrag(worldPoint);
     return true;
 }
 
 void ListView::onTouchMoved(const Vec2& worldPoint) {
     Widget::onTouchMoved(worldPoint);
-    if (!dragging_) return;
+    if (dragging_) dragTo(worldPoint);
+}
+
+void ListView::childTouchBegan(const Vec2& worldPoint) {
+    startDrag(worldPoint);
+    childScrolling_ = false;
+    childTouchStart_ = worldPoint;
+}
+
+bool ListView::childTouchMoved(const Vec2& worldPoint) {
+    if (!dragging_) return false;
+    if (!childScrolling_) {
+        const Vec2 moved = worldPoint - childTouchStart_;
+        const float along = direction_ == Direction::VERTICAL ? moved.y : moved.x;
+        if (std::fabs(along) < kDragSlop) return false;
+        childScrolling_ = true; // from here the content follows the finger from where it began
+    }
+    dragTo(worldPoint);
+    return true;
+}
+
+void ListView::childTouchEnded(const Vec2&) {
+    dragging_ = false;
+    if (!childScrolling_) velocity_ = 0.0f;
+    childScrolling_ = false;
+}
+
+void ListView::dragTo(const Vec2& worldPoint) {
     const Vec2 delta = worldPoint - lastDragPoint_;
     lastDragPoint_ = worldPoint;
     // Content follows the finger: up for a vertical list, left for a horizontal one.

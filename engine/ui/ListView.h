@@ -69,6 +69,13 @@ public:
 
     bool onTouchBegan(const Vec2& worldPoint) override;
     void onTouchMoved(const Vec2& worldPoint) override;
+    // A widget inside the list tells it about the touch it took: the list holds still while
+    // pressed and scrolls once the finger has moved kDragSlop along it. childTouchMoved answers
+    // whether the list is scrolling (the widget then calls its press off).
+    static constexpr float kDragSlop = 10.0f;
+    void childTouchBegan(const Vec2& worldPoint);
+    bool childTouchMoved(const Vec2& worldPoint);
+    void childTouchEnded(const Vec2& worldPoint);
     void onTouchEnded(const Vec2& worldPoint) override;
     void onTouchCancelled(const Vec2& worldPoint) override;
 
@@ -88,6 +95,8 @@ private:
     // How far a drag may pull past either end while bouncing.
     float overscrollAllowance() const { return bounce_ ? listLength() / 3.0f : 0.0f; }
     void onWheel(const Vec2& location, float steps);
+    void startDrag(const Vec2& worldPoint);
+    void dragTo(const Vec2& worldPoint);
 
     Node* inner_ = nullptr; // internal child
     std::vector<Widget*> items_; // held by the inner container
@@ -96,6 +105,8 @@ private:
     bool bounce_ = false;
     float offset_ = 0.0f;
     bool dragging_ = false;
+    bool childScrolling_ = false; // a child's press turned into a drag of the list
+    Vec2 childTouchStart_;
     Vec2 lastDragPoint_;
     float dragSinceFrame_ = 0.0f; // offset moved by the finger since the last frame
     float velocity_ = 0.0f;       // points per second along the list

@@ -4,6 +4,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/event/Touch.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/NodeCloner.h"
 
 #include <algorithm>
@@ -101,17 +102,45 @@ void Widget::emitTouchEvent(TouchEventType type) {
     }
 }
 
+ListView* Widget::enclosingList() const {
+    if (dynamic_cast<const ListView*>(this) != nullptr) return nullptr;
+    for (Node* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent()) {
+        if (auto* list = dynamic_cast<ListView*>(ancestor)) return list;
+    }
+    return nullptr;
+}
+
 bool Widget::onTouchBegan(const Vec2& worldPoint) {
     if (!touchEnabled_ || !enabled_ || !hitTest(worldPoint) || !isReachableAt(worldPoint)) return false;
     touchActive_ = true;
     touchBeganPosition_ = worldPoint;
     touchMovePosition_ = worldPoint;
+    ListView* list = enclosingList();
+    scrollingList_ = list;
+    if (list != nullptr) list->childTouchBegan(worldPoint);
     setHighlighted(true);
     emitTouchEvent(TouchEventType::BEGAN);
     return true;
 }
 
+void Widget::endListTouch(const Vec2& worldPoint) {
+    // Held until the call returns: the list may go away meanwhile.
+    RefPtr<Widget> list = std::move(scrollingList_);
+    if (list) static_cast<ListView*>(list.get())->childTouchEnded(worldPoint);
+}
+
+void Widget::callOffPress(const Vec2& worldPoint) {
+    touchActive_ = false;
+    touchEndPosition_ = worldPoint;
+    setHighlighted(false);
+    emitTouchEvent(TouchEventType::CANCELED);
+}
+
 void Widget::onTouchMoved(const Vec2& worldPoint) {
+    auto* list = static_cast<ListView*>(scrollingList_.get());
+    if (list != nullptr && list->childTouchMoved(worldPoint) && touchActive_) {
+        callOffPress(worldPoint); // the list scrolls now
+    }
     if (!touchActive_) return;
     touchMovePosition_ = worldPoint;
     setHighlighted(enabled_ && hitTest(worldPoint));
@@ -119,6 +148,7 @@ void Widget::onTouchMoved(const Vec2& worldPoint) {
 }
 
 void Widget::onTouchEnded(const Vec2& worldPoint) {
+    endListTouch(worldPoint);
     if (!touchActive_) return;
     touchActive_ = false;
     touchEndPosition_ = worldPoint;
@@ -130,11 +160,9 @@ void Widget::onTouchEnded(const Vec2& worldPoint) {
 }
 
 void Widget::onTouchCancelled(const Vec2& worldPoint) {
+    endListTouch(worldPoint);
     if (!touchActive_) return;
-    touchActive_ = false;
-    touchEndPosition_ = worldPoint;
-    setHighlighted(false);
-    emitTouchEvent(TouchEventType::CANCELED);
+    callOffPress(worldPoint);
 }
 
 void Widget::addInternalChild(Node* child, int localZOrder) {

@@ -9,6 +9,9 @@
 // the point off, and the widget is enabled. The widget is highlighted while the finger stays
 // inside; lifting it inside is a click. A disabled widget claims no touch and calls nobody.
 //
+// Inside a list view, a press that turns into a drag along the list scrolls the list instead:
+// the widget's press is then called off (CANCELED, no click).
+//
 // Callbacks get the widget as sender and may remove it from its parent: it lives until the end
 // of the frame. Reference counted; `create` hands out autoreleased widgets. Main thread only.
 
@@ -21,6 +24,8 @@
 #include <vector>
 
 namespace engine::ui {
+
+class ListView;
 
 // Where a widget's picture comes from: a loose file on the search paths, or a frame of the
 // sprite-frame cache.
@@ -102,6 +107,12 @@ protected:
 private:
     void registerListener();
     void unregisterListener();
+    // The nearest list view above this widget (none for a list view itself).
+    ListView* enclosingList() const;
+    // Tells the list view about the end of the touch and forgets it.
+    void endListTouch(const Vec2& worldPoint);
+    // Ends the current press without a click.
+    void callOffPress(const Vec2& worldPoint);
     std::vector<Node*> internalChildren_; // not owned: the node tree holds them
 
     bool touchEnabled_ = false;
@@ -109,6 +120,7 @@ private:
     bool swallowTouches_ = true;
     bool highlighted_ = false;
     bool touchActive_ = false;
+    RefPtr<Widget> scrollingList_; // the list view told about the current touch, if any
     TouchEventCallback touchEventCallback_;
     ClickCallback clickCallback_;
     RefPtr<EventListenerTouchOneByOne> listener_;

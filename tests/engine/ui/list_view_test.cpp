@@ -1,5 +1,6 @@
 #include "engine/ui/ListView.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/MouseWheel.h"
 #include "WidgetFixture.h"
 
@@ -93,6 +94,34 @@ TEST_F(ListViewTest, AFlungListCarriesOnSlowsDownAndStops) {
     dispatcher()->dispatchTouchEnded(0, Vec2(200, 200));
     step(30);
     EXPECT_NEAR(list->getScrollOffset(), 50.0f, 0.5f);
+}
+
+TEST_F(ListViewTest, DraggingAButtonRowScrollsTheListAndCallsThePressOff) {
+    list->removeAllItems();
+    addFrame("row.png", 100, 100);
+    std::vector<ui::Widget::TouchEventType> events;
+    int clicks = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto* button = ui::Button::create("row.png", "", "", ui::TextureResType::PLIST);
+        button->addTouchEventListener([&events](engine::Ref*, ui::Widget::TouchEventType type) { events.push_back(type); });
+        button->addClickEventListener([&clicks](engine::Ref*) { ++clicks; });
+        list->pushBackCustomItem(button);
+    }
+    // A tap that wobbles less than the slop is still a click, and the list stays put.
+    dispatcher()->dispatchTouchBegan(0, Vec2(200, 300));
+    dispatcher()->dispatchTouchMoved(0, Vec2(200, 305));
+    dispatcher()->dispatchTouchEnded(0, Vec2(200, 305));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), 0.0f);
+
+    events.clear();
+    drag(Vec2(200, 300), Vec2(200, 350)); // up by 50, starting on the first row
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), 50.0f) << "the content followed the finger from where it began";
+    EXPECT_EQ(clicks, 1) << "a drag is no click";
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), ui::Widget::TouchEventType::BEGAN);
+    EXPECT_EQ(events.back(), ui::Widget::TouchEventType::CANCELED);
+    for (const auto* item : list->getItems()) EXPECT_FALSE(item->isHighlighted());
 }
 
 TEST_F(ListViewTest, MouseWheelOverTheListScrollsIt) {
