@@ -146,6 +146,20 @@ TEST_F(ListViewTest, RemovingItemsRelaysTheRest) {
     step(); // the removed rows are freed with the frame
 }
 
+TEST_F(ListViewTest, ACloneHasCopiesOfTheItemsInTheSameOrder) {
+    list->setScrollOffset(100);
+    auto* copy = dynamic_cast<ui::ListView*>(list->clone());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->getItems().size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(copy->getItem(i)->getName(), "row" + std::to_string(i));
+        EXPECT_NE(copy->getItem(i), list->getItem(i));
+    }
+    EXPECT_EQ(copy->getInnerContainer()->getChildrenCount(), 5u) << "one inner container, not two";
+    EXPECT_FLOAT_EQ(copy->getItemsMargin(), 10.0f);
+    EXPECT_FLOAT_EQ(copy->getScrollOffset(), 100.0f);
+}
+
 TEST_F(ListViewTest, HorizontalListsRunLeftToRight) {
     list->setDirection(ui::ListView::Direction::HORIZONTAL);
     EXPECT_EQ(cornerOf(list->getItem(0)), Vec2(100, 175));
