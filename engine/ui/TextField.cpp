@@ -5,6 +5,8 @@
 namespace engine::ui {
 
 namespace {
+constexpr const char* kDefaultFieldFont = "fonts/myfonts.TTF";
+
 // The byte length of the first n characters of UTF-8 text.
 size_t bytesOfCharacters(const std::string& text, size_t characters) {
     size_t count = 0;
@@ -22,19 +24,19 @@ TextField* TextField::create(const std::string& placeHolder, const std::string& 
     return createAutoreleased<TextField>(placeHolder, fontFile, fontSize);
 }
 
-bool TextField::init() {
-    if (!Widget::init()) return false;
-    ready_ = true;
-    setTouchEnabled(true);
-    rebuildLabel();
-    return true;
-}
+bool TextField::init() { return init("", kDefaultFieldFont, 24.0f); }
 
 bool TextField::init(const std::string& placeHolder, const std::string& fontFile, float fontSize) {
+    if (!Widget::init()) return false;
     placeHolder_ = placeHolder;
-    fontFile_ = fontFile;
-    fontSize_ = fontSize;
-    return init();
+    display_ = Text::create("", fontFile, fontSize);
+    if (display_ == nullptr) return false;
+    display_->setAnchorPoint(Vec2::ZERO);
+    display_->setTextVerticalAlignment(TextVAlignment::CENTER);
+    addInternalChild(display_, -1);
+    setTouchEnabled(true);
+    refresh();
+    return true;
 }
 
 TextField::~TextField() {
@@ -42,32 +44,15 @@ TextField::~TextField() {
     TextInputRouter::getInstance().detach(this);
 }
 
-void TextField::rebuildLabel() {
-    if (!ready_) return;
-    if (label_ != nullptr) {
-        removeInternalChild(label_);
-        label_ = nullptr;
-    }
-    label_ = Label::createWithTTF("", fontFile_, fontSize_, areaSize_, hAlignment_, vAlignment_);
-    if (label_ != nullptr) {
-        label_->setAnchorPoint(Vec2::ZERO);
-        addInternalChild(label_, -1);
-    }
-    refresh();
+void TextField::refresh() {
+    if (display_ == nullptr) return;
+    const bool showPlaceHolder = text_.empty();
+    display_->setString(showPlaceHolder ? placeHolder_ : text_);
+    display_->setTextColor(showPlaceHolder ? placeHolderColor_ : textColor_);
+    Widget::setContentSize(display_->getContentSize());
 }
 
-void TextField::refresh() {
-    if (!ready_) return;
-    const bool showPlaceHolder = text_.empty();
-    Size size = areaSize_;
-    if (label_ != nullptr) {
-        label_->setString(showPlaceHolder ? placeHolder_ : text_);
-        label_->setTextColor(showPlaceHolder ? placeHolderColor_ : textColor_);
-        label_->setPosition(Vec2::ZERO);
-        if (areaSize_.width <= 0.0f && areaSize_.height <= 0.0f) size = label_->getContentSize();
-    }
-    Widget::setContentSize(size);
-}
+Label* TextField::getVirtualRenderer() const { return display_ ? display_->getVirtualRenderer() : nullptr; }
 
 std::string TextField::limited(const std::string& text) const {
     if (!maxLengthEnabled_ || maxLength_ <= 0) return text;
@@ -97,24 +82,22 @@ void TextField::setTextColor(const Color4B& color) {
 }
 
 void TextField::setFontSize(float size) {
-    fontSize_ = size;
-    rebuildLabel();
+    display_->setFontSize(size);
+    refresh();
 }
+
+float TextField::getFontSize() const { return display_->getFontSize(); }
 
 void TextField::setFontName(const std::string& fontFile) {
-    fontFile_ = fontFile;
-    rebuildLabel();
+    display_->setFontName(fontFile);
+    refresh();
 }
 
-void TextField::setTextHorizontalAlignment(TextHAlignment alignment) {
-    hAlignment_ = alignment;
-    if (label_ != nullptr) label_->setAlignment(hAlignment_, vAlignment_);
-}
+const std::string& TextField::getFontName() const { return display_->getFontName(); }
 
-void TextField::setTextVerticalAlignment(TextVAlignment alignment) {
-    vAlignment_ = alignment;
-    if (label_ != nullptr) label_->setAlignment(hAlignment_, vAlignment_);
-}
+void TextField::setTextHorizontalAlignment(TextHAlignment alignment) { display_->setTextHorizontalAlignment(alignment); }
+
+void TextField::setTextVerticalAlignment(TextVAlignment alignment) { display_->setTextVerticalAlignment(alignment); }
 
 void TextField::setMaxLengthEnabled(bool enabled) {
     maxLengthEnabled_ = enabled;
@@ -129,12 +112,12 @@ void TextField::setMaxLength(int length) {
 }
 
 void TextField::setContentSize(const Size& size) {
-    if (!ready_) {
+    // Node's own initialisation sets a size before the display exists.
+    if (display_ == nullptr) {
         Widget::setContentSize(size);
         return;
     }
-    areaSize_ = size;
-    if (label_ != nullptr) label_->setDimensions(size.width, size.height);
+    display_->setTextAreaSize(size);
     refresh();
 }
 
@@ -207,19 +190,20 @@ Widget* TextField::createCloneInstance() const { return TextField::create(); }
 void TextField::copySpecialProperties(const Widget* source) {
     const auto* field = dynamic_cast<const TextField*>(source);
     if (field == nullptr) return;
+    const Text* from = field->display_;
+    display_->setFontName(from->getFontName());
+    display_->setFontSize(from->getFontSize());
+    display_->setTextHorizontalAlignment(from->getTextHorizontalAlignment());
+    display_->setTextVerticalAlignment(from->getTextVerticalAlignment());
+    display_->setTextAreaSize(from->getTextAreaSize());
     placeHolder_ = field->placeHolder_;
-    fontFile_ = field->fontFile_;
-    fontSize_ = field->fontSize_;
     textColor_ = field->textColor_;
     placeHolderColor_ = field->placeHolderColor_;
-    hAlignment_ = field->hAlignment_;
-    vAlignment_ = field->vAlignment_;
     maxLengthEnabled_ = field->maxLengthEnabled_;
     maxLength_ = field->maxLength_;
-    areaSize_ = field->areaSize_;
     text_ = field->text_;
     eventCallback_ = field->eventCallback_;
-    rebuildLabel();
+    refresh();
 }
 
 } // namespace engine::ui

@@ -19,6 +19,8 @@
 
 namespace engine::ui {
 
+class Text;
+
 class TextField : public Widget, public TextInputReceiver {
 public:
     enum class EventType { ATTACH_WITH_IME, DETACH_WITH_IME, INSERT_TEXT, DELETE_BACKWARD };
@@ -41,9 +43,9 @@ public:
     void setPlaceHolderColor(const Color4B& color);
     void setTextColor(const Color4B& color);
     void setFontSize(float size);
-    float getFontSize() const { return fontSize_; }
+    float getFontSize() const;
     void setFontName(const std::string& fontFile);
-    const std::string& getFontName() const { return fontFile_; }
+    const std::string& getFontName() const;
     void setTextHorizontalAlignment(TextHAlignment alignment);
     void setTextVerticalAlignment(TextVAlignment alignment);
     void setMaxLengthEnabled(bool enabled);
@@ -64,10 +66,12 @@ public:
     void deleteBackward() override;
     void didLoseKeyboard() override;
 
+    // A given size becomes the box the text is laid out in.
     void setContentSize(const Size& size) override;
     bool onTouchBegan(const Vec2& worldPoint) override;
     void onExit() override;
-    Label* getVirtualRenderer() const { return label_; }
+    // Null when the font could not be used.
+    Label* getVirtualRenderer() const;
 
 protected:
     TextField() = default;
@@ -78,25 +82,19 @@ protected:
     void copySpecialProperties(const Widget* source) override;
 
 private:
-    void rebuildLabel();
+    // Shows the text or the place-holder and takes the shown text's size.
     void refresh();
     void emit(EventType type);
     std::string limited(const std::string& text) const;
 
-    Label* label_ = nullptr; // internal child
+    Text* display_ = nullptr; // internal child: what the field shows
     TextFieldCallback eventCallback_;
     std::string text_;
     std::string placeHolder_;
-    std::string fontFile_ = "fonts/myfonts.TTF";
-    float fontSize_ = 24.0f;
     Color4B textColor_ = Color4B::WHITE;
     Color4B placeHolderColor_{127, 127, 127, 255};
-    TextHAlignment hAlignment_ = TextHAlignment::LEFT;
-    TextVAlignment vAlignment_ = TextVAlignment::CENTER;
     bool maxLengthEnabled_ = false;
     int maxLength_ = 0;
-    Size areaSize_;
-    bool ready_ = false;
 };
 
 } // namespace engine::ui
