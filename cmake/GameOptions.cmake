@@ -26,3 +26,18 @@ function(game_add_subfolders dir)
     endif()
   endforeach()
 endfunction()
+
+# Fuzz builds instrument every library, so the fuzzers see coverage inside the readers they
+# drive, not only in their own small entry files.
+if(GAME_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Build-time tools (the table compiler, the asset generator) run under the same sanitizers in
+# those builds; libraries they use (fontconfig) keep caches for the process's life, which the
+# leak checker would report and so fail the build. Prefix their commands with this.
+set(GAME_TOOL_RUNNER)
+if(GAME_SANITIZE OR GAME_FUZZ)
+  set(GAME_TOOL_RUNNER ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
+endif()

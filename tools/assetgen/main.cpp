@@ -122,7 +122,9 @@ int main(int argc, char** argv) {
         }
         // The sounds take longest; they are made on other cores while the pictures are drawn.
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        sounds = std::thread([&] { soundsOk = assetgen::writeSounds(options.out, cores - 1); });
+        sounds = std::thread([&soundsOk, &options, cores] {
+            soundsOk = assetgen::writeSounds(options.out, cores - 1);
+        });
     }
 
     assetgen::ArtCatalog catalog;
