@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "JournalScene.h"
 #include "engine/core/FrameDrawer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -15,26 +16,7 @@ using engine::Scene;
 using engine::Vec2;
 using enginetest::EngineTest;
 
-class JournalScene : public Scene {
-public:
-    static JournalScene* create(std::vector<std::string>* journal, const std::string& label) {
-        JournalScene* scene = engine::createAutoreleased<JournalScene>();
-        scene->journal_ = journal;
-        scene->label_ = label;
-        return scene;
-    }
-    void onEnter() override { note("enter"); Scene::onEnter(); }
-    void onEnterTransitionDidFinish() override { note("finish"); Scene::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { note("exitStart"); Scene::onExitTransitionDidStart(); }
-    void onExit() override { note("exit"); Scene::onExit(); }
-    void cleanup() override { note("cleanup"); Scene::cleanup(); }
-    ~JournalScene() override { note("destroyed"); }
-
-private:
-    void note(const std::string& what) { journal_->push_back(label_ + ":" + what); }
-    std::vector<std::string>* journal_ = nullptr;
-    std::string label_;
-};
+using enginetest::JournalScene;
 
 class RecordingDrawer : public engine::FrameDrawer {
 public:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "JournalScene.h"
 #include "engine/core/FrameDrawer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
@@ -15,28 +16,7 @@ namespace {
 using namespace engine;
 using enginetest::EngineTest;
 
-class JournalScene : public Scene {
-public:
-    static JournalScene* create(std::vector<std::string>* journal, const std::string& label) {
-        JournalScene* scene = createAutoreleased<JournalScene>();
-        scene->journal_ = journal;
-        scene->label_ = label;
-        return scene;
-    }
-    void onEnter() override { note("enter"); Scene::onEnter(); }
-    void onEnterTransitionDidFinish() override { note("finish"); Scene::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { note("exitStart"); Scene::onExitTransitionDidStart(); }
-    void onExit() override { note("exit"); Scene::onExit(); }
-    void cleanup() override { note("cleanup"); Scene::cleanup(); }
-    void draw(Renderer*, const AffineTransform&) override { drawn = true; }
-    ~JournalScene() override { note("destroyed"); }
-    bool drawn = false;
-
-private:
-    void note(const std::string& what) { journal_->push_back(label_ + ":" + what); }
-    std::vector<std::string>* journal_ = nullptr;
-    std::string label_;
-};
+using enginetest::JournalScene;
 
 // Visits the running scene as the rendering layer does and reports which scenes drew.
 class VisitingDrawer : public FrameDrawer {
