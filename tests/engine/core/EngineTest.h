@@ -6,6 +6,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace enginetest {
@@ -28,6 +29,19 @@ protected:
         director()->runWithScene(scene);
         return scene;
     }
+};
+
+// A clean engine with one node on a running scene, for the action tests.
+class NodeOnStageTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = runScene();
+        node = engine::Node::create();
+        scene->addChild(node);
+    }
+    engine::Scene* scene = nullptr;
+    engine::Node* node = nullptr;
 };
 
 } // namespace enginetest

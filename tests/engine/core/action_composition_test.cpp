@@ -14,19 +14,11 @@ namespace {
 using namespace engine;
 using enginetest::EngineTest;
 
-class ActionCompositionTest : public EngineTest {
+class ActionCompositionTest : public enginetest::NodeOnStageTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = runScene();
-        node = Node::create();
-        scene->addChild(node);
-    }
     CallFunc* note(const std::string& what) {
         return CallFunc::create([this, what] { journal.push_back(what); });
     }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
     std::vector<std::string> journal;
 };
 

@@ -17,17 +17,7 @@ namespace {
 using namespace engine;
 using enginetest::EngineTest;
 
-class ActionTimingTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = runScene();
-        node = Node::create();
-        scene->addChild(node);
-    }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+using ActionTimingTest = enginetest::NodeOnStageTest;
 
 struct TimedCase {
     const char* what;
