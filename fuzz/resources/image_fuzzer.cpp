@@ -1,5 +1,6 @@
 // Pictures arrive from the game server (user pictures) and from the device's storage: any bytes
 // must decode to a bounded picture or fail cleanly.
+#include "engine/core/Log.h"
 #include "engine/resource/Image.h"
 
 #include <cstddef>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static engine::ScopedLogCapture quiet; // every damaged picture is logged; keep output readable
+    quiet.clear();
     engine::Image image;
     if (image.initWithImageData(data, size)) {
         // A decoded picture holds exactly its pixels, within the size limit.

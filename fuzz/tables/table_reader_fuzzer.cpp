@@ -19,12 +19,15 @@
 namespace {
 
 void queryEverything(const CT::ExcelParser& table) {
-    volatile long long sink = 0;
+    // Unsigned, so that summing whatever the file holds can never overflow; floats are only
+    // compared, since any value (NaN, huge) may come out of a damaged file.
+    volatile unsigned long long sink = 0;
     for (const auto& row : table.Rows()) {
         for (const auto& [name, index] : table.Columns()) {
-            sink = sink + row->QueryInt(name) + static_cast<long long>(row->QueryFloat(name)) +
-                   row->QueryBool(name) + static_cast<long long>(row->QueryString(name).size()) +
-                   index;
+            const float real = row->QueryFloat(name);
+            sink = sink + static_cast<unsigned long long>(row->QueryInt(name)) + (real > 0.0f) +
+                   row->QueryBool(name) + row->QueryString(name).size() +
+                   static_cast<unsigned long long>(index);
             std::vector<int> ints;
             row->QueryIntVector(name, ",", ints);
             std::vector<std::string> texts;
