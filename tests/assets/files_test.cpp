@@ -40,7 +40,10 @@ TEST(AssetFilesTest, EveryFileNameResolvesThroughTheSearchPaths) {
 TEST(AssetFilesTest, TheGeneratorWritesTheSameBytesOnEveryRun) {
     testsupport::TempDir first("assetgen-a-"), second("assetgen-b-");
     for (const auto* dir : {&first, &second}) {
-        const std::string command = std::string("\"") + ASSETGEN_PROGRAM + "\" --out \"" + dir->path() + "Resources\"";
+        // Fontconfig keeps its caches for the life of the process; sanitizer builds would
+        // report them as leaks of the generator.
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 \"") + ASSETGEN_PROGRAM +
+                                    "\" --out \"" + dir->path() + "Resources\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     size_t compared = 0;

@@ -3,6 +3,7 @@
 
 #include "AssetNames.h"
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/resource/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ TEST(FrameCacheTest, EveryGameFrameComesFromTheCacheWithItsTexture) {
         EXPECT_NE(cache.getSpriteFrameByName("head_" + std::to_string(i) + ".png"), nullptr) << i;
     }
     cache.removeSpriteFrames();
+    // The frames were handed out autoreleased; no frame loop runs here to drain them.
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 } // namespace
