@@ -207,7 +207,7 @@ std::string animationFrameName(const std::string& name, int index) {
     return name + digits + ".png";
 }
 
-bool loadAnimationList(const std::string& path, std::vector<AnimationSpec>& out) {
+bool loadAnimationList(const std::string& path, std::vector<AnimationRecipe>& out) {
     std::ifstream file(path);
     if (!file) {
         engine::log("assetgen: cannot read %s", path.c_str());
@@ -229,29 +229,29 @@ bool loadAnimationList(const std::string& path, std::vector<AnimationSpec>& out)
             engine::log("assetgen: %s: an animation needs name, frames, width, height and style", path.c_str());
             return false;
         }
-        AnimationSpec spec{item["name"].GetString(), item["frames"].GetInt(), item["width"].GetInt(),
+        AnimationRecipe recipe{item["name"].GetString(), item["frames"].GetInt(), item["width"].GetInt(),
                            item["height"].GetInt(), item["style"].GetString()};
-        if (spec.frames < 1 || spec.width < 1 || spec.height < 1) {
-            engine::log("assetgen: %s: animation %s has no frames or no size", path.c_str(), spec.name.c_str());
+        if (recipe.frames < 1 || recipe.width < 1 || recipe.height < 1) {
+            engine::log("assetgen: %s: animation %s has no frames or no size", path.c_str(), recipe.name.c_str());
             return false;
         }
-        out.push_back(spec);
+        out.push_back(recipe);
     }
     return true;
 }
 
-bool drawAnimations(ArtCatalog& catalog, const std::vector<AnimationSpec>& specs) {
-    for (const auto& spec : specs) {
-        const auto style = styles().find(spec.style);
+bool drawAnimations(ArtCatalog& catalog, const std::vector<AnimationRecipe>& recipes) {
+    for (const auto& recipe : recipes) {
+        const auto style = styles().find(recipe.style);
         if (style == styles().end()) {
-            engine::log("assetgen: animation %s has the unknown style %s", spec.name.c_str(), spec.style.c_str());
+            engine::log("assetgen: animation %s has the unknown style %s", recipe.name.c_str(), recipe.style.c_str());
             return false;
         }
-        for (int i = 1; i <= spec.frames; ++i) {
-            Picture frame(spec.width, spec.height);
-            const double t = spec.frames > 1 ? (i - 1) / double(spec.frames - 1) : 0.0;
-            style->second(frame.cr(), spec.width, spec.height, t, i - 1);
-            catalog.add(animationFrameName(spec.name, i), Sheet::Frames, std::move(frame));
+        for (int i = 1; i <= recipe.frames; ++i) {
+            Picture frame(recipe.width, recipe.height);
+            const double t = recipe.frames > 1 ? (i - 1) / double(recipe.frames - 1) : 0.0;
+            style->second(frame.cr(), recipe.width, recipe.height, t, i - 1);
+            catalog.add(animationFrameName(recipe.name, i), Sheet::Frames, std::move(frame));
         }
     }
     return true;

@@ -9,7 +9,7 @@
 
 namespace assetgen {
 
-struct AnimationSpec {
+struct AnimationRecipe {
     std::string name;
     int frames = 0;
     int width = 0;
@@ -18,12 +18,12 @@ struct AnimationSpec {
 };
 
 // Reads the list; false (and a log line) when the file is missing or malformed.
-bool loadAnimationList(const std::string& path, std::vector<AnimationSpec>& out);
+bool loadAnimationList(const std::string& path, std::vector<AnimationRecipe>& out);
 
 // Frame i (1-based) of animation name: "name01.png" .. "name09.png", then "name10.png" on.
 std::string animationFrameName(const std::string& name, int index);
 
 // Draws every frame into the frame atlas; false when a style is unknown.
-bool drawAnimations(ArtCatalog& catalog, const std::vector<AnimationSpec>& specs);
+bool drawAnimations(ArtCatalog& catalog, const std::vector<AnimationRecipe>& recipes);
 
 } // namespace assetgen

@@ -69,7 +69,7 @@ bool drawAll(const Options& options, assetgen::ArtCatalog& catalog) {
     assetgen::drawInterface(catalog);
     assetgen::drawSkills(catalog);
     assetgen::drawHeads(catalog);
-    std::vector<assetgen::AnimationSpec> animations;
+    std::vector<assetgen::AnimationRecipe> animations;
     return assetgen::loadAnimationList(options.assets + "/animations/animations.json", animations) &&
            assetgen::drawAnimations(catalog, animations);
 }
