@@ -6,6 +6,7 @@ add_library(game_rules STATIC
   ${CMAKE_CURRENT_LIST_DIR}/manager/RulesOutlet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/manager/RulesDefaults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/manager/DataManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/manager/DataManagerCancellation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/manager/SkillManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/manager/ScoreManager.cpp
 )

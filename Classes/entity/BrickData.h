@@ -110,3 +110,8 @@ private:
     FromType comeFromBackup = FROM_EMPTY;
     ColorType backupColorIndex = COLOR_SKYBLUE;
 };
+
+// A cell is empty when it holds no colour; a missing record counts as empty.
+inline bool isEmptyCell(const BrickData* cell) {
+    return cell == nullptr || cell->getColorIndex() == BrickData::COLOR_NONE;
+}
