@@ -3,7 +3,7 @@
 #include "data/FixedText.h"
 #include "data/RecordLoading.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 bool LaungeData::loadFromFile(const std::string& name) {
     return loadFromTable(CT::ExcelParser::Get(name));

@@ -4,7 +4,7 @@
 // the committed copies, so cells cleared earlier in the same step still match with their old
 // colour and origin.
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // One brick sprite that must slide to a new place after the grid has been compacted.
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 struct MoveData {
     int row = 0;

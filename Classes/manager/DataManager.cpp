@@ -3,8 +3,8 @@
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
 #include "manager/ScoreManager.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -17,7 +17,7 @@
 #include "entity/BrickData.h"
 #include "entity/CellAttr.h"
 #include "entity/RowCol.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <map>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
 #include "manager/ScoreManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "manager/RulesDefaults.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 RulesOutlet* RulesOutlet::getInstance() {
     static RulesOutlet instance;

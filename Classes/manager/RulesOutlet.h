@@ -13,7 +13,7 @@
 // Usage rules: register from the object's set-up, unregister (pass null) before it dies; the
 // outlet does not own what is registered. Main thread only.
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "manager/UserDataManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "manager/GameDataManager.h"
 #include "platform/TimeUtils.h"

@@ -1,7 +1,7 @@
 #include "platform/TimeUtils.h"
 
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "table/Util.h"
 
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include <cstring>
 

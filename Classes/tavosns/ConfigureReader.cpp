@@ -1,6 +1,6 @@
 #include "tavosns/ConfigureReader.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/Base64.h"
 

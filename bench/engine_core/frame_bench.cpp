@@ -5,8 +5,8 @@
 
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

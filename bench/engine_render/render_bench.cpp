@@ -4,14 +4,14 @@
 //     on SDL's software renderer, measured in one run (BM_AtlasSpritesRatio reports the ratio);
 //   - visiting a scene graph of 500 nodes into the draw list, without rasterizing.
 
-#include "engine/core/AutoreleasePool.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/platform/offscreen/OffscreenBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

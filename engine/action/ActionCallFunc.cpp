@@ -1,6 +1,6 @@
 #include "engine/action/ActionCallFunc.h"
 
-#include "engine/core/RefPtr.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // action sees progress below 0 or above 1 for a moment); sine curves follow a quarter sine.
 
 #include "engine/action/ActionInterval.h"
-#include "engine/core/RefPtr.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 

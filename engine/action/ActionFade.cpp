@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/scene/Node.h"
+#include "engine/base/Log.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/action/ActionInstant.h"
 
-#include "engine/core/Log.h"
-#include "engine/scene/Node.h"
+#include "engine/base/Log.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 

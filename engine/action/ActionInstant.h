@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/action/Action.h"
-#include "engine/core/Geometry.h"
+#include "engine/core/Action.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

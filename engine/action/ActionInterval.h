@@ -6,7 +6,7 @@
 // first step.
 // Custom timed actions (the game's Shake) derive from this class.
 
-#include "engine/action/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

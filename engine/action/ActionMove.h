@@ -2,7 +2,7 @@
 // Moves a node in a straight line: MoveBy by an offset from where it starts, MoveTo to a point.
 
 #include "engine/action/ActionInterval.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // time, so a repeated MoveBy keeps moving); RepeatForever until it is stopped.
 
 #include "engine/action/ActionInterval.h"
-#include "engine/core/RefPtr.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 

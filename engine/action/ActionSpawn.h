@@ -7,7 +7,7 @@
 
 #include "engine/action/ActionInterval.h"
 #include "engine/action/ActionSequence.h"
-#include "engine/core/RefPtr.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 

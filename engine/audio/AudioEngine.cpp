@@ -1,8 +1,8 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Log.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/FileUtils.h"
 
 #include <algorithm>
 #include <cmath>

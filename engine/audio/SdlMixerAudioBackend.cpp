@@ -1,7 +1,7 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

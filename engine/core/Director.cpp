@@ -1,12 +1,12 @@
 #include "engine/core/Director.h"
 
-#include "engine/core/AutoreleasePool.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/core/FrameDrawer.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
-#include "engine/event/NotificationCenter.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
 
 namespace engine {
 

@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/action/ActionManager.h"
-#include "engine/core/Geometry.h"
-#include "engine/core/RefPtr.h"
+#include "engine/core/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Scheduler.h"
-#include "engine/event/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/platform/Backend.h"
 
 #include "engine/core/Director.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 // Main thread only.
 
 #include "engine/core/FrameDrawer.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/render/Renderer.h"
 
 #include <string>

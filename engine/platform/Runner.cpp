@@ -2,7 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <chrono>
 #include <thread>

@@ -3,7 +3,7 @@
 // two floats, four bytes, two floats, the same as the window library's geometry vertex, so a
 // backend can hand whole batches over without copying.
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <cstdint>
 

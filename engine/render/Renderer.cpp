@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +35,35 @@ void Renderer::beginFrameWithProjection(int targetWidth, int targetHeight,
     batches_.clear();
     vertices_.clear();
     indices_.clear();
+}
+
+void Renderer::drawQuad(const Texture2D* texture, const BlendFunc& blend,
+                        const RenderVertex corners[4], const AffineTransform& nodeToWorld) {
+    if (clipStack_.empty() || clipStack_.back().empty()) return;
+    const AffineTransform m = combine(worldToTarget_, nodeToWorld);
+    RenderBatch& batch = batchFor(texture, blend, 4);
+    const int base = static_cast<int>(batch.vertexCount);
+    for (int i = 0; i < 4; ++i) {
+        const RenderVertex& v = corners[i];
+        vertices_.emplace_back(Vec2(m.a * v.position.x + m.c * v.position.y + m.tx,
+                                    m.b * v.position.x + m.d * v.position.y + m.ty),
+                               v.color, v.texCoord);
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    batch.vertexCount += 4;
+    batch.indexCount += 6;
+}
+
+void Renderer::drawSolidRect(const Size& size, const Color4B& color,
+                             const AffineTransform& nodeToWorld) {
+    if (color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    const RenderVertex corners[4] = {
+        RenderVertex(Vec2(0.0f, 0.0f), color, Vec2(0.0f, 0.0f)),
+        RenderVertex(Vec2(size.width, 0.0f), color, Vec2(0.0f, 0.0f)),
+        RenderVertex(Vec2(size.width, size.height), color, Vec2(0.0f, 0.0f)),
+        RenderVertex(Vec2(0.0f, size.height), color, Vec2(0.0f, 0.0f)),
+    };
+    drawQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, corners, nodeToWorld);
 }
 
 void Renderer::drawTriangles(const Texture2D* texture, const BlendFunc& blend, const RenderVertex* vertices,

@@ -10,7 +10,7 @@
 //
 // Main thread only.
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/RenderVertex.h"
 
@@ -64,24 +64,12 @@ public:
     void beginFrameWithProjection(int targetWidth, int targetHeight, const AffineTransform& worldToTarget);
 
     // A quad of four corners in the node's space, in the order bottom-left, bottom-right,
-    // top-right, top-left (two triangles 0-1-2 and 0-2-3). Inline: it is the hot path of every
-    // sprite, and nodes of the core library draw through it without linking the renderer.
+    // top-right, top-left (two triangles 0-1-2 and 0-2-3). The hot path of every sprite.
     void drawQuad(const Texture2D* texture, const BlendFunc& blend, const RenderVertex corners[4],
-                  const AffineTransform& nodeToWorld) {
-        if (clipStack_.empty() || clipStack_.back().empty()) return;
-        const AffineTransform m = combine(worldToTarget_, nodeToWorld);
-        RenderBatch& batch = batchFor(texture, blend, 4);
-        const int base = static_cast<int>(batch.vertexCount);
-        for (int i = 0; i < 4; ++i) {
-            const RenderVertex& v = corners[i];
-            vertices_.emplace_back(Vec2(m.a * v.position.x + m.c * v.position.y + m.tx,
-                                        m.b * v.position.x + m.d * v.position.y + m.ty),
-                                   v.color, v.texCoord);
-        }
-        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        batch.vertexCount += 4;
-        batch.indexCount += 6;
-    }
+                  const AffineTransform& nodeToWorld);
+    // An untextured rectangle from the node's origin to size, in one colour (colour layers and
+    // panel backgrounds). Nothing is drawn for a fully transparent colour or an empty size.
+    void drawSolidRect(const Size& size, const Color4B& color, const AffineTransform& nodeToWorld);
     // Triangles of an indexed vertex list in the node's space (three indices per triangle, each
     // below vertexCount; a bad index drops the whole call with an assertion line).
     void drawTriangles(const Texture2D* texture, const BlendFunc& blend, const RenderVertex* vertices,

@@ -6,9 +6,9 @@
 // Reference counted; the texture cache holds the textures it loaded, nodes hold the ones they
 // draw. Main thread only.
 
-#include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
-#include "engine/core/RefPtr.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/resource/Image.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/render/TrueTypeFont.h"
 
-#include "engine/core/Log.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/FileUtils.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -2,7 +2,7 @@
 // Points, sizes and rectangles written in brace notation inside property-list strings, as the
 // atlases store them: "{x,y}", "{w,h}" and "{{x,y},{w,h}}". White space is allowed anywhere.
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <optional>
 #include <string_view>

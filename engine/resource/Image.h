@@ -3,7 +3,7 @@
 // rows from the top. Reads PNG and JPEG, writes PNG and JPEG. Plain value type, safe to make on
 // a worker thread (the background texture loads decode here).
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <cstdint>
 #include <string>

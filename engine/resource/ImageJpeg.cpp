@@ -4,7 +4,7 @@
 
 #include "engine/resource/Image.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <csetjmp>
 #include <cstdio>

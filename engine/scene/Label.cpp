@@ -1,6 +1,6 @@
 #include "engine/scene/Label.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrueTypeFont.h"
 #include "engine/scene/CreateNode.h"

@@ -11,11 +11,11 @@
 // Creation fails cleanly (null and a log line) when the font file is missing or unusable.
 // Main thread only.
 
-#include "engine/core/RefPtr.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/RenderVertex.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 
 #include <memory>
 #include <string>

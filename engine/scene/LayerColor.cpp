@@ -43,17 +43,9 @@ void LayerColor::changeWidthAndHeight(float width, float height) {
 }
 
 void LayerColor::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
-    // Renderer::drawQuad is inline, so the core library draws without linking the renderer.
-    const Size& size = getContentSize();
-    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    if (renderer == nullptr || color.a == 0 || size.width <= 0 || size.height <= 0) return;
-    const RenderVertex quad[4] = {
-        RenderVertex(Vec2(0, 0), color, Vec2(0, 0)),
-        RenderVertex(Vec2(size.width, 0), color, Vec2(0, 0)),
-        RenderVertex(Vec2(size.width, size.height), color, Vec2(0, 0)),
-        RenderVertex(Vec2(0, size.height), color, Vec2(0, 0)),
-    };
-    renderer->drawQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, quad, nodeToWorld);
+    if (renderer == nullptr) return;
+    renderer->drawSolidRect(getContentSize(), Color4B(getDisplayedColor(), getDisplayedOpacity()),
+                            nodeToWorld);
 }
 
 } // namespace engine

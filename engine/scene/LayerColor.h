@@ -2,7 +2,7 @@
 // A layer filled with one colour: the node's colour and opacity, over its content size.
 // Drawing belongs to the rendering layer; this class holds the state.
 
-#include "engine/scene/Layer.h"
+#include "engine/core/Layer.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/scene/MotionStreak.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 //
 // Main thread only; the emitter is a plain value the node steps once per frame.
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/render/BlendFunc.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "engine/scene/ParticleSystemQuad.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/resource/Image.h"
 #include "engine/resource/Plist.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <zlib.h>
 

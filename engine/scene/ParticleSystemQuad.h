@@ -14,11 +14,11 @@
 //
 // Reference counted; `create` hands out autoreleased systems. Main thread only.
 
-#include "engine/core/RefPtr.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/RenderVertex.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 #include "engine/scene/ParticleSystem.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "engine/scene/RenderTexture.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/SoftwareRasterizer.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/scene/CreateNode.h"
 #include "engine/scene/Sprite.h"
 

@@ -8,10 +8,10 @@
 // JPEG. The node itself shows the picture (a sprite child, anchored at the lower left like the
 // world area it copies). Main thread only.
 
-#include "engine/core/RefPtr.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 
 #include <string>
 

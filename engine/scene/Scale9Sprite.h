@@ -9,11 +9,11 @@
 // is the centre. Creation hands out autoreleased sprites, or null when the frame is missing.
 // Main thread only.
 
-#include "engine/core/RefPtr.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/RenderVertex.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/core/Node.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <string>
 

@@ -10,12 +10,12 @@
 // Creation: the static functions hand out autoreleased sprites, or null when the picture, file
 // or frame is missing. Main thread only.
 
-#include "engine/core/RefPtr.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/RenderVertex.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/core/Node.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "engine/scene/SpriteBatchNode.h"
 
-#include "engine/core/Log.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/CreateNode.h"
 
 namespace engine {

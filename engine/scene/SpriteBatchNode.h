@@ -6,9 +6,9 @@
 //
 // Creation hands out autoreleased nodes, or null when the picture cannot be loaded.
 
-#include "engine/core/RefPtr.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 
 #include <string>
 

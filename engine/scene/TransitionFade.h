@@ -10,39 +10,12 @@
 // is a LayerColor child of the transition, drawn above both scenes. Touches of either scene's
 // nodes are not delivered while the transition runs.
 
-#include "engine/core/RefPtr.h"
-#include "engine/scene/Scene.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/TransitionScene.h"
 
 namespace engine {
 
 class LayerColor;
-
-class TransitionScene : public Scene {
-public:
-    Scene* getInScene() const { return inScene_.get(); }
-    Scene* getOutScene() const { return outScene_.get(); }
-    float getDuration() const { return duration_; }
-
-    // The Director hands over the scene that was running when the transition starts.
-    void setOutScene(Scene* outScene) { outScene_ = outScene; }
-
-    void onEnter() override;
-    void onExit() override;
-    void cleanup() override;
-    void visit(Renderer* renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
-
-protected:
-    bool initWithDuration(float duration, Scene* inScene);
-    // Asks the Director to make the new scene the running scene (takes effect next frame).
-    void finish();
-    // Which scene is drawn: the old one until the switch, then the new one.
-    void showInScene();
-
-    float duration_ = 0.0f;
-    RefPtr<Scene> inScene_;
-    RefPtr<Scene> outScene_;
-    bool inSceneShown_ = false;
-};
 
 class TransitionFade : public TransitionScene {
 public:

@@ -1,8 +1,8 @@
 #include "engine/storage/KeyValueStore.h"
 
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/FileUtils.h"
 
 #include <sqlite3.h>
 

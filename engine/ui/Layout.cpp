@@ -80,14 +80,7 @@ void Layout::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     const Color4B color(static_cast<uint8_t>(backgroundColor_.r * displayed.r / 255),
                         static_cast<uint8_t>(backgroundColor_.g * displayed.g / 255),
                         static_cast<uint8_t>(backgroundColor_.b * displayed.b / 255), alpha);
-    const Size& size = getContentSize();
-    const RenderVertex corners[4] = {
-        RenderVertex(Vec2(0.0f, 0.0f), color, Vec2(0.0f, 1.0f)),
-        RenderVertex(Vec2(size.width, 0.0f), color, Vec2(1.0f, 1.0f)),
-        RenderVertex(Vec2(size.width, size.height), color, Vec2(1.0f, 0.0f)),
-        RenderVertex(Vec2(0.0f, size.height), color, Vec2(0.0f, 0.0f)),
-    };
-    renderer->drawQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, corners, nodeToWorld);
+    renderer->drawSolidRect(getContentSize(), color, nodeToWorld);
 }
 
 Widget* Layout::createCloneInstance() const { return Layout::create(); }

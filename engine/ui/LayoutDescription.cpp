@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutDescription.h"
 
-#include "engine/core/Log.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/FileUtils.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>

@@ -7,7 +7,7 @@
 // widget's name and keeps its default, and a document that is not JSON or has no root object
 // yields an invalid description (logged). Trees deeper than kMaxLayoutDepth are cut there.
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <optional>
 #include <string>

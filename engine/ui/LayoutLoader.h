@@ -12,7 +12,7 @@
 // missing picture is logged and leaves that widget without it. Fonts default to
 // "fonts/myfonts.TTF". Main thread only.
 
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 #include "engine/ui/LayoutDescription.h"
 #include "engine/ui/Widget.h"
 

@@ -1,9 +1,9 @@
 #include "engine/ui/ListView.h"
 
-#include "engine/event/Event.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListener.h"
-#include "engine/ui/MouseWheel.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/MouseWheel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,8 +14,8 @@
 //
 // Reference counted; `create` hands out autoreleased lists. Main thread only.
 
-#include "engine/core/RefPtr.h"
-#include "engine/event/EventListener.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/EventListener.h"
 #include "engine/ui/Layout.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/ui/NodeCloner.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"

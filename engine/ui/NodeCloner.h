@@ -2,7 +2,7 @@
 // Copies of designer-made subtrees: list rows are clones of a template row, which holds widgets,
 // sprites and plain nodes.
 
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 
 namespace engine::ui {
 

@@ -4,9 +4,9 @@
 // Buttons have three of them, image views and panels one. Anchored at its lower-left corner,
 // at (0, 0) of the widget, covering the widget's content size.
 
-#include "engine/core/RefPtr.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Node.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "engine/ui/PictureSource.h"
 
-#include "engine/core/Log.h"
-#include "engine/resource/FileUtils.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/base/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace engine::ui {
 

@@ -3,7 +3,7 @@
 // The preferred source is tried first and the other one after it, so designer layouts may name
 // either ("btn.png" from an atlas, "on.png" as a file).
 
-#include "engine/scene/SpriteFrame.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/Widget.h"
 
 #include <string>

@@ -11,7 +11,7 @@
 // Reference counted; `create` hands out autoreleased fields. Main thread only.
 
 #include "engine/scene/Label.h"
-#include "engine/ui/TextInputRouter.h"
+#include "engine/core/TextInputRouter.h"
 #include "engine/ui/Widget.h"
 
 #include <functional>

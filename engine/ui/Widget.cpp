@@ -1,9 +1,9 @@
 #include "engine/ui/Widget.h"
 
-#include "engine/core/Log.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListener.h"
-#include "engine/event/Touch.h"
+#include "engine/base/Log.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/NodeCloner.h"
 

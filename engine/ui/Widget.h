@@ -15,9 +15,9 @@
 // Callbacks get the widget as sender and may remove it from its parent: it lives until the end
 // of the frame. Reference counted; `create` hands out autoreleased widgets. Main thread only.
 
-#include "engine/core/RefPtr.h"
-#include "engine/event/EventListener.h"
-#include "engine/scene/Node.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Node.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 // Pictures arrive from the game server (user pictures) and from the device's storage: any bytes
 // must decode to a bounded picture or fail cleanly.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/resource/Image.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Designer layouts are files on the device: any bytes must read to a description or to nothing,
 // and a description must build to a node tree (or nothing) that can be searched and freed.
-#include "engine/core/AutoreleasePool.h"
-#include "engine/core/Log.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/ui/LayoutLoader.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "AssetNames.h"
 
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "AtlasReader.h"
 
 #include "engine/resource/BraceNotation.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/resource/Plist.h"
 
 namespace assettest {

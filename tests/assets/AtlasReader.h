@@ -2,7 +2,7 @@
 // Reads a generated atlas the way the tests need it: every frame's rectangles and sizes, and the
 // texture decoded, so that the tests can check the frames against the pictures.
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/resource/Image.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 #include "AssetNames.h"
 #include "support/TempDir.h"
 
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include <gtest/gtest.h>
 

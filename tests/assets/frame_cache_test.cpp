@@ -3,8 +3,8 @@
 
 #include "AssetNames.h"
 
-#include "engine/core/AutoreleasePool.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "AssetNames.h"
 
-#include "engine/core/AutoreleasePool.h"
-#include "engine/core/Log.h"
-#include "engine/core/RefPtr.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"

@@ -4,7 +4,7 @@
 #include "AssetNames.h"
 #include "AtlasReader.h"
 
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/ui/LayoutDescription.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "AssetNames.h"
 
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/resource/Image.h"
 
 #include <gtest/gtest.h>

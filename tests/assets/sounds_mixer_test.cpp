@@ -5,7 +5,7 @@
 #include "AssetNames.h"
 
 #include "engine/audio/SdlMixerAudioBackend.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include <gtest/gtest.h>
 

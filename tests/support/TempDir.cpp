@@ -1,6 +1,6 @@
 #include "support/TempDir.h"
 
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include <cstdlib>
 #include <filesystem>

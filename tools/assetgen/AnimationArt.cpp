@@ -2,7 +2,7 @@
 
 #include "Icons.h"
 #include "Palette.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <rapidjson/document.h>
 

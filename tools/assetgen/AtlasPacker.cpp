@@ -1,7 +1,7 @@
 #include "AtlasPacker.h"
 
 #include "PlistWriter.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "FileCopies.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <rapidjson/document.h>
 

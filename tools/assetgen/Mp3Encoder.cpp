@@ -1,6 +1,6 @@
 #include "Mp3Encoder.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <lame/lame.h>
 

@@ -4,7 +4,7 @@
 #include "Icons.h"
 #include "Picture.h"
 #include "PlistWriter.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <rapidjson/document.h>
 

@@ -1,6 +1,6 @@
 #include "Picture.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdint>
 #include <utility>

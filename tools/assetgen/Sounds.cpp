@@ -1,7 +1,7 @@
 #include "Sounds.h"
 
 #include "Mp3Encoder.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <atomic>
 #include <cmath>

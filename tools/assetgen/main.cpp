@@ -14,7 +14,7 @@
 #include "FileCopies.h"
 #include "ParticleFiles.h"
 #include "Sounds.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <fstream>

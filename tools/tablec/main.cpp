@@ -11,7 +11,7 @@
 #include "table/ExcelParser.h"
 #include "table/Util.h"
 
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "ViewerScene.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/FileUtils.h"
 #include "engine/resource/Plist.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"

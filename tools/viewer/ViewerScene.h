@@ -4,7 +4,7 @@
 
 #include "ViewerOptions.h"
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <ostream>
 

@@ -9,11 +9,11 @@
 #include "ViewerScene.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/offscreen/OffscreenBackend.h"
 #include "engine/platform/sdl/SdlBackend.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include <cstdlib>
 #include <iostream>

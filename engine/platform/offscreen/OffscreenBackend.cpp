@@ -1,7 +1,7 @@
 #include "engine/platform/offscreen/OffscreenBackend.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/Texture2D.h"
 

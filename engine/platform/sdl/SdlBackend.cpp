@@ -2,10 +2,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/MouseWheel.h"
-#include "engine/ui/TextInputRouter.h"
+#include "engine/core/MouseWheel.h"
+#include "engine/core/TextInputRouter.h"
 
 #include <SDL.h>
 

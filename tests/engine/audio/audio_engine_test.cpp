@@ -1,7 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Log.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/FileUtils.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

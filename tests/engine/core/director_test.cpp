@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
-#include "JournalScene.h"
+#include "support/EngineTest.h"
+#include "support/JournalScene.h"
 #include "engine/core/FrameDrawer.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
-#include "engine/core/Log.h"
-#include "engine/scene/Layer.h"
+#include "support/EngineTest.h"
+#include "engine/base/Log.h"
+#include "engine/core/Layer.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
-#include "engine/event/NotificationCenter.h"
-#include "engine/scene/Node.h"
+#include "support/EngineTest.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Node.h"
 
 namespace {
 

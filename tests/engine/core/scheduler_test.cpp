@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
+#include "support/EngineTest.h"
 #include "engine/core/Scheduler.h"
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 
 namespace {
 

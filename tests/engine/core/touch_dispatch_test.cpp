@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
-#include "engine/event/Event.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListener.h"
-#include "engine/event/Touch.h"
-#include "engine/scene/Layer.h"
+#include "support/EngineTest.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
+#include "engine/core/Layer.h"
 #include "engine/scene/TransitionFade.h"
 
 namespace {

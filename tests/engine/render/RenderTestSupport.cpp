@@ -1,8 +1,8 @@
 #include "RenderTestSupport.h"
 
-#include "engine/resource/FileUtils.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // Helpers of the drawing tests: a resource root with generated pictures and atlases, and pixel
 // queries on drawn pictures.
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/resource/Image.h"
 #include "support/TempDir.h"
 

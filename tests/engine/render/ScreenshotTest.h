@@ -4,11 +4,11 @@
 
 #include "RenderTestSupport.h"
 
-#include "engine/core/AutoreleasePool.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/offscreen/OffscreenBackend.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <gtest/gtest.h>
 

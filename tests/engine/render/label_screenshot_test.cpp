@@ -2,10 +2,10 @@
 
 #include "ScreenshotTest.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/TrueTypeFont.h"
-#include "engine/resource/FileUtils.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scale9Sprite.h"

@@ -2,8 +2,8 @@
 
 #include "ScreenshotTest.h"
 
-#include "engine/core/Log.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/scene/Sprite.h"

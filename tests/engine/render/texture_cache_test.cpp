@@ -1,9 +1,9 @@
 #include "RenderTestSupport.h"
 
-#include "engine/core/AutoreleasePool.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/TextureCache.h"
 
 #include <gtest/gtest.h>
 

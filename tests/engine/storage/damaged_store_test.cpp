@@ -2,8 +2,8 @@
 // new name for diagnosis, and replaced by an empty store that works and persists.
 #include "engine/storage/KeyValueStore.h"
 
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

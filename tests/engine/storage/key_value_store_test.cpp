@@ -1,6 +1,6 @@
 #include "engine/storage/KeyValueStore.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

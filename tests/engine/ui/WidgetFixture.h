@@ -4,12 +4,12 @@
 // backend does.
 
 #include "engine/core/Director.h"
-#include "engine/event/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resource/Image.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <gtest/gtest.h>
 

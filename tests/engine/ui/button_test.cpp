@@ -4,7 +4,7 @@
 #include "engine/ui/PictureNode.h"
 #include "WidgetFixture.h"
 
-#include "engine/event/EventListener.h"
+#include "engine/core/EventListener.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutLoader.h"
 
-#include "engine/core/Log.h"
-#include "engine/resource/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"

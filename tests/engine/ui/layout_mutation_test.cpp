@@ -1,6 +1,6 @@
 // The layout reader and loader take outside files: damaged copies of a real layout must load as
 // something or as nothing, never crash. A fixed seed keeps the damage the same on every run.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/LayoutDescription.h"
 #include "engine/ui/LayoutLoader.h"
 #include "WidgetFixture.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/ListView.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/MouseWheel.h"
+#include "engine/core/MouseWheel.h"
 #include "WidgetFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/ui/TextField.h"
 
 #include "engine/ui/Text.h"
-#include "engine/ui/TextInputRouter.h"
+#include "engine/core/TextInputRouter.h"
 #include "WidgetFixture.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The timed coin reward, with a fixed local time zone and a fixed "now".
 #include "PlayerStoreFixture.h"
 
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "manager/UserDataManager.h"
 
 #include <gtest/gtest.h>

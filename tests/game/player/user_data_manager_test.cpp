@@ -1,6 +1,6 @@
 #include "PlayerStoreFixture.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "manager/GameDataManager.h"
 #include "manager/UserDataManager.h"
 #include "table/ExcelParser.h"

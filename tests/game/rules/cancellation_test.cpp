@@ -5,7 +5,7 @@
 
 #include "data/Constant.h"
 #include "manager/ScoreManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 

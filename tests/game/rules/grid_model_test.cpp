@@ -4,8 +4,8 @@
 #include "GridFixture.h"
 
 #include "data/Constant.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 

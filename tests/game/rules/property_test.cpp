@@ -8,7 +8,7 @@
 #include "data/Constant.h"
 #include "manager/ScoreManager.h"
 #include "manager/SkillManager.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "manager/GameDataManager.h"
 #include "table/ExcelParser.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

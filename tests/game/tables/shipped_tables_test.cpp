@@ -9,7 +9,7 @@
 #include "table/PlatformFuncImpl.h"
 #include "table/Util.h"
 
-#include "engine/resource/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include <gtest/gtest.h>
 
