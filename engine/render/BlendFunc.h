@@ -27,9 +27,21 @@ struct BlendFunc {
     constexpr bool operator==(const BlendFunc& other) const { return src == other.src && dst == other.dst; }
     constexpr bool operator!=(const BlendFunc& other) const { return !(*this == other); }
 
+    // What the pair means for our sources, which hold straight alpha (textures and vertex
+    // colours alike). A source factor of ONE over a destination that still keeps part of the
+    // target is the form for premultiplied sources (particle files carry ONE,
+    // ONE_MINUS_SRC_ALPHA); a straight source becomes premultiplied by its alpha, so ONE stands
+    // for SRC_ALPHA there. ONE over ZERO stays a plain replace. Every drawing path (our
+    // rasteriser and the window's renderer) draws this form, so a pair means one thing on both.
+    constexpr BlendFunc forStraightSources() const {
+        if (src == blend::ONE && dst != blend::ZERO) return BlendFunc{blend::SRC_ALPHA, dst};
+        return *this;
+    }
+
     // Textures hold straight alpha, so this is the normal "draw over" of every sprite.
     static const BlendFunc ALPHA_NON_PREMULTIPLIED;
-    // Premultiplied sources (the factor pair some particle files carry).
+    // Premultiplied sources (the factor pair some particle files carry); drawn as the normal
+    // "draw over", see forStraightSources.
     static const BlendFunc ALPHA_PREMULTIPLIED;
     // Glows: the source is added to what is there.
     static const BlendFunc ADDITIVE;

@@ -1,7 +1,10 @@
 #include "engine/render/SoftwareRasterizer.h"
 
+#include "engine/render/Texture2D.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -20,8 +23,109 @@ inline uint32_t div255(uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
+// One texel as a 32-bit word (the bytes R, G, B, A in memory order).
+inline uint32_t texelWord(const uint8_t* texels, int texW, int x, int y) {
+    uint32_t word;
+    std::memcpy(&word, texels + (static_cast<size_t>(y) * static_cast<size_t>(texW) + static_cast<size_t>(x)) * 4, 4);
+    return word;
+}
+
+// Two texel words mixed byte by byte, f/256 of b (f in 0..256); two channels per multiply.
+// Equal inputs come out unchanged, so flat areas of art stay exact.
+inline uint32_t mixWords(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const uint32_t ga = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ga;
+}
+
+// The texture at (u, v) in texels, 16.16 fixed point (texel centres at k + 0.5), mixed from the
+// four nearest texels as the window's linear filtering does; coordinates clamp to the edge.
+// x as a 16.16 fixed-point number, rounded to the nearest step, for the small coordinates of
+// texels: a pixel centre that lies on a texel centre up to rounding error samples that texel
+// alone, not 1/256 of its neighbour.
+inline int64_t toFixed(double x) {
+    const double scaled = x * 65536.0 + 0.5;
+    const auto truncated = static_cast<int64_t>(scaled);
+    return truncated - (static_cast<double>(truncated) > scaled ? 1 : 0);
+}
+
+// The fractions keep 8 bits, rounded (the 128), so that the rounding error of stepping along a
+// row never turns a texel centre into 255/256 of it and 1/256 of its neighbour.
+constexpr int64_t kToCornerRounded = 32768 - 128;
+
+[[gnu::always_inline]] inline uint32_t sampleBilinear(const uint8_t* texels, int texW, int texH, int64_t u, int64_t v) {
+    u -= kToCornerRounded;
+    v -= kToCornerRounded;
+    int x0 = static_cast<int>(u >> 16), y0 = static_cast<int>(v >> 16);
+    const uint32_t fx = static_cast<uint32_t>((u >> 8) & 0xFF), fy = static_cast<uint32_t>((v >> 8) & 0xFF);
+    int x1 = x0 + 1, y1 = y0 + 1;
+    x0 = x0 < 0 ? 0 : (x0 >= texW ? texW - 1 : x0);
+    x1 = x1 < 0 ? 0 : (x1 >= texW ? texW - 1 : x1);
+    y0 = y0 < 0 ? 0 : (y0 >= texH ? texH - 1 : y0);
+    y1 = y1 < 0 ? 0 : (y1 >= texH ? texH - 1 : y1);
+    const uint32_t top = mixWords(texelWord(texels, texW, x0, y0), texelWord(texels, texW, x1, y0), fx);
+    const uint32_t bottom = mixWords(texelWord(texels, texW, x0, y1), texelWord(texels, texW, x1, y1), fx);
+    return mixWords(top, bottom, fy);
+}
+
+// Bilinear sampling along a pixel row of constant v (sprites scaled but not turned): the two
+// texel rows and their weight hold for the whole row, and neighbouring pixels of an enlarged
+// sprite share their texel columns, so each column is mixed once. Gives what sampleBilinear gives.
+class RowSampler {
+public:
+    RowSampler() = default;
+    RowSampler(const uint8_t* texels, int texW, int texH, int64_t v) : texW_(texW) {
+        v -= kToCornerRounded;
+        int y0 = static_cast<int>(v >> 16);
+        int y1 = y0 + 1;
+        y0 = y0 < 0 ? 0 : (y0 >= texH ? texH - 1 : y0);
+        y1 = y1 < 0 ? 0 : (y1 >= texH ? texH - 1 : y1);
+        row0_ = texels + static_cast<size_t>(y0) * static_cast<size_t>(texW) * 4;
+        row1_ = texels + static_cast<size_t>(y1) * static_cast<size_t>(texW) * 4;
+        fy_ = static_cast<uint32_t>((v >> 8) & 0xFF);
+    }
+    uint32_t sample(int64_t u) {
+        u -= kToCornerRounded;
+        const int x0 = static_cast<int>(u >> 16);
+        if (x0 != cachedX_) {
+            left_ = x0 == cachedX_ + 1 ? right_ : column(x0);
+            right_ = column(x0 + 1);
+            cachedX_ = x0;
+        }
+        return mixWords(left_, right_, static_cast<uint32_t>((u >> 8) & 0xFF));
+    }
+
+private:
+    uint32_t column(int x) const {
+        x = x < 0 ? 0 : (x >= texW_ ? texW_ - 1 : x);
+        uint32_t top, bottom;
+        std::memcpy(&top, row0_ + static_cast<size_t>(x) * 4, 4);
+        std::memcpy(&bottom, row1_ + static_cast<size_t>(x) * 4, 4);
+        return mixWords(top, bottom, fy_);
+    }
+
+    const uint8_t* row0_ = nullptr;
+    const uint8_t* row1_ = nullptr;
+    uint32_t fy_ = 0;
+    int texW_ = 0;
+    int cachedX_ = INT32_MIN + 1;
+    uint32_t left_ = 0, right_ = 0;
+};
+
+inline bool nearlyEqual(float a, float b) { return std::fabs(a - b) <= 1e-4f; }
+
+// Whether one texel step per pixel step, along the axes (flips and quarter turns included):
+// such a sprite is drawn 1:1 and sampled nearest, which keeps text and pixel art crisp.
+inline bool isOneToOne(double dudx, double dvdx, double dudy, double dvdy) {
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-3; };
+    return (near(std::fabs(dudx), 1) && near(dvdx, 0) && near(dudy, 0) && near(std::fabs(dvdy), 1)) ||
+           (near(dudx, 0) && near(std::fabs(dvdx), 1) && near(std::fabs(dudy), 1) && near(dvdy, 0));
+}
+
 enum class Mode { Over, Add, Replace, General };
 
+// Takes the form for straight sources (BlendFunc::forStraightSources).
 Mode modeOf(const BlendFunc& blend) {
     if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED) return Mode::Over;
     if (blend == BlendFunc::ADDITIVE) return Mode::Add;
@@ -102,10 +206,12 @@ struct RectJob {
     double u0, v0;           // texture coordinate at the centre of pixel (x0, y0), in texels
     double dudx, dvdx, dudy, dvdy;
     Color4B color;
+    bool bilinear;           // scaled or turned: mix the four nearest texels
 };
 
-template <Mode M, bool Textured, bool Modulate>
-void fillRect(Image& target, const RectJob& job, const Image* texture, const BlendFunc& blend) {
+// Kept out of line: each variant gets the registers to itself.
+template <Mode M, bool Textured, bool Modulate, bool Bilinear>
+[[gnu::noinline]] void fillRect(Image& target, const RectJob& job, const Image* texture, const BlendFunc& blend) {
     const int stride = target.width() * 4;
     uint8_t* rowStart = target.data() + static_cast<size_t>(job.y0) * static_cast<size_t>(stride);
     const uint32_t cr = job.color.r, cg = job.color.g, cb = job.color.b, ca = job.color.a;
@@ -119,18 +225,38 @@ void fillRect(Image& target, const RectJob& job, const Image* texture, const Ble
         uint8_t* d = rowStart + job.x0 * 4;
         const int rows = y - job.y0;
         int64_t u = 0, v = 0;
-        if constexpr (Textured) {
+        if constexpr (Textured && Bilinear) {
+            u = toFixed(job.u0 + job.dudy * rows);
+            v = toFixed(job.v0 + job.dvdy * rows);
+        } else if constexpr (Textured) {
             u = static_cast<int64_t>(std::floor((job.u0 + job.dudy * rows) * 65536.0));
             v = static_cast<int64_t>(std::floor((job.v0 + job.dvdy * rows) * 65536.0));
         }
-        for (int x = job.x0; x < job.x1; ++x, d += 4) {
+        RowSampler alongRow;
+        if constexpr (Bilinear) {
+            if (stepV == 0) alongRow = RowSampler(texels, texW, texH, v);
+        }
+        for (int x = job.x0; x < job.x1; ++x, d += 4, u += stepU, v += stepV) {
             uint32_t sr = cr, sg = cg, sb = cb, sa = ca;
             if constexpr (Textured) {
-                int tx = static_cast<int>(u >> 16);
-                int ty = static_cast<int>(v >> 16);
-                tx = tx < 0 ? 0 : (tx >= texW ? texW - 1 : tx);
-                ty = ty < 0 ? 0 : (ty >= texH ? texH - 1 : ty);
-                const uint8_t* t = texels + (static_cast<size_t>(ty) * static_cast<size_t>(texW) + static_cast<size_t>(tx)) * 4;
+                uint8_t t[4];
+                if constexpr (Bilinear) {
+                    const uint32_t word = stepV == 0 ? alongRow.sample(u) : sampleBilinear(texels, texW, texH, u, v);
+                    if constexpr (M == Mode::Over && !Modulate) {
+                        // Opaque texels of an untinted sprite are simply stored.
+                        if ((word >> 24) == 255) {
+                            std::memcpy(d, &word, 4);
+                            continue;
+                        }
+                    }
+                    std::memcpy(t, &word, 4);
+                } else {
+                    int tx = static_cast<int>(u >> 16);
+                    int ty = static_cast<int>(v >> 16);
+                    tx = tx < 0 ? 0 : (tx >= texW ? texW - 1 : tx);
+                    ty = ty < 0 ? 0 : (ty >= texH ? texH - 1 : ty);
+                    std::memcpy(t, texels + (static_cast<size_t>(ty) * static_cast<size_t>(texW) + static_cast<size_t>(tx)) * 4, 4);
+                }
                 if constexpr (Modulate) {
                     sr = mul255(t[0], cr);
                     sg = mul255(t[1], cg);
@@ -142,8 +268,6 @@ void fillRect(Image& target, const RectJob& job, const Image* texture, const Ble
                     sb = t[2];
                     sa = t[3];
                 }
-                u += stepU;
-                v += stepV;
             }
             blendPixel<M>(d, sr, sg, sb, sa, blend);
         }
@@ -153,12 +277,12 @@ void fillRect(Image& target, const RectJob& job, const Image* texture, const Ble
 template <Mode M>
 void fillRectFor(Image& target, const RectJob& job, const Image* texture, const BlendFunc& blend) {
     bool white = job.color == Color4B(255, 255, 255, 255);
-    if (texture == nullptr) fillRect<M, false, false>(target, job, texture, blend);
-    else if (white) fillRect<M, true, false>(target, job, texture, blend);
-    else fillRect<M, true, true>(target, job, texture, blend);
+    if (texture == nullptr) fillRect<M, false, false, false>(target, job, texture, blend);
+    else if (!job.bilinear && white) fillRect<M, true, false, false>(target, job, texture, blend);
+    else if (!job.bilinear) fillRect<M, true, true, false>(target, job, texture, blend);
+    else if (white) fillRect<M, true, false, true>(target, job, texture, blend);
+    else fillRect<M, true, true, true>(target, job, texture, blend);
 }
-
-inline bool nearlyEqual(float a, float b) { return std::fabs(a - b) <= 1e-4f; }
 
 } // namespace
 
@@ -174,8 +298,9 @@ void SoftwareRasterizer::clear(Color4B color) {
 }
 
 void SoftwareRasterizer::drawTriangles(const RenderVertex* vertices, const int* indices, uint32_t indexCount,
-                                       const Image* texture, const BlendFunc& blend, const PixelRect& clipRect) {
+                                       const Image* texture, const BlendFunc& requestedBlend, const PixelRect& clipRect) {
     if (target_.empty()) return;
+    const BlendFunc blend = requestedBlend.forStraightSources();
     if (texture != nullptr && texture->empty()) texture = nullptr;
     PixelRect clip = clipRect.intersection(PixelRect{0, 0, target_.width(), target_.height()});
     if (clip.empty()) return;
@@ -192,6 +317,16 @@ void SoftwareRasterizer::drawTriangles(const RenderVertex* vertices, const int* 
         }
         drawTriangle(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], texture, blend, clip);
         i += 3;
+    }
+}
+
+void SoftwareRasterizer::drawBatches(const Renderer& drawList) {
+    const std::vector<RenderVertex>& vertices = drawList.vertices();
+    const std::vector<int>& indices = drawList.indices();
+    for (const RenderBatch& batch : drawList.batches()) {
+        const Image* image = batch.texture != nullptr ? &batch.texture->getImage() : nullptr;
+        drawTriangles(vertices.data() + batch.firstVertex, indices.data() + batch.firstIndex, batch.indexCount, image,
+                      batch.blend, batch.clip);
     }
 }
 
@@ -234,6 +369,7 @@ bool SoftwareRasterizer::tryDrawRectangle(const RenderVertex* q, const Image* te
     job.u0 = t0.x * texW + job.dudx * cx + job.dudy * cy;
     job.v0 = t0.y * texH + job.dvdx * cx + job.dvdy * cy;
     job.color = q[0].color;
+    job.bilinear = !isOneToOne(job.dudx, job.dvdx, job.dudy, job.dvdy);
 
     switch (modeOf(blend)) {
     case Mode::Over: fillRectFor<Mode::Over>(target_, job, texture, blend); break;
@@ -264,8 +400,8 @@ Edge makeEdge(const Vec2& p, const Vec2& q) {
     return e;
 }
 
-template <Mode M, bool Textured, bool FlatColour>
-void fillTriangleSpans(Image& target, const RenderVertex* const v[3], const Edge e[3], double area,
+template <Mode M, bool Textured, bool FlatColour, bool Bilinear>
+[[gnu::noinline]] void fillTriangleSpans(Image& target, const RenderVertex* const v[3], const Edge e[3], double area,
                        const Image* texture, const BlendFunc& blend, int x0, int x1, int y0, int y1) {
     const int texW = Textured ? texture->width() : 0;
     const int texH = Textured ? texture->height() : 0;
@@ -278,13 +414,19 @@ void fillTriangleSpans(Image& target, const RenderVertex* const v[3], const Edge
         // The span of this row inside all three edges, widened by a pixel for rounding; the
         // exact test below settles the ends.
         int lo = x0, hi = x1;
+        // Pixels at least a pixel inside every edge, beyond any rounding: [innerLo, innerHi).
+        int innerLo = x0, innerHi = x1;
         bool empty = false;
         for (int k = 0; k < 3; ++k) {
             const double rest = e[k].b * py + e[k].c;
             if (e[k].a > 0) {
-                lo = std::max(lo, static_cast<int>(std::floor(-rest / e[k].a - 0.5)) - 1);
+                const int crossing = static_cast<int>(std::floor(-rest / e[k].a - 0.5));
+                lo = std::max(lo, crossing - 1);
+                innerLo = std::max(innerLo, crossing + 2);
             } else if (e[k].a < 0) {
-                hi = std::min(hi, static_cast<int>(std::floor(-rest / e[k].a - 0.5)) + 2);
+                const int crossing = static_cast<int>(std::floor(-rest / e[k].a - 0.5));
+                hi = std::min(hi, crossing + 2);
+                innerHi = std::min(innerHi, crossing - 2);
             } else if (rest < 0 || (rest == 0 && !e[k].topLeft)) {
                 empty = true;
             }
@@ -296,14 +438,40 @@ void fillTriangleSpans(Image& target, const RenderVertex* const v[3], const Edge
         double rest[3];
         for (int k = 0; k < 3; ++k) rest[k] = e[k].b * py + e[k].c;
         uint8_t* d = target.data() + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(lo) * 4;
-        for (int x = lo; x < hi; ++x, d += 4) {
-            const double px = x + 0.5;
-            double w[3] = {e[0].a * px + rest[0], e[1].a * px + rest[1], e[2].a * px + rest[2]};
-            if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
-            if ((w[0] == 0 && !e[0].topLeft) || (w[1] == 0 && !e[1].topLeft) || (w[2] == 0 && !e[2].topLeft)) continue;
-            w[0] *= inv;
-            w[1] *= inv;
-            w[2] *= inv;
+        // Filtered texture coordinates are affine along the row: stepped in 16.16 fixed point
+        // from the row's first pixel (coverage above stays exact per pixel).
+        int64_t uFix = 0, vFix = 0, stepU = 0, stepV = 0;
+        if constexpr (Textured && Bilinear) {
+            const double first = lo + 0.5;
+            double u = 0, t = 0, du = 0, dt = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double weight = (e[k].a * first + rest[k]) * inv;
+                u += v[k]->texCoord.x * weight;
+                t += v[k]->texCoord.y * weight;
+                du += v[k]->texCoord.x * e[k].a * inv;
+                dt += v[k]->texCoord.y * e[k].a * inv;
+            }
+            uFix = toFixed(u * texW);
+            vFix = toFixed(t * texH);
+            stepU = std::llround(du * texW * 65536.0);
+            stepV = std::llround(dt * texH * 65536.0);
+        }
+        // Flat, filtered or untextured fills need the weights only to decide coverage, which
+        // the inner pixels have for certain.
+        constexpr bool needWeights = !FlatColour || (Textured && !Bilinear);
+        for (int x = lo; x < hi; ++x, d += 4, uFix += stepU, vFix += stepV) {
+            double w[3] = {0, 0, 0};
+            if (needWeights || x < innerLo || x >= innerHi) {
+                const double px = x + 0.5;
+                w[0] = e[0].a * px + rest[0];
+                w[1] = e[1].a * px + rest[1];
+                w[2] = e[2].a * px + rest[2];
+                if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
+                if ((w[0] == 0 && !e[0].topLeft) || (w[1] == 0 && !e[1].topLeft) || (w[2] == 0 && !e[2].topLeft)) continue;
+                w[0] *= inv;
+                w[1] *= inv;
+                w[2] *= inv;
+            }
             uint32_t cr, cg, cb, ca;
             if constexpr (FlatColour) {
                 cr = flat.r;
@@ -321,14 +489,24 @@ void fillTriangleSpans(Image& target, const RenderVertex* const v[3], const Edge
                 ca = mix(v[0]->color.a, v[1]->color.a, v[2]->color.a);
             }
             if constexpr (Textured) {
-                const double u = v[0]->texCoord.x * w[0] + v[1]->texCoord.x * w[1] + v[2]->texCoord.x * w[2];
-                const double t = v[0]->texCoord.y * w[0] + v[1]->texCoord.y * w[1] + v[2]->texCoord.y * w[2];
-                // Truncation and floor differ only on (-1, 0), which the clamp maps to 0 anyway.
-                int tx = static_cast<int>(u * texW);
-                int ty = static_cast<int>(t * texH);
-                tx = tx < 0 ? 0 : (tx >= texW ? texW - 1 : tx);
-                ty = ty < 0 ? 0 : (ty >= texH ? texH - 1 : ty);
-                const uint8_t* texel = texels + (static_cast<size_t>(ty) * static_cast<size_t>(texW) + static_cast<size_t>(tx)) * 4;
+                uint8_t texel[4];
+                if constexpr (Bilinear) {
+                    const uint32_t word = sampleBilinear(texels, texW, texH, uFix, vFix);
+                    // Nothing to draw where the picture is clear (most of a round particle's square).
+                    if constexpr (M == Mode::Over || M == Mode::Add) {
+                        if ((word >> 24) == 0) continue;
+                    }
+                    std::memcpy(texel, &word, 4);
+                } else {
+                    const double u = v[0]->texCoord.x * w[0] + v[1]->texCoord.x * w[1] + v[2]->texCoord.x * w[2];
+                    const double t = v[0]->texCoord.y * w[0] + v[1]->texCoord.y * w[1] + v[2]->texCoord.y * w[2];
+                    // Truncation and floor differ only on (-1, 0), which the clamp maps to 0 anyway.
+                    int tx = static_cast<int>(u * texW);
+                    int ty = static_cast<int>(t * texH);
+                    tx = tx < 0 ? 0 : (tx >= texW ? texW - 1 : tx);
+                    ty = ty < 0 ? 0 : (ty >= texH ? texH - 1 : ty);
+                    std::memcpy(texel, texels + (static_cast<size_t>(ty) * static_cast<size_t>(texW) + static_cast<size_t>(tx)) * 4, 4);
+                }
                 cr = mul255(texel[0], cr);
                 cg = mul255(texel[1], cg);
                 cb = mul255(texel[2], cb);
@@ -364,11 +542,24 @@ void fillTriangle(Image& target, const RenderVertex& va, const RenderVertex& vb,
     if (x0 >= x1 || y0 >= y1) return;
     const bool flat = va.color == vb.color && va.color == vc.color;
     if (texture != nullptr) {
-        if (flat) fillTriangleSpans<M, true, true>(target, v, e, area, texture, blend, x0, x1, y0, y1);
-        else fillTriangleSpans<M, true, false>(target, v, e, area, texture, blend, x0, x1, y0, y1);
+        // Texels per pixel along x and y: the weight of vertex k changes by e[k].a / area per
+        // pixel step in x and by e[k].b / area per step in y.
+        double dudx = 0, dvdx = 0, dudy = 0, dvdy = 0;
+        for (int k = 0; k < 3; ++k) {
+            dudx += v[k]->texCoord.x * e[k].a;
+            dvdx += v[k]->texCoord.y * e[k].a;
+            dudy += v[k]->texCoord.x * e[k].b;
+            dvdy += v[k]->texCoord.y * e[k].b;
+        }
+        const double w = texture->width() / area, h = texture->height() / area;
+        const bool bilinear = !isOneToOne(dudx * w, dvdx * h, dudy * w, dvdy * h);
+        if (flat && bilinear) fillTriangleSpans<M, true, true, true>(target, v, e, area, texture, blend, x0, x1, y0, y1);
+        else if (flat) fillTriangleSpans<M, true, true, false>(target, v, e, area, texture, blend, x0, x1, y0, y1);
+        else if (bilinear) fillTriangleSpans<M, true, false, true>(target, v, e, area, texture, blend, x0, x1, y0, y1);
+        else fillTriangleSpans<M, true, false, false>(target, v, e, area, texture, blend, x0, x1, y0, y1);
     } else {
-        if (flat) fillTriangleSpans<M, false, true>(target, v, e, area, texture, blend, x0, x1, y0, y1);
-        else fillTriangleSpans<M, false, false>(target, v, e, area, texture, blend, x0, x1, y0, y1);
+        if (flat) fillTriangleSpans<M, false, true, false>(target, v, e, area, texture, blend, x0, x1, y0, y1);
+        else fillTriangleSpans<M, false, false, false>(target, v, e, area, texture, blend, x0, x1, y0, y1);
     }
 }
 

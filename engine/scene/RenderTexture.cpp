@@ -74,13 +74,7 @@ void RenderTexture::end() {
     collecting_ = false;
     // Drawn into the canvas, never into the texture being sampled: a render texture that is part
     // of the tree it copies shows its previous picture in the new one.
-    SoftwareRasterizer rasterizer(canvas_);
-    for (const RenderBatch& batch : renderer_.batches()) {
-        const Image* image = batch.texture != nullptr ? &batch.texture->getImage() : nullptr;
-        rasterizer.drawTriangles(renderer_.vertices().data() + batch.firstVertex,
-                                 renderer_.indices().data() + batch.firstIndex, batch.indexCount, image, batch.blend,
-                                 batch.clip);
-    }
+    SoftwareRasterizer(canvas_).drawBatches(renderer_);
     texture_->updateImage(canvas_);
     renderer_.beginFrameWithProjection(0, 0, AffineTransform::IDENTITY);
 }

@@ -3,7 +3,6 @@
 #include "engine/core/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/SoftwareRasterizer.h"
-#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -32,13 +31,7 @@ void OffscreenBackend::drawFrame(Scene* runningScene) {
     collectFrame(runningScene, frame_.width(), frame_.height(), config_.designSize);
     SoftwareRasterizer rasterizer(frame_);
     rasterizer.clear(config_.clearColor);
-    const std::vector<RenderVertex>& vertices = renderer_.vertices();
-    const std::vector<int>& indices = renderer_.indices();
-    for (const RenderBatch& batch : renderer_.batches()) {
-        const Image* image = batch.texture != nullptr ? &batch.texture->getImage() : nullptr;
-        rasterizer.drawTriangles(vertices.data() + batch.firstVertex, indices.data() + batch.firstIndex,
-                                 batch.indexCount, image, batch.blend, batch.clip);
-    }
+    rasterizer.drawBatches(renderer_);
     ++framesDrawn_;
 }
 

@@ -159,9 +159,11 @@ TEST_F(LabelScreenshot, NineSliceCornersStayUnstretched) {
     EXPECT_EQ(panel->getSliceCount(), 9);
     const Rect corners[4] = {Rect(40, 40, 10, 10), Rect(150, 40, 10, 10), Rect(40, 100, 10, 10), Rect(150, 100, 10, 10)};
     for (const Rect& corner : corners) EXPECT_TRUE(boxHasColor(backend.frame(), corner, kRed)) << corner.origin.x;
-    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(50, 50, 100, 50), kBlue));
-    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(50, 40, 100, 10), kGreen));
-    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(40, 50, 10, 50), kGreen));
+    // Stretched slices are filtered: within half a stretched texel of a seam they blend with
+    // the neighbouring slice, as the window draws them; the boxes leave that margin out.
+    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(55, 53, 90, 44), kBlue));
+    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(55, 40, 90, 10), kGreen));
+    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(40, 53, 10, 44), kGreen));
     EXPECT_TRUE(ringHasColor(backend.frame(), Rect(40, 40, 120, 70), kBackground));
 }
 
@@ -176,7 +178,7 @@ TEST_F(LabelScreenshot, NineSliceSmallerThanItsCapsShrinksTheCaps) {
     // Left and right caps share the 10 points: 5 each, no centre column, nothing outside.
     EXPECT_TRUE(ringHasColor(backend.frame(), Rect(20, 20, 10, 40), kBackground));
     EXPECT_TRUE(boxHasColor(backend.frame(), Rect(20, 20, 10, 10), kRed));
-    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(20, 30, 10, 20), kGreen));
+    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(20, 31, 10, 18), kGreen)); // filtered seams left out
 }
 
 TEST_F(LabelScreenshot, NineSliceFromAFrameChangesFrameKeepingItsSize) {
@@ -227,8 +229,9 @@ TEST_F(LabelScreenshot, NineSliceOfATurnedFrameSlicesThePictureUpright) {
     draw("nine_slice_turned");
     EXPECT_EQ(at(50, 99), kWhite);                                   // top-left corner pixel
     EXPECT_TRUE(boxHasColor(backend.frame(), Rect(130, 50, 10, 10), kRed));
-    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(60, 60, 70, 30), kBlue));
-    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(60, 90, 70, 10), kGreen));
+    // Filtered seams between the stretched slices left out.
+    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(64, 62, 62, 26), kBlue));
+    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(64, 90, 62, 10), kGreen));
 }
 
 TEST_F(LabelScreenshot, RenderTextureCopiesANodeAndTheSceneAndSavesThem) {

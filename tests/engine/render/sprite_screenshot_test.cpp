@@ -155,9 +155,10 @@ TEST_F(SpriteScreenshot, TurnedAndTrimmedAtlasFramesDrawAsTheirPicture) {
             EXPECT_EQ(at(70 + x * 5 + 2, py), picture.pixelAt(3 - x, y)) << "flipped " << x << "," << y;
         }
     // The dot sits at the untrimmed centre (2, 2) moved by the offset (1, 2): texel (3, 4),
-    // drawn 5 times larger from (100, 10).
-    EXPECT_TRUE(boxHasColor(backend.frame(), Rect(115, 30, 5, 5), kRed));
-    EXPECT_TRUE(ringHasColor(backend.frame(), Rect(115, 30, 5, 5), kBackground));
+    // drawn 5 times larger from (100, 10): red at its centre, fading out within one enlarged
+    // texel around it (filtered), the background beyond.
+    EXPECT_EQ(at(117, 32), kRed);
+    EXPECT_TRUE(ringHasColor(backend.frame(), Rect(112, 27, 11, 11), kBackground));
 }
 
 TEST_F(SpriteScreenshot, GreyDrawingAndBack) {
