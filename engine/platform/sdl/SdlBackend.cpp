@@ -180,6 +180,12 @@ Size SdlBackend::drawablePixelSize() const {
 
 bool SdlBackend::isInBackground() const { return state_->inBackground; }
 
+const char* SdlBackend::rendererName() const {
+    SDL_RendererInfo info;
+    if (!state_->renderer || SDL_GetRendererInfo(state_->renderer.get(), &info) != 0) return "";
+    return info.name;
+}
+
 bool SdlBackend::pollEvents() {
     if (state_->window == nullptr) return false;
     Director* director = Director::getInstance();

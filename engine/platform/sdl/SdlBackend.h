@@ -34,6 +34,8 @@ public:
     Size windowSize() const;
     Size drawablePixelSize() const;
     bool isInBackground() const;
+    // The SDL renderer in use ("opengl", "software", ...); empty while closed.
+    const char* rendererName() const;
 
     // Reads back what was last presented (RGBA rows from the top); empty when unsupported.
     std::vector<uint8_t> readPixels(int* width, int* height) const;

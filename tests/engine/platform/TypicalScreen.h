@@ -1,0 +1,33 @@
+#pragma once
+// A typical game screen built from the generated atlases, for the tests that compare the window
+// path with the offscreen one and for the drawing benchmarks: the playing field's background
+// stretched over the whole design area, a grid of 88 bricks (8 columns, 11 rows, each drawn
+// smaller than its picture), 30 cell signs on them, 20 labels, and 3 particle bursts that have
+// run for a moment. Every piece is drawn scaled or turned somewhere, as in a real game.
+//
+// Usage: point the file services at the generated resources (useGeneratedResources), then make
+// a TypicalScreen; its scene can be drawn by any backend. The scene does not move by itself: a
+// frame drawn twice is the same picture.
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/Scene.h"
+
+#include <string>
+
+namespace screentest {
+
+// Sets the resource root to the build tree's generated resources (the search paths the game
+// uses) and loads both atlases. False, with a log line, when the atlases are missing.
+bool useGeneratedResources(const std::string& resourceRoot);
+
+struct TypicalScreen {
+    TypicalScreen();
+    engine::RefPtr<engine::Scene> scene;
+    int quads = 0; // quads the scene makes, counted by a visit
+};
+
+// The background frame alone, stretched over a box of the size at the lower-left corner (the
+// case SDL's software renderer sampled wrongly).
+engine::RefPtr<engine::Scene> stretchedBackground(float width, float height);
+
+} // namespace screentest
