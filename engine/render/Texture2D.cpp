@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/resource/EdgeBleed.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ bool Texture2D::initWithImage(Image image) {
         return false;
     }
     image_ = std::move(image);
+    bleedEdgeColours(image_);
     version_ = nextVersion();
     return true;
 }
@@ -33,6 +35,7 @@ Size Texture2D::getContentSize() const {
 
 void Texture2D::updateImage(Image image) {
     image_ = std::move(image);
+    bleedEdgeColours(image_);
     version_ = nextVersion();
     grey_ = nullptr;
 }

@@ -2,6 +2,8 @@
 // A picture that nodes draw from. It keeps its pixels in memory: the offscreen rasterizer reads
 // them directly, and a window backend uploads them once (again after a change) into a texture of
 // its own, which it parks in the backend slot. One texture pixel is one design point.
+// Clear pixels beside visible ones take their neighbours' colour when the pixels are set
+// (EdgeBleed.h), so that filtering draws no dark rim on any drawing path.
 //
 // Reference counted; the texture cache holds the textures it loaded, nodes hold the ones they
 // draw. Main thread only.

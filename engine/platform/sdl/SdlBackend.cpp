@@ -3,7 +3,9 @@
 #include "engine/app/Application.h"
 #include "engine/core/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resource/Image.h"
 #include "engine/core/MouseWheel.h"
 #include "engine/core/TextInputRouter.h"
 
@@ -38,11 +40,12 @@ private:
     int height_;
 };
 
-// The blend modes SDL renderers support, chosen for our factor pairs (straight alpha).
-SDL_BlendMode blendModeFor(const BlendFunc& blend) {
-    if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED || blend == BlendFunc::ALPHA_PREMULTIPLIED)
-        return SDL_BLENDMODE_BLEND;
-    if (blend == BlendFunc::ADDITIVE || blend == BlendFunc{blend::ONE, blend::ONE}) return SDL_BLENDMODE_ADD;
+// The blend modes SDL renderers support, for the meaning our rasteriser draws too
+// (BlendFunc::forStraightSources: our sources hold straight alpha).
+SDL_BlendMode blendModeFor(const BlendFunc& requested) {
+    const BlendFunc blend = requested.forStraightSources();
+    if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED) return SDL_BLENDMODE_BLEND;
+    if (blend == BlendFunc::ADDITIVE) return SDL_BLENDMODE_ADD;
     if (blend == BlendFunc::DISABLE) return SDL_BLENDMODE_NONE;
     if (blend == BlendFunc{blend::DST_COLOR, blend::ZERO} || blend == BlendFunc{blend::ZERO, blend::SRC_COLOR})
         return SDL_BLENDMODE_MOD;
@@ -80,6 +83,16 @@ struct SdlBackend::State {
     bool inBackground = false;
     bool mouseDown = false;
     bool warnedBlend = false;
+    // Without a hardware renderer SDL's software renderer would draw the frames, and its geometry
+    // drawing samples large stretched quads from the wrong rows (reading before the texture for
+    // some sizes). Then our rasteriser draws each frame into `frame`, which reaches the window
+    // through one streaming texture of the same size.
+    bool ownRasterizer = false;
+    Image frame;
+    SDL_Texture* frameTexture = nullptr; // belongs to the renderer
+    // Tests ask for every frame to be read back before it is shown (readPixels).
+    bool readBack = false;
+    Image lastFrame;
     std::vector<SDL_FingerID> fingers; // index + kFirstFingerTouchId is the touch id
 
     int touchIdFor(SDL_FingerID finger, bool add) {
@@ -141,6 +154,13 @@ bool SdlBackend::open(const BackendConfig& config) {
         return false;
     }
     state_->renderer = std::shared_ptr<SDL_Renderer>(renderer, [](SDL_Renderer* r) { SDL_DestroyRenderer(r); });
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    state_->ownRasterizer = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || SDL_strcmp(info.name, "software") == 0;
+    if (state_->ownRasterizer)
+        log("sdl: no hardware renderer; frames are drawn by our rasteriser and shown with one copy");
+    else
+        log("sdl: frames are drawn by SDL's %s renderer", info.name);
     // The window system reports the new window being hidden, shown and focused; those are not
     // the app leaving or coming back, and must not reach the lifecycle hooks before launch.
     SDL_PumpEvents();
@@ -159,6 +179,7 @@ bool SdlBackend::open(const BackendConfig& config) {
 void SdlBackend::close() {
     if (!state_) return;
     if (state_->sdlStarted) TextInputRouter::getInstance().setKeyboardSwitch(nullptr);
+    state_->frameTexture = nullptr; // freed with its renderer
     state_->renderer.reset();
     if (state_->window != nullptr) SDL_DestroyWindow(state_->window);
     state_->window = nullptr;
@@ -278,7 +299,38 @@ void SdlBackend::drawFrame(Scene* runningScene) {
     Size pixels = drawablePixelSize();
     const int width = static_cast<int>(pixels.width), height = static_cast<int>(pixels.height);
     collectFrame(runningScene, width, height, state_->config.designSize);
+    if (state_->ownRasterizer) drawWithOwnRasterizer(width, height);
+    else drawWithRenderer(width, height);
+    if (state_->readBack) {
+        if (state_->ownRasterizer) state_->lastFrame = state_->frame;
+        else state_->lastFrame = readRendererPixels();
+    }
+    SDL_RenderPresent(sdl);
+}
 
+void SdlBackend::drawWithOwnRasterizer(int width, int height) {
+    SDL_Renderer* sdl = state_->renderer.get();
+    if (width <= 0 || height <= 0) return;
+    if (state_->frame.width() != width || state_->frame.height() != height || state_->frameTexture == nullptr) {
+        if (state_->frameTexture != nullptr) SDL_DestroyTexture(state_->frameTexture);
+        state_->frameTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        state_->frame = Image(width, height);
+        if (state_->frameTexture == nullptr) {
+            log("sdl: cannot make the frame texture of %d x %d: %s", width, height, SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(state_->frameTexture, SDL_BLENDMODE_NONE);
+    }
+    SoftwareRasterizer rasterizer(state_->frame);
+    rasterizer.clear(state_->config.clearColor);
+    rasterizer.drawBatches(renderer_);
+    SDL_UpdateTexture(state_->frameTexture, nullptr, state_->frame.data(), width * 4);
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_RenderCopy(sdl, state_->frameTexture, nullptr, nullptr);
+}
+
+void SdlBackend::drawWithRenderer(int width, int height) {
+    SDL_Renderer* sdl = state_->renderer.get();
     const Color4B& clear = state_->config.clearColor;
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, clear.a);
@@ -325,24 +377,33 @@ void SdlBackend::drawFrame(Scene* runningScene) {
         SDL_RenderGeometry(sdl, texture, vertices + batch.firstVertex, static_cast<int>(batch.vertexCount),
                            indices + batch.firstIndex, static_cast<int>(batch.indexCount));
     }
-    SDL_RenderPresent(sdl);
+}
+
+void SdlBackend::setReadBack(bool readBack) {
+    state_->readBack = readBack;
+    if (!readBack) state_->lastFrame = Image();
+}
+
+bool SdlBackend::drawsWithOwnRasterizer() const { return state_->ownRasterizer; }
+
+Image SdlBackend::readRendererPixels() const {
+    SDL_Renderer* sdl = state_->renderer.get();
+    if (sdl == nullptr) return Image();
+    Size size = drawablePixelSize();
+    Image picture(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (picture.empty()) return picture;
+    if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, picture.data(), picture.width() * 4) != 0) {
+        log("sdl: cannot read the frame back: %s", SDL_GetError());
+        return Image();
+    }
+    return picture;
 }
 
 std::vector<uint8_t> SdlBackend::readPixels(int* width, int* height) const {
-    std::vector<uint8_t> pixels;
-    SDL_Renderer* sdl = state_->renderer.get();
-    *width = *height = 0;
-    if (sdl == nullptr) return pixels;
-    Size size = drawablePixelSize();
-    int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
-    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
-        pixels.clear();
-        return pixels;
-    }
-    *width = w;
-    *height = h;
-    return pixels;
+    Image picture = state_->readBack ? state_->lastFrame : readRendererPixels();
+    *width = picture.width();
+    *height = picture.height();
+    return picture.empty() ? std::vector<uint8_t>() : picture.pixels();
 }
 
 } // namespace engine

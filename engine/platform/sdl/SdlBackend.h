@@ -1,6 +1,10 @@
 #pragma once
 // The desktop window: an SDL2 window showing the design area stretched over its client area
-// (exact fit), drawn with SDL_RenderGeometry, with vsync. The window opens at the design size,
+// (exact fit), with vsync. On a hardware renderer the frames are drawn with SDL_RenderGeometry;
+// without one (SDL's software renderer is all there is), our rasteriser draws them, as the
+// offscreen backend does, and one copy of a streaming texture shows them: SDL's software geometry
+// drawing samples large stretched quads wrongly and is several times slower. The choice is logged
+// once when the window opens. The window opens at the design size,
 // or smaller to fit the screen; it may be resized, and on HiDPI screens it draws at the screen's
 // full pixel density.
 //
@@ -12,7 +16,10 @@
 
 #include "engine/platform/Backend.h"
 
+#include "engine/resource/Image.h"
+
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -37,10 +44,22 @@ public:
     // The SDL renderer in use ("opengl", "software", ...); empty while closed.
     const char* rendererName() const;
 
-    // Reads back what was last presented (RGBA rows from the top); empty when unsupported.
+    // Whether frames are drawn by our rasteriser (no hardware renderer) rather than by SDL's.
+    bool drawsWithOwnRasterizer() const;
+
+    // With read back on, every frame is read from the renderer just before it is shown (the only
+    // moment an OpenGL window's picture is defined) and kept for readPixels. For tests: it costs
+    // a read per frame.
+    void setReadBack(bool readBack);
+    // The last frame (RGBA rows from the top) as kept by read back, or else what the renderer
+    // holds now; empty when unsupported.
     std::vector<uint8_t> readPixels(int* width, int* height) const;
 
 private:
+    void drawWithRenderer(int width, int height);
+    void drawWithOwnRasterizer(int width, int height);
+    Image readRendererPixels() const;
+
     struct State;
     std::unique_ptr<State> state_;
 };
