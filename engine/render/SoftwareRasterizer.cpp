@@ -1,5 +1,6 @@
 #include "engine/render/SoftwareRasterizer.h"
 
+#include "engine/render/TexelMapping.h"
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
@@ -114,14 +115,6 @@ private:
 };
 
 inline bool nearlyEqual(float a, float b) { return std::fabs(a - b) <= 1e-4f; }
-
-// Whether one texel step per pixel step, along the axes (flips and quarter turns included):
-// such a sprite is drawn 1:1 and sampled nearest, which keeps text and pixel art crisp.
-inline bool isOneToOne(double dudx, double dvdx, double dudy, double dvdy) {
-    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-3; };
-    return (near(std::fabs(dudx), 1) && near(dvdx, 0) && near(dudy, 0) && near(std::fabs(dvdy), 1)) ||
-           (near(dudx, 0) && near(std::fabs(dvdx), 1) && near(std::fabs(dudy), 1) && near(dvdy, 0));
-}
 
 enum class Mode { Over, Add, Replace, General };
 

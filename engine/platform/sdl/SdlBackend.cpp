@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/TexelMapping.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resource/Image.h"
 #include "engine/core/MouseWheel.h"
@@ -93,6 +94,7 @@ struct SdlBackend::State {
     // Tests ask for every frame to be read back before it is shown (readPixels).
     bool readBack = false;
     Image lastFrame;
+    std::vector<RenderVertex> alignedVertices; // the frame's vertices as handed to SDL
     std::vector<SDL_FingerID> fingers; // index + kFirstFingerTouchId is the touch id
 
     int touchIdFor(SDL_FingerID finger, bool add) {
@@ -335,8 +337,21 @@ void SdlBackend::drawWithRenderer(int width, int height) {
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(sdl);
-    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(renderer_.vertices().data());
+    // The renderer filters every texture: quads drawn 1:1 get texture coordinates that land on
+    // texel centres, so they show the texels our rasteriser's nearest sampling shows.
+    std::vector<RenderVertex>& aligned = state_->alignedVertices;
+    aligned = renderer_.vertices();
     const int* indices = renderer_.indices().data();
+    for (const RenderBatch& batch : renderer_.batches()) {
+        if (batch.texture == nullptr) continue;
+        const int* q = indices + batch.firstIndex;
+        for (uint32_t i = 0; i + 6 <= batch.indexCount; i += 6, q += 6) {
+            if (q[3] == q[0] && q[4] == q[2] && q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[5] == q[0] + 3)
+                alignOneToOneQuad(aligned.data() + batch.firstVertex + q[0], batch.texture->getPixelsWide(),
+                                  batch.texture->getPixelsHigh());
+        }
+    }
+    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(aligned.data());
     const PixelRect full{0, 0, width, height};
     for (const RenderBatch& batch : renderer_.batches()) {
         SDL_Texture* texture = nullptr;
