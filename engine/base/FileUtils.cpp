@@ -88,6 +88,12 @@ void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     std::vector<std::string> relative;
     for (size_t i = 1; i < searchPaths_.size(); ++i) relative.push_back(searchPaths_[i]);
     resourceRoot_ = withSlash(path);
+    // Full paths must be absolute: readers take a name that is not for a search-path name and
+    // look it up again, so a root relative to the working folder found no file at all.
+    if (!resourceRoot_.empty() && !isAbsolutePath(resourceRoot_)) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof(cwd)) != nullptr) resourceRoot_ = withSlash(cwd) + resourceRoot_;
+    }
     searchPaths_.assign(1, resourceRoot_);
     for (const std::string& entry : relative) searchPaths_.push_back(entry);
     purgeCachedEntries();

@@ -28,7 +28,13 @@ int showScene(const viewer::ViewerOptions& options, engine::Backend& backend) {
     config.width = options.width;
     config.height = options.height;
     if (!backend.open(config)) return 1;
-    viewer::loadAtlases(options);
+    if (viewer::loadAtlases(options) == 0) {
+        // Nothing to show but empty boxes: the resource folder is not the generated one.
+        std::cerr << "viewer: no atlas frames under " << engine::FileUtils::getInstance().getDefaultResourceRootPath()
+                  << " (run the asset generator first, or pass --resources)\n";
+        backend.close();
+        return 1;
+    }
     engine::Scene* scene = viewer::buildViewerScene(options);
     if (scene == nullptr) {
         std::cerr << "viewer: " << options.layout << " could not be loaded\n";

@@ -79,6 +79,19 @@ TEST_F(FileUtilsTest, AbsoluteNamesAreTakenAsTheyAre) {
     EXPECT_TRUE(files().isDirectoryExist(root_.path()));
 }
 
+TEST_F(FileUtilsTest, ARootRelativeToTheWorkingFolderGivesFullPathsThatReadBack) {
+    root_.write("res/a.txt", "found");
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(root_.path()).parent_path().parent_path());
+    const std::string relative = std::filesystem::path(root_.path()).parent_path().filename().string();
+    files().setDefaultResourceRootPath(relative);
+    files().setSearchPaths({"res"});
+    const std::string full = files().fullPathForFilename("a.txt");
+    EXPECT_EQ(full, root_.file("res/a.txt"));
+    EXPECT_EQ(files().getStringFromFile(full), "found"); // a full path is read as it is
+    std::filesystem::current_path(saved);
+}
+
 TEST(FileUtilsWritable, EnvironmentSettingChoosesTheWritableDirectory) {
     testsupport::ScopedWritableDir writable;
     EXPECT_EQ(FileUtils::getInstance().getWritablePath(), writable.path());

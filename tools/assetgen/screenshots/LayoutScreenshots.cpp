@@ -23,6 +23,8 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -242,6 +244,14 @@ int main(int argc, char** argv) {
     auto& files = engine::FileUtils::getInstance();
     files.setDefaultResourceRootPath(resources);
     files.setSearchPaths({"res", "data", "brick", "pic"});
+    // Without the generated assets every shot would be empty: say so once and fail.
+    for (const char* needed : {"plist/atlas_0.plist", "plist/frame.plist", "fonts/myfonts.TTF"}) {
+        if (!files.isFileExist(needed)) {
+            engine::log("layoutshot: %s not found under %s (run the asset generator first)", needed,
+                        files.getDefaultResourceRootPath().c_str());
+            return 1;
+        }
+    }
 
     engine::OffscreenBackend backend;
     engine::BackendConfig config;
@@ -250,6 +260,9 @@ int main(int argc, char** argv) {
     frames.addSpriteFramesWithFile("plist/atlas_0.plist");
     frames.addSpriteFramesWithFile("plist/frame.plist");
 
+    // A picture, font or layout that cannot be found or read makes a shot wrong: the shots are
+    // drawn with the engine's complaints collected, each told once, and any of them fails the run.
+    engine::ScopedLogCapture complaints;
     bool ok = true;
     auto* director = engine::Director::getInstance();
     for (const Shot& shot : shots()) {
@@ -271,5 +284,16 @@ int main(int argc, char** argv) {
         ok = backend.saveFrame(out + "/" + shot.name + ".png") && ok;
     }
     backend.close();
+    std::vector<std::string> told;
+    for (const std::string& line : complaints.lines()) {
+        if (std::find(told.begin(), told.end(), line) != told.end()) continue;
+        told.push_back(line);
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (!told.empty()) {
+        std::fprintf(stderr, "layoutshot: %zu problems with the assets under %s\n", told.size(),
+                     files.getDefaultResourceRootPath().c_str());
+        ok = false;
+    }
     return ok ? 0 : 1;
 }
