@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -105,6 +106,33 @@ TEST_F(LayoutLoaderTest, ARankRowClonesWithItsFields) {
     auto* head = engine::ui::findWidget<engine::ui::ImageView>(row.get(), "head_image");
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->getContentSize(), engine::Size(73, 73));
+}
+
+} // namespace
+
+namespace {
+
+// The end screen puts the new-best badge in "Image_score" at (the "best" text's x - its width -
+// 30, its y + 100): there it must leave the "SCORE" caption readable.
+TEST_F(LayoutLoaderTest, TheNewBestBadgeLeavesTheScoreCaptionClear) {
+    engine::RefPtr<Node> root(engine::ui::LayoutLoader::createNode("GameOverLayer.csb"));
+    ASSERT_NE(root.get(), nullptr);
+    Node* best = engine::ui::findNodeByName(root.get(), "best");
+    Node* score = engine::ui::findNodeByName(root.get(), "score");
+    ASSERT_TRUE(best != nullptr && score != nullptr);
+    ASSERT_EQ(best->getParent(), score->getParent());
+    // The drawn part of the badge: the frame's trimmed picture, moved by its offset.
+    engine::SpriteFrame* badge = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("new07.png");
+    ASSERT_NE(badge, nullptr);
+    const engine::Vec2 centre(best->getPositionX() - best->getContentSize().width - 30 + badge->getOffset().x,
+                              best->getPositionY() + 100 + badge->getOffset().y);
+    const engine::Size drawn = badge->getRect().size;
+    const engine::Rect badgeBox(centre.x - drawn.width / 2, centre.y - drawn.height / 2, drawn.width, drawn.height);
+    const engine::Rect captionBox = score->getBoundingBox();
+    EXPECT_FALSE(badgeBox.intersectsRect(captionBox))
+        << "badge x " << badgeBox.getMinX() << ".." << badgeBox.getMaxX() << ", y " << badgeBox.getMinY() << ".."
+        << badgeBox.getMaxY() << "; caption x " << captionBox.getMinX() << ".." << captionBox.getMaxX() << ", y "
+        << captionBox.getMinY() << ".." << captionBox.getMaxY();
 }
 
 } // namespace
