@@ -24,24 +24,6 @@ inline uint32_t div255(uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
-// One texel as a 32-bit word (the bytes R, G, B, A in memory order).
-inline uint32_t texelWord(const uint8_t* texels, int texW, int x, int y) {
-    uint32_t word;
-    std::memcpy(&word, texels + (static_cast<size_t>(y) * static_cast<size_t>(texW) + static_cast<size_t>(x)) * 4, 4);
-    return word;
-}
-
-// Two texel words mixed byte by byte, f/256 of b (f in 0..256); two channels per multiply.
-// Equal inputs come out unchanged, so flat areas of art stay exact.
-inline uint32_t mixWords(uint32_t a, uint32_t b, uint32_t f) {
-    const uint32_t g = 256 - f;
-    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    const uint32_t ga = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
-    return rb | ga;
-}
-
-// The texture at (u, v) in texels, 16.16 fixed point (texel centres at k + 0.5), mixed from the
-// four nearest texels as the window's linear filtering does; coordinates clamp to the edge.
 // x as a 16.16 fixed-point number, rounded to the nearest step, for the small coordinates of
 // texels: a pixel centre that lies on a texel centre up to rounding error samples that texel
 // alone, not 1/256 of its neighbour.
@@ -55,63 +37,89 @@ inline int64_t toFixed(double x) {
 // row never turns a texel centre into 255/256 of it and 1/256 of its neighbour.
 constexpr int64_t kToCornerRounded = 32768 - 128;
 
+// Filtering works on four 16-bit lanes per texel, two texels per vector (the compiler's vector
+// extension: SSE2 on the desktop, NEON on phones): channel * weight <= 255 * 256 never leaves a
+// lane.
+using Lanes16 = uint16_t __attribute__((vector_size(16)));
+using Lanes8 = uint8_t __attribute__((vector_size(8)));
+
+// Texels x0 and x0 + 1 of a row (clamped to the row), as lanes 0-3 and 4-7.
+[[gnu::always_inline]] inline Lanes16 texelPair(const uint8_t* row, int x0, int texW) {
+    Lanes8 bytes;
+    if (x0 >= 0 && x0 + 1 < texW) {
+        std::memcpy(&bytes, row + static_cast<size_t>(x0) * 4, 8);
+    } else {
+        const int a = x0 < 0 ? 0 : (x0 >= texW ? texW - 1 : x0);
+        const int b = x0 + 1 < 0 ? 0 : (x0 + 1 >= texW ? texW - 1 : x0 + 1);
+        std::memcpy(&bytes, row + static_cast<size_t>(a) * 4, 4);
+        std::memcpy(reinterpret_cast<uint8_t*>(&bytes) + 4, row + static_cast<size_t>(b) * 4, 4);
+    }
+    return __builtin_convertvector(bytes, Lanes16);
+}
+
+// Texel columns x0 and x0 + 1 mixed from the two rows, fy/256 of the lower one.
+[[gnu::always_inline]] inline Lanes16 columnPair(const uint8_t* row0, const uint8_t* row1, int x0, int texW, uint32_t fy) {
+    const Lanes16 top = texelPair(row0, x0, texW), bottom = texelPair(row1, x0, texW);
+    return (top * static_cast<uint16_t>(256 - fy) + bottom * static_cast<uint16_t>(fy)) >> 8;
+}
+
+// The two columns mixed, fx/256 of the right one, as a texel word.
+[[gnu::always_inline]] inline uint32_t mixColumns(Lanes16 columns, uint32_t fx) {
+    const auto g = static_cast<uint16_t>(256 - fx), f = static_cast<uint16_t>(fx);
+    const Lanes16 weighted = columns * Lanes16{g, g, g, g, f, f, f, f};
+    const Lanes16 swapped = __builtin_shufflevector(weighted, weighted, 4, 5, 6, 7, 0, 1, 2, 3);
+    const Lanes8 bytes = __builtin_convertvector((weighted + swapped) >> 8, Lanes8);
+    uint32_t word;
+    std::memcpy(&word, &bytes, 4);
+    return word;
+}
+
+inline const uint8_t* texelRow(const uint8_t* texels, int texW, int texH, int y) {
+    y = y < 0 ? 0 : (y >= texH ? texH - 1 : y);
+    return texels + static_cast<size_t>(y) * static_cast<size_t>(texW) * 4;
+}
+
 [[gnu::always_inline]] inline uint32_t sampleBilinear(const uint8_t* texels, int texW, int texH, int64_t u, int64_t v) {
     u -= kToCornerRounded;
     v -= kToCornerRounded;
-    int x0 = static_cast<int>(u >> 16), y0 = static_cast<int>(v >> 16);
+    const int x0 = static_cast<int>(u >> 16), y0 = static_cast<int>(v >> 16);
     const uint32_t fx = static_cast<uint32_t>((u >> 8) & 0xFF), fy = static_cast<uint32_t>((v >> 8) & 0xFF);
-    int x1 = x0 + 1, y1 = y0 + 1;
-    x0 = x0 < 0 ? 0 : (x0 >= texW ? texW - 1 : x0);
-    x1 = x1 < 0 ? 0 : (x1 >= texW ? texW - 1 : x1);
-    y0 = y0 < 0 ? 0 : (y0 >= texH ? texH - 1 : y0);
-    y1 = y1 < 0 ? 0 : (y1 >= texH ? texH - 1 : y1);
-    const uint32_t top = mixWords(texelWord(texels, texW, x0, y0), texelWord(texels, texW, x1, y0), fx);
-    const uint32_t bottom = mixWords(texelWord(texels, texW, x0, y1), texelWord(texels, texW, x1, y1), fx);
-    return mixWords(top, bottom, fy);
+    const Lanes16 columns =
+        columnPair(texelRow(texels, texW, texH, y0), texelRow(texels, texW, texH, y0 + 1), x0, texW, fy);
+    return mixColumns(columns, fx);
 }
 
 // Bilinear sampling along a pixel row of constant v (sprites scaled but not turned): the two
 // texel rows and their weight hold for the whole row, and neighbouring pixels of an enlarged
-// sprite share their texel columns, so each column is mixed once. Gives what sampleBilinear gives.
+// sprite share their texel columns, so each pair of columns is mixed once. Gives exactly what
+// sampleBilinear gives.
 class RowSampler {
 public:
     RowSampler() = default;
     RowSampler(const uint8_t* texels, int texW, int texH, int64_t v) : texW_(texW) {
         v -= kToCornerRounded;
-        int y0 = static_cast<int>(v >> 16);
-        int y1 = y0 + 1;
-        y0 = y0 < 0 ? 0 : (y0 >= texH ? texH - 1 : y0);
-        y1 = y1 < 0 ? 0 : (y1 >= texH ? texH - 1 : y1);
-        row0_ = texels + static_cast<size_t>(y0) * static_cast<size_t>(texW) * 4;
-        row1_ = texels + static_cast<size_t>(y1) * static_cast<size_t>(texW) * 4;
+        const int y0 = static_cast<int>(v >> 16);
+        row0_ = texelRow(texels, texW, texH, y0);
+        row1_ = texelRow(texels, texW, texH, y0 + 1);
         fy_ = static_cast<uint32_t>((v >> 8) & 0xFF);
     }
     uint32_t sample(int64_t u) {
         u -= kToCornerRounded;
         const int x0 = static_cast<int>(u >> 16);
         if (x0 != cachedX_) {
-            left_ = x0 == cachedX_ + 1 ? right_ : column(x0);
-            right_ = column(x0 + 1);
+            columns_ = columnPair(row0_, row1_, x0, texW_, fy_);
             cachedX_ = x0;
         }
-        return mixWords(left_, right_, static_cast<uint32_t>((u >> 8) & 0xFF));
+        return mixColumns(columns_, static_cast<uint32_t>((u >> 8) & 0xFF));
     }
 
 private:
-    uint32_t column(int x) const {
-        x = x < 0 ? 0 : (x >= texW_ ? texW_ - 1 : x);
-        uint32_t top, bottom;
-        std::memcpy(&top, row0_ + static_cast<size_t>(x) * 4, 4);
-        std::memcpy(&bottom, row1_ + static_cast<size_t>(x) * 4, 4);
-        return mixWords(top, bottom, fy_);
-    }
-
     const uint8_t* row0_ = nullptr;
     const uint8_t* row1_ = nullptr;
     uint32_t fy_ = 0;
     int texW_ = 0;
-    int cachedX_ = INT32_MIN + 1;
-    uint32_t left_ = 0, right_ = 0;
+    int cachedX_ = INT32_MIN;
+    Lanes16 columns_ = {};
 };
 
 inline bool nearlyEqual(float a, float b) { return std::fabs(a - b) <= 1e-4f; }
@@ -280,14 +288,12 @@ void fillRectFor(Image& target, const RectJob& job, const Image* texture, const 
 } // namespace
 
 void SoftwareRasterizer::clear(Color4B color) {
-    uint8_t* p = target_.data();
+    uint32_t word;
+    const uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
+    std::memcpy(&word, bytes, 4);
     const size_t count = static_cast<size_t>(target_.width()) * static_cast<size_t>(target_.height());
-    for (size_t i = 0; i < count; ++i, p += 4) {
-        p[0] = color.r;
-        p[1] = color.g;
-        p[2] = color.b;
-        p[3] = color.a;
-    }
+    uint8_t* p = target_.data();
+    for (size_t i = 0; i < count; ++i, p += 4) std::memcpy(p, &word, 4);
 }
 
 void SoftwareRasterizer::drawTriangles(const RenderVertex* vertices, const int* indices, uint32_t indexCount,

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -91,6 +92,7 @@ struct SdlBackend::State {
     bool ownRasterizer = false;
     Image frame;
     SDL_Texture* frameTexture = nullptr; // belongs to the renderer
+    bool frameSwapsRedBlue = false;      // the texture is in the window's 32-bit format
     // Tests ask for every frame to be read back before it is shown (readPixels).
     bool readBack = false;
     Image lastFrame;
@@ -315,7 +317,12 @@ void SdlBackend::drawWithOwnRasterizer(int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (state_->frame.width() != width || state_->frame.height() != height || state_->frameTexture == nullptr) {
         if (state_->frameTexture != nullptr) SDL_DestroyTexture(state_->frameTexture);
-        state_->frameTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        // In the window's own format when that is 32-bit RGB with red and blue swapped, the usual
+        // case: the copy to the window is then a plain copy, and we swap while filling.
+        const Uint32 windowFormat = SDL_GetWindowPixelFormat(state_->window);
+        state_->frameSwapsRedBlue = windowFormat == SDL_PIXELFORMAT_ARGB8888 || windowFormat == SDL_PIXELFORMAT_RGB888;
+        state_->frameTexture = SDL_CreateTexture(sdl, state_->frameSwapsRedBlue ? windowFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32),
+                                                 SDL_TEXTUREACCESS_STREAMING, width, height);
         state_->frame = Image(width, height);
         if (state_->frameTexture == nullptr) {
             log("sdl: cannot make the frame texture of %d x %d: %s", width, height, SDL_GetError());
@@ -326,7 +333,27 @@ void SdlBackend::drawWithOwnRasterizer(int width, int height) {
     SoftwareRasterizer rasterizer(state_->frame);
     rasterizer.clear(state_->config.clearColor);
     rasterizer.drawBatches(renderer_);
-    SDL_UpdateTexture(state_->frameTexture, nullptr, state_->frame.data(), width * 4);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(state_->frameTexture, nullptr, &pixels, &pitch) != 0) {
+        log("sdl: cannot fill the frame texture: %s", SDL_GetError());
+        return;
+    }
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = state_->frame.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+        uint8_t* to = static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+        if (!state_->frameSwapsRedBlue) {
+            std::memcpy(to, from, static_cast<size_t>(width) * 4);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            uint32_t word;
+            std::memcpy(&word, from + static_cast<size_t>(x) * 4, 4);
+            word = (word & 0xFF00FF00u) | ((word & 0xFFu) << 16) | ((word >> 16) & 0xFFu);
+            std::memcpy(to + static_cast<size_t>(x) * 4, &word, 4);
+        }
+    }
+    SDL_UnlockTexture(state_->frameTexture);
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_RenderCopy(sdl, state_->frameTexture, nullptr, nullptr);
 }
