@@ -4,8 +4,8 @@
 //   - the window backend on SDL's offscreen video driver with the OpenGL renderer (Mesa), and
 //     with no hardware renderer at all (the software fallback), each measured in the same run
 //     as our rasteriser, alternating frame by frame (BM_TypicalScreenSideBySide).
-// The window figures include presenting the frame; on Mesa's software OpenGL they measure this
-// machine's processor, not a graphics card.
+// The window figures include presenting the frame (and, on OpenGL, waiting until it is drawn);
+// on Mesa's software OpenGL they measure this machine's processor, not a graphics card.
 
 #include "TypicalScreen.h"
 
@@ -78,6 +78,9 @@ void BM_TypicalScreenSideBySide(benchmark::State& state) {
         state.SkipWithError("the window backend did not open");
         return;
     }
+    // OpenGL draws behind the caller's back: a one-pixel read after each frame waits until the
+    // frame is done, so the window figure is the whole frame, not its submission.
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GL_GetCurrentWindow());
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, windowTime{};
     for (auto _ : state) {
@@ -85,6 +88,12 @@ void BM_TypicalScreenSideBySide(benchmark::State& state) {
         s.offscreen.drawFrame(s.screen->scene.get());
         Clock::time_point b = Clock::now();
         window.drawFrame(s.screen->scene.get());
+        if (!software && renderer != nullptr) {
+            SDL_Rect one{0, 0, 1, 1};
+            uint32_t pixel = 0;
+            SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+            benchmark::DoNotOptimize(pixel);
+        }
         Clock::time_point c = Clock::now();
         ours += b - a;
         windowTime += c - b;
