@@ -413,19 +413,13 @@ template <Mode M, bool Textured, bool FlatColour, bool Bilinear>
         // The span of this row inside all three edges, widened by a pixel for rounding; the
         // exact test below settles the ends.
         int lo = x0, hi = x1;
-        // Pixels at least a pixel inside every edge, beyond any rounding: [innerLo, innerHi).
-        int innerLo = x0, innerHi = x1;
         bool empty = false;
         for (int k = 0; k < 3; ++k) {
             const double rest = e[k].b * py + e[k].c;
             if (e[k].a > 0) {
-                const int crossing = static_cast<int>(std::floor(-rest / e[k].a - 0.5));
-                lo = std::max(lo, crossing - 1);
-                innerLo = std::max(innerLo, crossing + 2);
+                lo = std::max(lo, static_cast<int>(std::floor(-rest / e[k].a - 0.5)) - 1);
             } else if (e[k].a < 0) {
-                const int crossing = static_cast<int>(std::floor(-rest / e[k].a - 0.5));
-                hi = std::min(hi, crossing + 2);
-                innerHi = std::min(innerHi, crossing - 2);
+                hi = std::min(hi, static_cast<int>(std::floor(-rest / e[k].a - 0.5)) + 2);
             } else if (rest < 0 || (rest == 0 && !e[k].topLeft)) {
                 empty = true;
             }
@@ -455,22 +449,14 @@ template <Mode M, bool Textured, bool FlatColour, bool Bilinear>
             stepU = std::llround(du * texW * 65536.0);
             stepV = std::llround(dt * texH * 65536.0);
         }
-        // Flat, filtered or untextured fills need the weights only to decide coverage, which
-        // the inner pixels have for certain.
-        constexpr bool needWeights = !FlatColour || (Textured && !Bilinear);
         for (int x = lo; x < hi; ++x, d += 4, uFix += stepU, vFix += stepV) {
-            double w[3] = {0, 0, 0};
-            if (needWeights || x < innerLo || x >= innerHi) {
-                const double px = x + 0.5;
-                w[0] = e[0].a * px + rest[0];
-                w[1] = e[1].a * px + rest[1];
-                w[2] = e[2].a * px + rest[2];
-                if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
-                if ((w[0] == 0 && !e[0].topLeft) || (w[1] == 0 && !e[1].topLeft) || (w[2] == 0 && !e[2].topLeft)) continue;
-                w[0] *= inv;
-                w[1] *= inv;
-                w[2] *= inv;
-            }
+            const double px = x + 0.5;
+            double w[3] = {e[0].a * px + rest[0], e[1].a * px + rest[1], e[2].a * px + rest[2]};
+            if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
+            if ((w[0] == 0 && !e[0].topLeft) || (w[1] == 0 && !e[1].topLeft) || (w[2] == 0 && !e[2].topLeft)) continue;
+            w[0] *= inv;
+            w[1] *= inv;
+            w[2] *= inv;
             uint32_t cr, cg, cb, ca;
             if constexpr (FlatColour) {
                 cr = flat.r;
