@@ -1,5 +1,6 @@
-// The window backend on SDL's dummy video driver: a real window and software renderer without a
-// display. Events are pushed into SDL's queue as the window system would deliver them.
+// The window backend on SDL's dummy video driver: a real window without a display, with no
+// hardware renderer, so frames take the software fallback (our rasteriser, one copy to the
+// window). Events are pushed into SDL's queue as the window system would deliver them.
 
 #include "RenderTestSupport.h"
 
