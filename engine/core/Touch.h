@@ -2,8 +2,8 @@
 // One finger on the screen, in design points (origin lower left). The dispatcher makes one
 // Touch per began touch and updates it as the finger moves.
 
-#include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 
