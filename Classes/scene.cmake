@@ -16,3 +16,6 @@ add_library(game_scene STATIC ${game_scene_sources})
 target_include_directories(game_scene PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(game_scene PUBLIC game_rules game_player game_tables game_common
   engine_ui engine_scene engine_audio engine_core engine_base PRIVATE game_warnings)
+
+# The scenes call the Java host (adverts, the network check) and send analytics events.
+target_link_libraries(game_scene PUBLIC game_bridge)
