@@ -31,6 +31,7 @@ std::string NativeUtils::getImei() {
     return imei;
 }
 
+// Spelled as the game requires.
 void NativeUtils::IsCanshowUnityAds() { jniCommonVoidCall("addVedioAdsCanShow", kHost); }
 
 void NativeUtils::showUnityAds() {
@@ -39,7 +40,7 @@ void NativeUtils::showUnityAds() {
     } else {
         engine::log("NativeUtils::showUnityAds: no advert curtain, the scene keeps running");
     }
-    jniCommonVoidCall("addVedioAds", kHost);
+    jniCommonVoidCall("addVedioAds", kHost); // Spelled as the game requires.
 }
 
 void NativeUtils::addAlarm(const std::string& text, int kind) {
@@ -47,8 +48,10 @@ void NativeUtils::addAlarm(const std::string& text, int kind) {
 }
 
 void NativeUtils::delAlarm() {
-    for (int alarm = 1; alarm <= 3; ++alarm) jniCommonVoidCall("delAlarm", kHost, alarm);
+    for (int alarm = 1; alarm <= 3; ++alarm) delAlarm(alarm);
 }
+
+void NativeUtils::delAlarm(int id) { jniCommonVoidCall("delAlarm", kHost, id); }
 
 void NativeUtils::addLifeAlarm(const std::string& text, int kind) {
     jniCommonVoidCall("addLifeAlarm", kHost, text.c_str(), kind);

@@ -34,10 +34,11 @@ public:
     // The host reports the end through the export UnityAdsLater, which undoes all three.
     static void showUnityAds();
 
-    // Reminder alarms: "addAlarm" with the player's name and alarm number; delAlarm clears
-    // alarms 1, 2 and 3, in that order.
+    // Reminder alarms: "addAlarm" with the player's name and alarm number; delAlarm() clears
+    // alarms 1, 2 and 3, in that order, each with delAlarm(id) ("delAlarm").
     static void addAlarm(const std::string& text, int kind);
     static void delAlarm();
+    static void delAlarm(int id);
     static void addLifeAlarm(const std::string& text, int kind);
 
     static void addAlias(const std::string& text);
