@@ -19,3 +19,7 @@ target_link_libraries(game_scene PUBLIC game_rules game_player game_tables game_
 
 # The scenes call the Java host (adverts, the network check) and send analytics events.
 target_link_libraries(game_scene PUBLIC game_bridge)
+
+# The brick sprite sits beside its cell record in entity/, as the game's layout wants; it is a
+# drawable node, so it belongs to the scene library.
+target_sources(game_scene PRIVATE ${CMAKE_CURRENT_LIST_DIR}/entity/Brick.cpp)
