@@ -8,7 +8,7 @@ file(GLOB game_scene_sources CONFIGURE_DEPENDS
 # The scene-side managers live in manager/ beside the rules' managers, as the game's layout
 # wants; they are listed here by name so the rules library keeps its own. Add each one here
 # when it is written (a name without its file stops the build).
-set(game_scene_managers SceneManager)
+set(game_scene_managers SceneManager SimpleAudio ParticleManager AnimaFrameManager)
 foreach(name ${game_scene_managers})
   list(APPEND game_scene_sources ${CMAKE_CURRENT_LIST_DIR}/manager/${name}.cpp)
 endforeach()

@@ -47,9 +47,11 @@ public:
     // (which closes) and may go on to the game; false when it must be ignored.
     bool touchEvent(const engine::Vec2& start, const engine::Vec2& end);
 
-    // The overlay of the open guide is leaving the stage (its scene went away): forget it.
-    void overlayGone(int tag);
+    // A guide overlay is leaving the stage; when it is the open guide's (its scene went
+    // away), the guide is over.
+    void overlayGone(engine::Node* overlay);
 
+    ~NewbieGuideManager() = default;
     NewbieGuideManager(const NewbieGuideManager&) = delete;
     NewbieGuideManager& operator=(const NewbieGuideManager&) = delete;
 

@@ -122,13 +122,20 @@ private:
     static int coinsStillNeeded(const std::vector<int>& notOwned, int coins);
     static int skillPrice(int skillId);
     void setNeedCoinText(int amount);
-    void popIn(engine::Node* node);
+    // Pops the node in from nothing (to 1.1, back to 1.0).
+    static void popIn(engine::Node* node);
+    // The value printed with the format ("%d", "+%d").
+    static std::string formatNumber(const char* format, int value);
+    // Widgets of the layout by name; null (logged) when missing or of another kind.
+    engine::Node* find(const char* name) const;
+    engine::ui::Button* findButton(const char* name) const;
+    engine::ui::Text* findText(const char* name) const;
 
     // Widgets of the layout (children of uiRoot, kept alive by it).
     engine::Node* uiRoot = nullptr;
-    engine::ui::Widget* continuePanel = nullptr;
-    engine::ui::Widget* resultPanel = nullptr;
-    engine::ui::Widget* barPanel = nullptr;
+    engine::Node* continuePanel = nullptr;
+    engine::Node* resultPanel = nullptr;
+    engine::Node* barPanel = nullptr;
     MyLabel* bestLabel = nullptr;
     int oldBestScore = 0;
     MyLabel* coinLabel = nullptr;
@@ -139,6 +146,10 @@ private:
     MyLabel* scoreLabel = nullptr;
     MyLabel* doubleCoinLabel = nullptr;
     bool continueOffered = false;
+    // A double or award advert this layer asked for whose reward has not come yet: each
+    // request pays once, and never a request of another game.
+    bool doublePending = false;
+    bool awardPending = false;
     // The lines of the end sequence, bottom line first.
     std::vector<std::vector<BurstBrick>> lines;
 };

@@ -1,0 +1,67 @@
+#include "scene/GameConfigureHost.h"
+
+#include "manager/SimpleAudio.h"
+#include "manager/UserDataManager.h"
+#include "platform/NativeUtils.h"
+#include "scene/BarrierLayer.h"
+
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
+
+GameConfigureHost& GameConfigureHost::getInstance() {
+    static GameConfigureHost host;
+    return host;
+}
+
+GameConfigureHost& GameConfigureHost::install() {
+    GameConfigureHost& host = getInstance();
+    ConfigureReader::setHost(&host);
+    return host;
+}
+
+void GameConfigureHost::removeAdsBarrier() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return;
+    if (scene->getChildByTag(BarrierLayer::ADS_BARRIER_TAG) != nullptr) {
+        scene->removeChildByTag(BarrierLayer::ADS_BARRIER_TAG);
+    }
+}
+
+void GameConfigureHost::resumeBackgroundMusic() {
+    SimpleAudio::getInstance()->resumeAudioEffect(SimpleAudio::AUDIO_BACKGROUND);
+}
+
+void GameConfigureHost::resumeRunningScene() {
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->resume();
+}
+
+void GameConfigureHost::postNotification(const std::string& name) {
+    engine::NotificationCenter::getInstance()->postNotification(name);
+}
+
+void GameConfigureHost::delAlarm(int id) {
+    // The host clears its three alarms in one go; the settings store asks for 1, 2 and 3 in
+    // turn, so the first request clears them all and the others have nothing left to clear.
+    if (id == 1) NativeUtils::delAlarm();
+}
+
+void GameConfigureHost::addAlarm(const std::string& name, int id) { NativeUtils::addAlarm(name, id); }
+
+std::string GameConfigureHost::getMySelfName() {
+    if (nameSource) return nameSource();
+    return UserDataManager::getInstance()->getUserName();
+}
+
+void GameConfigureHost::runAfterDelay(float seconds, std::function<void()> work) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) {
+        engine::log("GameConfigureHost: no running scene to wait on; running the work now");
+        work();
+        return;
+    }
+    scene->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                              engine::CallFunc::create(std::move(work))));
+}
