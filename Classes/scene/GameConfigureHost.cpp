@@ -19,7 +19,20 @@ GameConfigureHost& GameConfigureHost::getInstance() {
 GameConfigureHost& GameConfigureHost::install() {
     GameConfigureHost& host = getInstance();
     ConfigureReader::setHost(&host);
+    setAdvertCurtain(&host);
     return host;
+}
+
+void GameConfigureHost::raise() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) {
+        engine::log("GameConfigureHost: no running scene to cover for the advert");
+    } else if (scene->getChildByTag(BarrierLayer::ADS_BARRIER_TAG) == nullptr) {
+        // One barrier, however many adverts are asked for before the first one ends.
+        scene->addChild(BarrierLayer::create(), BarrierLayer::ADS_BARRIER_Z, BarrierLayer::ADS_BARRIER_TAG);
+    }
+    SimpleAudio::getInstance()->pauseAudioEffect(SimpleAudio::AUDIO_BACKGROUND);
+    if (scene != nullptr) scene->pause();
 }
 
 void GameConfigureHost::removeAdsBarrier() {
@@ -42,11 +55,7 @@ void GameConfigureHost::postNotification(const std::string& name) {
     engine::NotificationCenter::getInstance()->postNotification(name);
 }
 
-void GameConfigureHost::delAlarm(int id) {
-    // The host clears its three alarms in one go; the settings store asks for 1, 2 and 3 in
-    // turn, so the first request clears them all and the others have nothing left to clear.
-    if (id == 1) NativeUtils::delAlarm();
-}
+void GameConfigureHost::delAlarm(int id) { NativeUtils::delAlarm(id); }
 
 void GameConfigureHost::addAlarm(const std::string& name, int id) { NativeUtils::addAlarm(name, id); }
 
