@@ -32,7 +32,10 @@ constexpr const char* SHOOT_BODY = "color_shoot_%d.png";
 } // namespace
 
 Brick* Brick::createWithData(BrickData* data, bool isShootBrick) {
-    const int color = data != nullptr ? data->getColorIndex() : 0;
+    // An empty cell has no picture of its own: it gets colour 0's and starts hidden, so every
+    // cell has its sprite from the start (a missing "color_-1.png" would leave a hole).
+    int color = data != nullptr ? data->getColorIndex() : 0;
+    if (color < 0) color = 0;
     const bool shootLook = isShootBrick && Constant::OPERATION_TYPE == 1;
     const std::string name = colorFrameName(shootLook ? SHOOT_BODY : GRID_BODY, color);
     engine::SpriteFrame* frame = frameNamed(name);
