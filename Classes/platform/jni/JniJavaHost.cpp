@@ -70,10 +70,11 @@ bool toJValue(JNIEnv* env, char kind, const JavaValue& value, jvalue& out, std::
 JniJavaHost::JniJavaHost(JavaVM* vm) : vm_(vm) {}
 
 JniJavaHost::~JniJavaHost() {
-    JNIEnv* env = environment();
-    if (env == nullptr) return;
+    // At process exit the thread may be detached already; the references then die with the VM.
+    void* env = nullptr;
+    if (vm_ == nullptr || vm_->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return;
     for (auto& entry : classes_) {
-        if (entry.second != nullptr) env->DeleteGlobalRef(entry.second);
+        if (entry.second != nullptr) static_cast<JNIEnv*>(env)->DeleteGlobalRef(entry.second);
     }
 }
 
