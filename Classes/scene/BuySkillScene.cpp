@@ -5,9 +5,13 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
+#include "engine/render/SpriteFrameCache.h"
 
 bool BuySkillScene::init() {
     if (!engine::Scene::init()) return false;
+    // The welcome screen loads the atlases first; a shop entered another way must not lack them.
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/atlas_0.plist");
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/frame.plist");
     buySkillLayer = BuySkillLayer::create();
     skillLayer = GameSkillLayer::create();
     if (buySkillLayer == nullptr || skillLayer == nullptr) return false;

@@ -38,6 +38,11 @@ std::map<std::string, std::weak_ptr<std::vector<uint8_t>>>& fileCache() {
 
 constexpr int kMaxPixelSize = 512;
 
+std::vector<std::string>& fallbackNames() {
+    static std::vector<std::string> names = {"fonts/fallback.ttc"};
+    return names;
+}
+
 } // namespace
 
 struct TrueTypeFont::FaceHandle {
@@ -94,14 +99,41 @@ void TrueTypeFont::purgeCache() {
     fileCache().clear();
 }
 
+void TrueTypeFont::setFallbackFonts(std::vector<std::string> filenames) { fallbackNames() = std::move(filenames); }
+
+const std::vector<std::string>& TrueTypeFont::getFallbackFonts() { return fallbackNames(); }
+
+bool TrueTypeFont::hasGlyph(uint32_t codepoint) const { return FT_Get_Char_Index(face_->face, codepoint) != 0; }
+
 TrueTypeFont::~TrueTypeFont() = default;
 
 const TrueTypeFont::Glyph& TrueTypeFont::glyph(uint32_t codepoint) {
     auto found = glyphs_.find(codepoint);
     if (found != glyphs_.end()) return found->second;
-    Glyph& g = glyphs_[codepoint];
     FT_Face face = face_->face;
     FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    // A fallback is asked only by the font the text asked first, so two fonts that both lack a
+    // glyph never ask each other round.
+    static bool askingFallbacks = false;
+    if (index == 0 && codepoint >= 0x20 && !askingFallbacks) {
+        askingFallbacks = true;
+        if (!fallbacksLoaded_) {
+            fallbacksLoaded_ = true;
+            for (const std::string& name : fallbackNames()) {
+                if (!FileUtils::getInstance().isFileExist(name)) continue;
+                if (std::shared_ptr<TrueTypeFont> fallback = load(name, pixelSize_); fallback && fallback.get() != this)
+                    fallbacks_.push_back(std::move(fallback));
+            }
+        }
+        for (const std::shared_ptr<TrueTypeFont>& fallback : fallbacks_) {
+            if (!fallback->hasGlyph(codepoint)) continue;
+            Glyph borrowed = fallback->glyph(codepoint);
+            askingFallbacks = false;
+            return glyphs_[codepoint] = std::move(borrowed);
+        }
+        askingFallbacks = false;
+    }
+    Glyph& g = glyphs_[codepoint];
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return g;
     const FT_Bitmap& bitmap = face->glyph->bitmap;

@@ -2,8 +2,9 @@
 // A TrueType font file at one pixel size, rendering glyphs with FreeType on demand and keeping
 // them. Labels lay text out with it and draw the glyphs into their own picture.
 //
-// Fonts are shared: load() hands out the same object for the same file and size. Main thread
-// only.
+// Fonts are shared: load() hands out the same object for the same file and size. A code point
+// the font lacks is drawn from the first fallback font that has it (the CJK font for the
+// Chinese messages), at the same pixel size. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,16 @@ public:
     static std::shared_ptr<TrueTypeFont> load(const std::string& filename, int pixelSize);
     // Forgets the shared fonts (tests).
     static void purgeCache();
+
+    // The fonts asked, in order, for code points a font has no glyph for: names on the search
+    // paths; one that is missing or not a font is skipped. By default "fonts/fallback.ttc",
+    // which the asset generator copies from the CJK font package. Applies to glyphs not
+    // rendered yet.
+    static void setFallbackFonts(std::vector<std::string> filenames);
+    static const std::vector<std::string>& getFallbackFonts();
+
+    // Whether the font itself has a glyph for the code point.
+    bool hasGlyph(uint32_t codepoint) const;
 
     ~TrueTypeFont();
     TrueTypeFont(const TrueTypeFont&) = delete;
@@ -56,6 +67,9 @@ private:
     int lineHeight_ = 0;
     bool hasKerning_ = false;
     std::unordered_map<uint32_t, Glyph> glyphs_;
+    // The fallback fonts at this size, loaded at the first missing glyph.
+    std::vector<std::shared_ptr<TrueTypeFont>> fallbacks_;
+    bool fallbacksLoaded_ = false;
 };
 
 // Decodes UTF-8 into code points; malformed bytes become U+FFFD, one per bad byte.
