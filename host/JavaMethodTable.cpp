@@ -2,16 +2,6 @@
 
 #include "engine/base/Log.h"
 
-bool javaValueFits(char kind, const JavaValue& value) {
-    switch (kind) {
-    case 'Z': return std::holds_alternative<bool>(value);
-    case 'I': case 'J': return std::holds_alternative<int>(value);
-    case 'D': case 'F': return std::holds_alternative<double>(value);
-    case 'L': return std::holds_alternative<std::string>(value) || std::holds_alternative<std::monostate>(value);
-    default: return false;
-    }
-}
-
 void JavaMethodTable::define(const JavaMethod& method, Handler handler) {
     bool ok = false;
     javaArgumentKinds(method.signature, ok);

@@ -33,6 +33,3 @@ private:
     static Key keyOf(const JavaMethod& method) { return {method.className, method.name, method.signature}; }
     std::map<Key, Handler> methods_;
 };
-
-// True when the value can be passed for a parameter of the JNI descriptor letter.
-bool javaValueFits(char kind, const JavaValue& value);

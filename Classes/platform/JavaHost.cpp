@@ -74,3 +74,13 @@ char javaResultKind(const std::string& signature) {
     std::size_t pos = signature.find(')') + 1;
     return skipType(signature, pos);
 }
+
+bool javaValueFits(char kind, const JavaValue& value) {
+    switch (kind) {
+    case 'Z': return std::holds_alternative<bool>(value);
+    case 'I': case 'J': return std::holds_alternative<int>(value);
+    case 'D': case 'F': return std::holds_alternative<double>(value);
+    case 'L': return std::holds_alternative<std::string>(value) || std::holds_alternative<std::monostate>(value);
+    default: return false;
+    }
+}

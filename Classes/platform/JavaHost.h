@@ -45,6 +45,9 @@ bool callJavaStatic(const JavaMethod& method, const std::vector<JavaValue>& args
 // The result letter of a JNI method descriptor ('V', 'I', 'Z', 'D', 'L' for any object, ...),
 // or 0 when the descriptor is malformed.
 char javaResultKind(const std::string& signature);
+// True when the value can be passed for a parameter of the descriptor letter: bool for 'Z',
+// int for 'I' and 'J', double for 'D' and 'F', a text or null for 'L' (Strings only).
+bool javaValueFits(char kind, const JavaValue& value);
 // The argument letters of a JNI method descriptor, one per argument ("Ljava/lang/String;I"
 // gives "LI"; an array argument gives '['). Empty with ok false when malformed.
 std::string javaArgumentKinds(const std::string& signature, bool& ok);

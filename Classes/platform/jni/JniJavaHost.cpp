@@ -33,37 +33,26 @@ bool clearException(JNIEnv* env, const JavaMethod& method) {
 }
 
 // Converts one argument for a parameter of the given descriptor letter. False when the value
-// does not fit the parameter (a caller's mistake, logged by the caller).
+// does not fit the parameter (a caller's mistake) or Java is out of memory.
 bool toJValue(JNIEnv* env, char kind, const JavaValue& value, jvalue& out, std::vector<LocalRef>& strings) {
+    if (!javaValueFits(kind, value)) return false;
     switch (kind) {
-    case 'Z':
-        if (const bool* flag = std::get_if<bool>(&value)) return out.z = *flag ? JNI_TRUE : JNI_FALSE, true;
-        return false;
-    case 'I':
-        if (const int* number = std::get_if<int>(&value)) return out.i = *number, true;
-        return false;
-    case 'J':
-        if (const int* number = std::get_if<int>(&value)) return out.j = *number, true;
-        return false;
-    case 'D':
-        if (const double* number = std::get_if<double>(&value)) return out.d = *number, true;
-        return false;
-    case 'F':
-        if (const double* number = std::get_if<double>(&value)) return out.f = static_cast<jfloat>(*number), true;
-        return false;
-    case 'L':
-        if (std::holds_alternative<std::monostate>(value)) return out.l = nullptr, true;
-        if (const std::string* text = std::get_if<std::string>(&value)) {
-            jstring javaText = newJavaString(env, *text);
-            if (javaText == nullptr) return false;
-            strings.emplace_back(env, javaText);
-            out.l = javaText;
-            return true;
-        }
-        return false;
-    default:
-        return false;
+    case 'Z': out.z = std::get<bool>(value) ? JNI_TRUE : JNI_FALSE; return true;
+    case 'I': out.i = std::get<int>(value); return true;
+    case 'J': out.j = std::get<int>(value); return true;
+    case 'D': out.d = std::get<double>(value); return true;
+    case 'F': out.f = static_cast<jfloat>(std::get<double>(value)); return true;
+    default: break; // 'L'
     }
+    if (std::holds_alternative<std::monostate>(value)) {
+        out.l = nullptr;
+        return true;
+    }
+    jstring javaText = newJavaString(env, std::get<std::string>(value));
+    if (javaText == nullptr) return false;
+    strings.emplace_back(env, javaText);
+    out.l = javaText;
+    return true;
 }
 } // namespace
 
