@@ -147,12 +147,6 @@ void GameOverLayer::startAdvert(int awardType) {
 }
 
 void GameOverLayer::toResultPanel() {
-    DataManager* dm = DataManager::getGameScenInstance();
-    if (dm->getContinueState() == 1) {
-        // The game was continued for an advert: it is due now.
-        engine::log("continue ads, play");
-        startAdvert(kAwardContinue);
-    }
     NativeUtils::IsCanshowUnityAds();
     setVisible(true);
 
@@ -160,6 +154,13 @@ void GameOverLayer::toResultPanel() {
     oldBestScore = player()->getUserMaxIntegral();
     player()->setUserMaxIntegral(score);
     SimpleAudio::getInstance()->playAudioEffect(SimpleAudio::AUDIO_END);
+    // The end music starts first, so that the advert's curtain pauses it for the advert and
+    // its end resumes it, instead of the end music playing over the advert.
+    if (DataManager::getGameScenInstance()->getContinueState() == 1) {
+        // The game was continued for an advert: it is due now.
+        engine::log("continue ads, play");
+        startAdvert(kAwardContinue);
+    }
 
     setVisibleIf(continuePanel, false);
     setVisibleIf(resultPanel, true);
