@@ -3,12 +3,18 @@
 #include "manager/UserDataManager.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
 
 #include <memory>
 
 namespace {
 
 std::unique_ptr<SimpleAudio>& instanceSlot() {
+    // The audio player and the file search it uses must outlive the instance, whose
+    // destruction unloads the effects: statics go in the reverse order of their making, so
+    // both are made first.
+    engine::FileUtils::getInstance();
+    engine::AudioEngine::getInstance();
     static std::unique_ptr<SimpleAudio> instance;
     return instance;
 }
