@@ -127,6 +127,7 @@ TEST_F(GameOverTest, ContinueForThreeHundredCoinsRollsTheGridBackAndPlaysOn) {
     EXPECT_EQ(coins(), 700);
     EXPECT_EQ(dm()->getContinueState(), 2);
     EXPECT_EQ(played("click.mp3"), clicks + 1);
+    EXPECT_EQ(javaHost.count("event ClickContinueBtnByCoin"), 1);
     EXPECT_EQ(overLayer(), nullptr);
     EXPECT_FALSE(layer()->isGameOver());
     EXPECT_TRUE(scoreLayer()->getPauseButton()->isTouchEnabled());
@@ -222,6 +223,7 @@ TEST_F(GameOverTest, DoubleCoinsAdvertPaysTwiceTheGainOnceEvenWhenTheHostCallsTw
     EXPECT_EQ(overLayer()->getDoubleCoinLabel()->getScore(), 40);
 
     tapNode(widget("doubleBtn"));
+    EXPECT_EQ(javaHost.count("event ClickDoubleBtn"), 1);
     EXPECT_FALSE(shown(widget("doubleBtn")));
     ASSERT_NE(barrier(), nullptr);
     EXPECT_EQ(ConfigureReader::getInstance()->getAdsAwardType(), 1);

@@ -13,6 +13,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "manager/RulesOutlet.h"
 
 #include <map>
 
@@ -93,6 +95,7 @@ TEST_P(EverySkill, FiresFromAnUpwardSwipeWhenTheBarIsFullAndPaysItsCost) {
     const int shotsBefore = played("shoot.mp3");
     swipeUpInColumnOne();
     EXPECT_EQ(played("shoot.mp3"), shotsBefore) << "the swipe fired the skill, not a shot";
+    EXPECT_EQ(javaHost.count("event UseSkillEvent"), 1);
     EXPECT_EQ(bar->getAimIntegral(), aim - bar->getCostEnergy());
     EXPECT_FALSE(bar->getFull());
     EXPECT_TRUE(bar->isVisible());
@@ -239,6 +242,38 @@ TEST_F(SkillBarTest, TheComboTextFloatsAndIsGoneAfterAMoment) {
     EXPECT_GT(comboLabel()->getScale(), 1.5f);
     seconds(1.0f);
     EXPECT_EQ(comboLabel(), nullptr);
+}
+
+TEST_F(SkillBarTest, InTheShopTheBarIsHiddenAndEmpty) {
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/atlas_0.plist");
+    RulesOutlet::getInstance()->setSceneTypeSource(nullptr);
+    RulesOutlet::getInstance()->setSceneType(RulesOutlet::SCENE_BUY_SKILL);
+    Constant::sType = 1;
+    GameSkillLayer* shopBar = GameSkillLayer::create();
+    ASSERT_NE(shopBar, nullptr);
+    ASSERT_NE(shopBar->getEnergyBar(), nullptr);
+    EXPECT_FALSE(shopBar->getEnergyBar()->isVisible());
+    EXPECT_FALSE(shopBar->getUseCountLabel()->isVisible());
+    EXPECT_EQ(shopBar->getEnergyBar()->getAimIntegral(), 0);
+}
+
+TEST_F(SkillBarTest, DemonstrationsWithADelayTellTheShopWhenTheyAreOver) {
+    startGame({.chosenSkill = 4});
+    loadGrid({"3 4 5 6", "1 2 1 2"});
+    int finished = 0;
+    skillLayer()->setDemoFinishedCallback([&finished] { ++finished; });
+    skillLayer()->doRandomColor(dm(), true);
+    seconds(0.9f);
+    EXPECT_EQ(finished, 0);
+    seconds(0.2f);
+    EXPECT_EQ(finished, 1);
+    // Not for the game's own effects.
+    skillLayer()->doRandomColor(dm(), false);
+    seconds(2.1f);
+    EXPECT_EQ(finished, 1);
+    keepOnly(dm(), {});
+    skillLayer()->doAddBomb(dm(), true);
+    EXPECT_EQ(finished, 2);
 }
 
 TEST_F(SkillBarTest, UseCountStartsAtZeroUntilTheEnergyReachesTheCost) {
