@@ -228,6 +228,19 @@ TEST_F(SdlBackendTest, KeyPressesReachTheKeyHandlerOnceButNotWhileAFieldTypes) {
     backend.setKeyHandler(nullptr);
 }
 
+TEST_F(SdlBackendTest, AFixedStepRunGivesEveryFrameTheSameDeltaInAWindowToo) {
+    RunOptions options;
+    options.maxFrames = 3;
+    options.fixedDelta = 0.125f;
+    options.fixedStep = true;
+    director()->setAnimationInterval(0.001);
+    std::vector<float> deltas;
+    director()->getScheduler()->scheduleUpdate(&deltas, 0, false, [&](float dt) { deltas.push_back(dt); });
+    EXPECT_EQ(runFrames(backend, options), 3);
+    director()->getScheduler()->unscheduleUpdate(&deltas);
+    EXPECT_EQ(deltas, (std::vector<float>{0.125f, 0.125f, 0.125f}));
+}
+
 TEST(SdlBackendAspect, AResizedWindowKeepsTheDesignShapeLedByTheDimensionThatChangedMore) {
     const engine::Size design(540, 960);
     struct Case {
