@@ -1,23 +1,17 @@
 #include "scene/Shake.h"
 
+#include "engine/base/RandomFloat.h"
 #include "engine/core/Node.h"
 
 #include <random>
 
 namespace {
 
-// The shakes' generator. Its integers are fixed by the standard for every library; only the
-// mapping to a float is left to us, below.
+// The shakes' generator. Its integers are fixed by the standard for every library; the
+// mapping to floats is ours (engine/base/RandomFloat.h).
 std::minstd_rand& generator() {
     static std::minstd_rand random(1u);
     return random;
-}
-
-// A float in [0, 1) from the generator's range [min, max].
-float unitFloat() {
-    std::minstd_rand& random = generator();
-    const double span = static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min()) + 1.0;
-    return static_cast<float>(static_cast<double>(random() - std::minstd_rand::min()) / span);
 }
 
 } // namespace
@@ -36,11 +30,7 @@ bool Shake::init(float duration, float x, float y) {
 
 void Shake::seedRandom(uint32_t seed) { generator().seed(seed == 0 ? 1u : seed); }
 
-float Shake::randomBetween(float a, float b) {
-    // A float rounding of a + (b - a) * u may land on b for u just below 1; keep the bound open.
-    const float value = a + (b - a) * unitFloat();
-    return value < b || a == b ? value : a;
-}
+float Shake::randomBetween(float a, float b) { return engine::randomBetween(generator(), a, b); }
 
 void Shake::startWithTarget(engine::Node* target) {
     ActionInterval::startWithTarget(target);
