@@ -120,8 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OfferCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GameOverTest, ContinueForThreeHundredCoinsRollsTheGridBackAndPlaysOn) {
-    ASSERT_NE(endGame({.score = 1200, .coins = 1000}), nullptr);
+    ASSERT_NE(endGame({.score = 1200, .coins = 1000, .adsCanShow = true}), nullptr);
     seconds(0.6f);
+    screenshot("game_over_continue_offer");
     const int clicks = played("click.mp3");
     tapNode(widget("coinBtn"));
     EXPECT_EQ(coins(), 700);
