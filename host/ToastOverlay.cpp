@@ -10,6 +10,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/CreateNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 
 #include <algorithm>
 
@@ -18,19 +20,22 @@ ToastOverlay* ToastOverlay::create(const std::string& text) {
 }
 
 bool ToastOverlay::initWithText(const std::string& text) {
+    if (!engine::Node::init()) return false;
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
     const float width = screen.width * 0.8f;
-    if (!initWithColor(engine::Color4B(20, 20, 20, 200), width, 64)) return false;
     text_ = text;
     setCascadeOpacityEnabled(true);
     setPosition(engine::Vec2((screen.width - width) / 2, screen.height * 0.18f));
     engine::Label* label = engine::Label::createWithTTF(text, AdvertScreen::FONT, 24,
                                                         engine::Size(width - 24, 0),
                                                         engine::TextHAlignment::CENTER);
+    const float height = label != nullptr ? std::max(64.0f, label->getContentSize().height + 24) : 64.0f;
+    setContentSize(engine::Size(width, height));
+    auto* band = engine::LayerColor::create(engine::Color4B(16, 16, 16, 210), width, height);
+    band->setCascadeOpacityEnabled(true);
+    addChild(band);
     if (label != nullptr) {
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        const float height = std::max(64.0f, label->getContentSize().height + 24);
-        changeHeight(height);
         label->setPosition(engine::Vec2(width / 2, height / 2));
         addChild(label);
     }

@@ -4,12 +4,13 @@
 //
 // Ownership as any engine node; the toast removes itself when its time is over. Main thread.
 
-#include "engine/scene/Label.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/core/Node.h"
 
 #include <string>
 
-class ToastOverlay : public engine::LayerColor {
+// A node of its own (not the band itself) so the fade reaches band and text alike while the
+// band stays see-through and the text solid.
+class ToastOverlay : public engine::Node {
 public:
     static constexpr int TAG = 1005;
     static constexpr int Z_ORDER = 10000;
