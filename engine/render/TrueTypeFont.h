@@ -47,6 +47,12 @@ public:
 
     // The glyph of the code point (the font's missing-glyph picture when it has none).
     const Glyph& glyph(uint32_t codepoint);
+    // The glyph's coverage grown by `radius` pixels every way (the shape of an outline of that
+    // width around it, as dilateCoverage makes it): (width + 2 radius) x (height + 2 radius),
+    // rows from the top, the glyph's own pixels starting at (radius, radius). Kept with the
+    // font, so an outlined label that changes its text grows each glyph once, not every time.
+    const std::vector<uint8_t>& outlineCoverage(uint32_t codepoint, int radius);
+
     // Extra pen movement between the two code points.
     int kerning(uint32_t left, uint32_t right);
 
@@ -67,10 +73,16 @@ private:
     int lineHeight_ = 0;
     bool hasKerning_ = false;
     std::unordered_map<uint32_t, Glyph> glyphs_;
+    // Grown coverages by (code point, radius).
+    std::unordered_map<uint64_t, std::vector<uint8_t>> outlines_;
     // The fallback fonts at this size, loaded at the first missing glyph.
     std::vector<std::shared_ptr<TrueTypeFont>> fallbacks_;
     bool fallbacksLoaded_ = false;
 };
+
+// A coverage mask grown by `radius` pixels: each pixel takes the greatest coverage within the
+// radius (a disc, a little rounded out), looking only inside the mask.
+std::vector<uint8_t> dilateCoverage(const std::vector<uint8_t>& mask, int width, int height, int radius);
 
 // Decodes UTF-8 into code points; malformed bytes become U+FFFD, one per bad byte.
 std::vector<uint32_t> decodeUtf8(const std::string& text);
