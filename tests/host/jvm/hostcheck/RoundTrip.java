@@ -50,6 +50,16 @@ public final class RoundTrip {
         check.equal(NativeDriver.getImei().length, 0, "a null device id reads as empty");
         host.clear();
 
+        // A host method that throws: the game clears the exception and takes the default.
+        AppActivity.imeiAnswer = "unused";
+        AppActivity.throwNext = true;
+        check.equal(NativeDriver.getImei().length, 0, "a throwing GetIemi reads as empty");
+        AppActivity.throwNext = true;
+        check.equal(NativeDriver.checkNet(), 0, "a throwing checkNet means no network");
+        AppActivity.throwNext = true;
+        NativeDriver.run("feedback");
+        check.journal(host, List.of("OnEndLoading(false)"), "calls after a throwing one still arrive");
+
         // Analytics: events with null labels, the score as text, the bonuses by kind.
         NativeDriver.run("analytics");
         check.journal(MobClickCppHelper.journal, List.of("event(Click,null)", "event(GameOver,345)"), "events");

@@ -10,10 +10,18 @@ public final class AppActivity {
     /** What checkNet and GetIemi answer. */
     public static int netAnswer = 1;
     public static String imeiAnswer = "";
+    /** Makes the next call throw, as a failing host method would. */
+    public static boolean throwNext = false;
 
     private AppActivity() {}
 
-    private static void note(String entry) { journal.add(entry); }
+    private static void note(String entry) {
+        if (throwNext) {
+            throwNext = false;
+            throw new IllegalStateException("host method failed on purpose: " + entry);
+        }
+        journal.add(entry);
+    }
 
     public static void showToast(String text) { note("showToast(" + text + ")"); }
     public static void OnEndLoading(boolean ok) { note("OnEndLoading(" + ok + ")"); }
