@@ -297,6 +297,10 @@ TEST_F(GameOverTest, ResultPanelCountsUpAndMarksANewBestScore) {
     EXPECT_EQ(played("breakrecord.mp3"), 1);
     EXPECT_EQ(over->getBestLabel()->getString(), "1000");
     EXPECT_EQ(over->getCoinLabel()->getString(), "30");
+    // Score, double and award boxes stacked (370 points high): the panel and the button move.
+    EXPECT_FLOAT_EQ(widget("bar_panel")->getPositionY(), 480);
+    EXPECT_FLOAT_EQ(widget("restart")->getPositionY(), 190);
+    EXPECT_FLOAT_EQ(widget("Image_award_bg")->getPositionY(), 250 - 80 - 55 - 10 - 55 - 50 - 10);
     screenshot("game_over_result_panel");
 }
 
@@ -307,9 +311,11 @@ TEST_F(GameOverTest, ABestScoreNotBeatenStaysWithoutTheRecordSound) {
     EXPECT_EQ(played("breakrecord.mp3"), 0);
     EXPECT_EQ(overLayer()->getBestLabel()->getString(), "5000");
     EXPECT_EQ(UserDataManager::getInstance()->getUserMaxIntegral(), 5000);
-    // Without adverts neither advert box is there.
+    // Without adverts neither advert box is there; score and coin boxes are 270 points high.
     EXPECT_FALSE(shown(widget("Image_award_bg")));
     EXPECT_FALSE(shown(widget("doubleBtn")));
+    EXPECT_FLOAT_EQ(widget("bar_panel")->getPositionY(), 450);
+    EXPECT_FLOAT_EQ(widget("restart")->getPositionY(), 220);
 }
 
 TEST_F(GameOverTest, TheGiftBoxShowsWhenTheNextSkillIsAffordableAndLeadsToTheShop) {
