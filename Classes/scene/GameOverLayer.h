@@ -27,13 +27,9 @@ class Node;
 class Ref;
 class Touch;
 class Event;
-class LayerColor;
 namespace ui {
 class Button;
-class ImageView;
-class Layout;
 class Text;
-class Widget;
 } // namespace ui
 } // namespace engine
 
