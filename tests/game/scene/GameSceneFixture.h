@@ -77,6 +77,8 @@ protected:
     // Saves the offscreen picture of the running scene (540 x 960) under the build's
     // screenshot folder and returns its path.
     std::string screenshot(const std::string& name);
+    // The clock the game reads; it moves 1/60 s with every frame.
+    engine::ManualClock& clock() { return **clock_; }
 
 private:
     std::unique_ptr<testsupport::ScopedWritableDir> writable_;

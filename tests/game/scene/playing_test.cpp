@@ -240,3 +240,73 @@ TEST_F(PlayingTest, RestartStartsAFreshGameWithFreshSingletons) {
 
 } // namespace
 } // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+int countCells(DataManager* model, BrickData::CellType kind) {
+    int count = 0;
+    for (const auto& row : model->getBrickActualData())
+        for (const auto& cell : row)
+            if (!isEmptyCell(cell.get()) && cell->getCancellType() == kind) ++count;
+    return count;
+}
+
+std::string colours(DataManager* model) {
+    std::string text;
+    for (const auto& row : model->getBrickActualData())
+        for (const auto& cell : row) text += static_cast<char>('0' + 1 + cell->getColorIndex());
+    return text;
+}
+
+TEST_F(PlayingTest, EverySkillFiresInAGameWithItsSoundAndItsMark) {
+    struct Case {
+        int skill;
+        const char* sound; // "" when the skill has none
+        bool scores;
+    };
+    const Case cases[] = {
+        {1, "cellVorH.mp3", true}, {2, "cellother.mp3", true}, {3, "bomb.mp3", true},
+        {4, "", false},            {5, "cellVorH.mp3", true},  {6, "", false},
+        {7, "cellVorH.mp3", true}, {8, "bomb.mp3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        startGame({.chosenSkill = c.skill});
+        EnergyBar* bar = skillLayer()->getEnergyBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->getSkillType(), c.skill);
+        bar->setAimIntegral(bar->getCostEnergy() + 5);
+        while (!bar->getFull()) frames(1);
+        const int soundBefore = c.sound[0] != '\0' ? played(c.sound) : 0;
+        const std::string before = colours(dm());
+        const int bombsBefore = countCells(dm(), BrickData::CELL_BOMB);
+        const float x = columnCentreX(1);
+        swipe(engine::Vec2(x, 300), engine::Vec2(x, 340));
+        EXPECT_EQ(played("shoot.mp3"), 0) << "a fired skill is no shot";
+        EXPECT_FALSE(bar->getFull());
+        if (c.sound[0] != '\0') {
+            EXPECT_GT(played(c.sound), soundBefore);
+        }
+        // The effect, the chain it sets off and the delayed skills' busy time.
+        seconds(3);
+        EXPECT_FALSE(dm()->isCancelling());
+        if (c.scores) {
+            EXPECT_GT(ScoreManager::getInstance()->getScore(), 0);
+        }
+        if (c.skill == 4) {
+            EXPECT_NE(colours(dm()), before);
+        }
+        if (c.skill == 6) {
+            EXPECT_GT(countCells(dm(), BrickData::CELL_BOMB), bombsBefore);
+        }
+        // The game goes on: a tap shoots.
+        tapColumn(2);
+        EXPECT_EQ(played("shoot.mp3"), 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace
+} // namespace scenetest

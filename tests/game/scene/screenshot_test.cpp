@@ -2,7 +2,11 @@
 // the build's screenshots/ folder for a look.
 #include "GameSceneFixture.h"
 
+#include "data/Constant.h"
+#include "manager/ScoreManager.h"
+#include "manager/UserDataManager.h"
 #include "scene/GameLayer.h"
+#include "scene/GameScene.h"
 
 #include "engine/resource/Image.h"
 
@@ -27,6 +31,30 @@ TEST_F(ScreenshotTest, ThePlayingSceneMidChain) {
     ASSERT_TRUE(picture.initWithImageFile(path));
     EXPECT_EQ(picture.width(), 540);
     EXPECT_EQ(picture.height(), 960);
+}
+
+TEST_F(ScreenshotTest, TheResultPanelWithANewBestScore) {
+    startGame({.bestScore = 30});
+    loadGrid({"0 0 0 0"});
+    setShootColor(0);
+    tapColumn(0);
+    seconds(1);
+    const int score = ScoreManager::getInstance()->getScore();
+    ASSERT_EQ(score, 40);
+    // The grid sinks to the dead line.
+    Constant::FALL_SPEED_DEFAULT = 2000.0f;
+    int waited = 0;
+    while (!layer()->isGameOver() && waited++ < 600) frames(1);
+    ASSERT_TRUE(layer()->isGameOver());
+    ASSERT_NE(scene()->getChildByTag(GameLayer::GAME_OVER_TAG), nullptr);
+    // No continue below 1000 points: the bricks burst, the panel slides in, the score counts up.
+    seconds(6);
+    EXPECT_EQ(played("breakrecord.mp3"), 1);
+    EXPECT_NE(audio().currentMusic().find("sound/end.mp3"), std::string::npos);
+    EXPECT_EQ(UserDataManager::getInstance()->getUserMaxIntegral(), score);
+    const std::string path = screenshot("result-panel-new-best");
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithImageFile(path));
 }
 
 } // namespace
