@@ -114,6 +114,12 @@ bool JniJavaHost::callStatic(const JavaMethod& method, const std::vector<JavaVal
         engine::assertFailed("arguments do not match the JNI signature", __func__, __LINE__);
         return false;
     }
+    // The results the game reads: nothing, a flag, an int, a double or an object (a String).
+    const char resultKind = javaResultKind(method.signature);
+    if (std::string("VZIDL").find(resultKind) == std::string::npos) {
+        engine::assertFailed("the game reads no result of this JNI type", __func__, __LINE__);
+        return false;
+    }
     const bool preloaded = classes_.count(method.className) != 0;
     jclass cls = findClass(env, method.className);
     // Classes looked up now are local references of this call.
@@ -136,7 +142,7 @@ bool JniJavaHost::callStatic(const JavaMethod& method, const std::vector<JavaVal
     }
     const jvalue* argv = values.empty() ? nullptr : values.data();
 
-    switch (javaResultKind(method.signature)) {
+    switch (resultKind) {
     case 'V':
         env->CallStaticVoidMethodA(cls, id, argv);
         result = std::monostate{};
@@ -156,7 +162,7 @@ bool JniJavaHost::callStatic(const JavaMethod& method, const std::vector<JavaVal
         result = clearException(env, method) ? 0.0 : static_cast<double>(value);
         break;
     }
-    case 'L': {
+    default: { // 'L'
         LocalRef value(env, env->CallStaticObjectMethodA(cls, id, argv));
         if (clearException(env, method) || value.get() == nullptr) {
             result = std::monostate{};
@@ -168,10 +174,6 @@ bool JniJavaHost::callStatic(const JavaMethod& method, const std::vector<JavaVal
         }
         break;
     }
-    default:
-        engine::log("JNI: result type of %s is not one the game reads", method.signature.c_str());
-        result = std::monostate{};
-        break;
     }
     clearException(env, method);
     return true;
