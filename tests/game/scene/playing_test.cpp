@@ -14,6 +14,8 @@
 #include "scene/MyLabel.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "manager/RulesOutlet.h"
 #include "engine/scene/Sprite.h"
 
 #include <cmath>
@@ -47,8 +49,19 @@ TEST_F(PlayingTest, AChainScoresFortyThenSixty) {
     });
     setShootColor(0);
     const int levelBefore = dm()->getCurrLevel();
+    const int playerRow = lowestBrickRow();
     tapColumn(1);
-    // The flight, the first step, the slide and settle, the second step, the end of the chain.
+    int waited = 0;
+    while (ScoreManager::getInstance()->getScore() < 40 && waited++ < 60) frames(1);
+    ASSERT_EQ(ScoreManager::getInstance()->getScore(), 40);
+    EXPECT_TRUE(dm()->isCancelling());
+    // The row went and the window moved up a row; the player's brick, now a row lower in the
+    // grid, slides up on screen into the gap in 0.15 s, then the next step comes.
+    Brick* sliding = layer()->getBrick()[static_cast<size_t>(playerRow - 1)][0];
+    frames(9);
+    EXPECT_NEAR(sliding->getPositionY(), dm()->calPosition(playerRow, 0, false, false).y, 0.5f);
+    EXPECT_EQ(played("fall.mp3"), 0);
+    // The settle, the second step, the end of the chain.
     seconds(1.5f);
     EXPECT_EQ(ScoreManager::getInstance()->getScore(), 100);
     EXPECT_EQ(played("cellother.mp3") + played("cellVorH.mp3"), 7);
@@ -306,6 +319,41 @@ TEST_F(PlayingTest, EverySkillFiresInAGameWithItsSoundAndItsMark) {
         TearDown();
         SetUp();
     }
+}
+
+} // namespace
+} // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+TEST_F(PlayingTest, NothingStaysRegisteredWithTheRulesOnceTheGameIsGoneAndARestartRegistersTheNewOne) {
+    RulesOutlet* outlet = RulesOutlet::getInstance();
+    startGame();
+    GameScene* first = scene();
+    EXPECT_EQ(outlet->getPlayingLayer(), layer());
+    EXPECT_EQ(outlet->getEnergyBar(), skillLayer()->getEnergyBar());
+    EXPECT_EQ(outlet->getSkillBar(), skillLayer());
+    EXPECT_NE(outlet->getEffects(), nullptr);
+    EXPECT_NE(outlet->getPlayerData(), nullptr);
+    // A restart: the new game's pieces replace the old ones, even though the old scene leaves
+    // the stage after the new one was made.
+    startGame();
+    ASSERT_NE(scene(), first);
+    EXPECT_EQ(outlet->getPlayingLayer(), layer());
+    EXPECT_EQ(outlet->getEnergyBar(), skillLayer()->getEnergyBar());
+    EXPECT_EQ(outlet->getSkillBar(), skillLayer());
+    // Leaving for another screen: nothing of the game stays registered.
+    director()->replaceScene(engine::Scene::create());
+    frames(3);
+    EXPECT_EQ(scene(), nullptr);
+    EXPECT_EQ(outlet->getPlayingLayer(), nullptr);
+    EXPECT_EQ(outlet->getEnergyBar(), nullptr);
+    EXPECT_EQ(outlet->getSkillBar(), nullptr);
+    EXPECT_EQ(outlet->getEffects(), nullptr);
+    EXPECT_EQ(outlet->getPlayerData(), nullptr);
+    // The rules still work on their defaults: the player's coins come from the store.
+    EXPECT_EQ(outlet->getUserCoin(), 0);
 }
 
 } // namespace
