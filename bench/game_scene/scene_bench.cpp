@@ -81,6 +81,9 @@ void runningGameFrames(benchmark::State& state, engine::Backend& backend) {
         }
         session->step();
     }
+    // What the last frame drew, to show the frames measured were of a game in play.
+    state.counters["triangles"] = static_cast<double>(backend.renderer().triangleCount());
+    state.counters["sunk_points"] = DataManager::getGameScenInstance()->getFallDis();
     engine::Director::getInstance()->setFrameDrawer(nullptr);
 }
 
