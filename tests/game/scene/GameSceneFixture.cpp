@@ -1,5 +1,7 @@
 #include "GameSceneFixture.h"
 
+#include "../rules/GridNotation.h"
+
 #include "data/Constant.h"
 #include "entity/Brick.h"
 #include "manager/AnimaFrameManager.h"
@@ -54,51 +56,6 @@ void loadTablesOnce() {
     GameDataManager::getInstance()->parseConfigData();
 }
 
-BrickData::CellType kindFromLetter(char letter) {
-    switch (letter) {
-    case 'c': return BrickData::CELL_COIN;
-    case 'b': return BrickData::CELL_BOMB;
-    case 'r': return BrickData::CELL_RANDOM;
-    case 'v': return BrickData::CELL_VERTICAL;
-    case 'h': return BrickData::CELL_HORIZONTAL;
-    case 'i': return BrickData::CELL_ICE;
-    case 'l': return BrickData::CELL_LIFE;
-    case 'm': return BrickData::CELL_MULTICOLOR;
-    case 'w': return BrickData::CELL_WHITE;
-    default: return BrickData::CELL_NONE;
-    }
-}
-
-char letterFromKind(BrickData::CellType kind) {
-    switch (kind) {
-    case BrickData::CELL_COIN: return 'c';
-    case BrickData::CELL_BOMB: return 'b';
-    case BrickData::CELL_RANDOM: return 'r';
-    case BrickData::CELL_VERTICAL: return 'v';
-    case BrickData::CELL_HORIZONTAL: return 'h';
-    case BrickData::CELL_ICE: return 'i';
-    case BrickData::CELL_LIFE: return 'l';
-    case BrickData::CELL_MULTICOLOR: return 'm';
-    case BrickData::CELL_WHITE: return 'w';
-    default: return '?';
-    }
-}
-
-void setCell(BrickData& cell, const std::string& token) {
-    cell.resetData();
-    if (token.empty() || token == ".") {
-        cell.setColorIndex(BrickData::COLOR_NONE);
-        cell.setComeFrom(BrickData::FROM_EMPTY);
-        return;
-    }
-    cell.setColorIndex(token[0] - '0');
-    const bool player = token.back() == '*';
-    cell.setComeFrom(player ? BrickData::FROM_PLAYER : BrickData::FROM_SYSTEM);
-    BrickData::CellType kind = player ? BrickData::CELL_HORIZONTAL : BrickData::CELL_NONE;
-    if (token.size() >= 2 && token[1] != '*') kind = kindFromLetter(token[1]);
-    cell.setCancellType(kind);
-}
-
 std::vector<std::string> splitTokens(const std::string& line) {
     std::vector<std::string> tokens;
     std::istringstream words(line);
@@ -112,15 +69,7 @@ constexpr const char* FILLER = "7w";
 
 } // namespace
 
-std::string cellText(const BrickData& cell) {
-    if (cell.getColorIndex() == BrickData::COLOR_NONE) return ".";
-    std::string token(1, static_cast<char>('0' + cell.getColorIndex()));
-    const bool player = cell.getComeFrom() == BrickData::FROM_PLAYER;
-    const BrickData::CellType kind = cell.getCancellType();
-    if (kind != BrickData::CELL_NONE && !(player && kind == BrickData::CELL_HORIZONTAL)) token += letterFromKind(kind);
-    if (player) token += '*';
-    return token;
-}
+std::string cellText(const BrickData& cell) { return rulestest::describeCell(cell); }
 
 void GameSceneTest::SetUp() {
     EngineTest::SetUp();
@@ -246,7 +195,8 @@ void GameSceneTest::loadGrid(const std::vector<std::string>& rowsTopFirst) {
             const std::string token = r >= lifeRow + given ? std::string(FILLER)
                                       : c < static_cast<int>(tokens.size()) ? tokens[static_cast<size_t>(c)]
                                                                             : std::string(".");
-            setCell(*actual[r][c], token);
+            actual[r][c]->resetData();
+            rulestest::fillFromToken(*actual[r][c], token);
             draw[r][c]->copy(*actual[r][c]);
         }
     }
