@@ -21,12 +21,6 @@ constexpr uint8_t STRIP_OPACITY = 150;
 constexpr uint8_t OVERLAY_OPACITY = 180;
 constexpr int OVERLAY_Z = 21;
 constexpr float SCORE_TICK = 0.1f;
-
-std::string decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", value);
-    return text;
-}
 } // namespace
 
 bool GameScoreLayer::init() {
@@ -51,7 +45,7 @@ bool GameScoreLayer::init() {
         coinLabel_->setEnlarge(false);
         coinLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
         coinLabel_->setPosition(100, 40);
-        coinLabel_->setString(decimal(ScoreManager::getInstance()->getCoin()));
+        coinLabel_->setString(std::to_string(ScoreManager::getInstance()->getCoin()));
         coinLabel_->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
         strip->addChild(coinLabel_);
     }

@@ -14,12 +14,6 @@ namespace {
 constexpr int SCALE_ACTION_TAG = 0x3CA1;
 constexpr float SWELL_SCALE = 2.0f;
 constexpr float SWOLLEN_ENOUGH = 1.9f;
-
-std::string decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", value);
-    return text;
-}
 } // namespace
 
 MyLabel* MyLabel::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -68,7 +62,7 @@ int MyLabel::shownNumber() const {
 }
 
 void MyLabel::setScore(int target) {
-    targetText_ = decimal(target);
+    targetText_ = std::to_string(target);
     const int magnitude = increaseSpeed_ < 0 ? -increaseSpeed_ : increaseSpeed_;
     if (shownNumber() < target) {
         countingUp_ = true;
@@ -125,5 +119,5 @@ void MyLabel::update(float dt) {
         if (finishCallback_) finishCallback_();
         return;
     }
-    if (mode_ == MODE_COUNT) setString(prefix_ + decimal(shown));
+    if (mode_ == MODE_COUNT) setString(prefix_ + std::to_string(shown));
 }
