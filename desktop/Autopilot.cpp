@@ -55,13 +55,6 @@ Autopilot::Autopilot(engine::OffscreenBackend& backend, std::string shotsDir, do
                      std::function<void(float dt)> playStep)
     : backend_(backend), shotsDir_(std::move(shotsDir)), playSeconds_(playSeconds), playStep_(std::move(playStep)) {}
 
-Autopilot::~Autopilot() { engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
-
-void Autopilot::install() {
-    // Before every node's update, so a touch made here is handled in the same frame.
-    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, -1000, false, [this](float dt) { step(dt); });
-}
-
 std::string Autopilot::settledSceneName() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr || dynamic_cast<engine::TransitionScene*>(scene) != nullptr) return {};
@@ -81,7 +74,7 @@ void Autopilot::saveShot(const std::string& name) {
     else engine::log("stackfall: cannot save the screenshot %s", path.c_str());
 }
 
-void Autopilot::step(float dt) {
+void Autopilot::beforeFrame(float dt) {
     if (finished_) return;
     ++summary_.frames;
     const std::string scene = settledSceneName();
@@ -132,11 +125,15 @@ void Autopilot::step(float dt) {
     }
 }
 
+void Autopilot::fillGameFigures(RunSummary& summary) {
+    summary.score = ScoreManager::getInstance()->getScore();
+    summary.level = DataManager::getGameScenInstance()->getCurrLevel();
+    summary.coins = UserDataManager::getInstance()->getUserCoin();
+}
+
 const RunSummary& Autopilot::finish() {
     finished_ = true;
-    summary_.score = ScoreManager::getInstance()->getScore();
-    summary_.level = DataManager::getGameScenInstance()->getCurrLevel();
-    summary_.coins = UserDataManager::getInstance()->getUserCoin();
+    fillGameFigures(summary_);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
     summary_.framesPerSecond = wall > 0 ? static_cast<double>(summary_.frames) / wall : 0;
     summary_.peakResidentKb = peakResidentKilobytes();

@@ -4,7 +4,7 @@
 // scene it passes (and of the lost game) and, at the end, a summary: score, level, coins,
 // frames per second and the peak memory.
 //
-// It runs as a per-frame update of the Director, before the scene's own updates.
+// It acts before each frame (the runner's before-frame hook), as a finger would between frames.
 
 #include "engine/platform/offscreen/OffscreenBackend.h"
 
@@ -32,22 +32,22 @@ public:
     // frame of the playing scene while the game is not lost.
     Autopilot(engine::OffscreenBackend& backend, std::string shotsDir, double playSeconds,
               std::function<void(float dt)> playStep);
-    ~Autopilot();
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
 
-    // Registers the per-frame update with the Director's scheduler.
-    void install();
+    // Looks at the screen and touches it before a frame of dt seconds runs.
+    void beforeFrame(float dt);
     // The run is over: played long enough, or the lost game has been shown.
     bool isFinished() const { return finished_; }
     const RunSummary& summary() { return summary_; }
     // Fills the summary with the game's figures now and writes summary.txt in the shots folder.
     const RunSummary& finish();
+    // The running game's score and level and the player's coins, into the summary.
+    static void fillGameFigures(RunSummary& summary);
     // The summary as text, one "name: value" line each.
     static std::string summaryText(const RunSummary& summary);
 
 private:
-    void step(float dt);
     // The running scene's name once the fade to it has ended; empty during a fade.
     static std::string settledSceneName();
     void saveShot(const std::string& name);

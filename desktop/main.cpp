@@ -1,14 +1,19 @@
 // stackfall: the desktop game. It opens a window and plays the whole game, with the desktop
 // stand-in of the phone's host (adverts, toasts, analytics) and, when installed beside it, the
-// local game server on loopback. With --headless it plays without a display, offscreen.
+// local game server on loopback. With --headless it plays without a display, offscreen; with
+// --replay it plays a recorded game back.
 
 #include "Autopilot.h"
-#include "GameClock.h"
+#include "GameRecorder.h"
 #include "KeyControls.h"
 #include "LocalServer.h"
 #include "Options.h"
 
 #include "AppDelegate.h"
+#include "autoplay/FrameClock.h"
+#include "autoplay/GameBot.h"
+#include "autoplay/GameSession.h"
+#include "autoplay/Replay.h"
 #include "host/DesktopHost.h"
 #include "manager/SimpleAudio.h"
 
@@ -22,14 +27,19 @@
 #include "engine/platform/offscreen/OffscreenBackend.h"
 #include "engine/platform/sdl/SdlBackend.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 const char* kHeadlessHint =
     "stackfall: no display to open a window on.\n"
@@ -47,9 +57,7 @@ bool hasDisplay() {
 bool makeFolder(const std::string& path) {
     std::string partial;
     for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (!partial.empty()) mkdir(partial.c_str(), 0755);
-        }
+        if ((i == path.size() || path[i] == '/') && !partial.empty()) mkdir(partial.c_str(), 0755);
         if (i < path.size()) partial += path[i];
     }
     struct stat info {};
@@ -68,7 +76,39 @@ std::string serverAddress(const desktop::Options& options, const char* program, 
     return server.baseUrl();
 }
 
-int runWindow(const desktop::Options& options, AppDelegate& app, const char* program) {
+// The clock a run follows. A frame clock (one fixed step per frame) when the game must be
+// reproducible: a fixed seed, a recording, every headless run. Null: the wall clock.
+std::shared_ptr<FrameClock> frameClockFor(const desktop::Options& options) {
+    if (options.seed) return std::make_shared<FrameClock>(static_cast<double>(*options.seed), kFrameSeconds);
+    if (options.headless || !options.recordFile.empty())
+        return std::make_shared<FrameClock>(std::floor(engine::clock().nowSeconds()), kFrameSeconds);
+    return nullptr;
+}
+
+// What runs before every frame of a run: the pilot's touches, the recorder, the clock's step.
+struct FrameHooks {
+    std::shared_ptr<FrameClock> clock;
+    desktop::Autopilot* pilot = nullptr;
+    desktop::GameRecorder* recorder = nullptr;
+
+    void apply(engine::RunOptions& run) {
+        if (clock) {
+            engine::setClock(clock);
+            run.fixedStep = true;
+            run.fixedDelta = clock->frameSeconds();
+        }
+        run.beforeFrame = [this, step = run.fixedDelta] {
+            if (pilot != nullptr) pilot->beforeFrame(step);
+            if (recorder != nullptr && recorder->beforeFrame() && clock) {
+                clock = std::make_shared<FrameClock>(clock->nowSeconds(), clock->frameSeconds());
+                engine::setClock(clock);
+            }
+            if (clock) clock->advanceFrame();
+        };
+    }
+};
+
+int runWindow(const desktop::Options& options, AppDelegate& app, const char* program, FrameHooks& hooks) {
     engine::SdlBackend backend;
     engine::BackendConfig config;
     config.title = "Stackfall";
@@ -82,32 +122,89 @@ int runWindow(const desktop::Options& options, AppDelegate& app, const char* pro
     // Sound through SDL_mixer for the whole run; back to the silent backend before the window
     // library shuts SDL down, so the mixer closes its device first.
     engine::AudioEngine::getInstance().setBackend(engine::createAudioBackend("sdl"));
-    int code = engine::runApplication(backend, config, &app, {});
+    engine::RunOptions run;
+    hooks.apply(run);
+    int code = engine::runApplication(backend, config, &app, run);
     SimpleAudio::destroyInstance();
     engine::AudioEngine::getInstance().setBackend(nullptr);
     if (code != 0) std::fprintf(stderr, kHeadlessHint, program);
     return code;
 }
 
-int runHeadless(const desktop::Options& options, AppDelegate& app) {
-    engine::OffscreenBackend backend;
-    engine::BackendConfig config;
+int runHeadless(const desktop::Options& options, AppDelegate& app, FrameHooks& hooks) {
     if (!options.shotsDir.empty() && !makeFolder(options.shotsDir)) {
         std::fprintf(stderr, "stackfall: cannot make the screenshot folder %s\n", options.shotsDir.c_str());
         return 1;
     }
-    desktop::Autopilot pilot(backend, options.shotsDir, options.autoplaySeconds, nullptr);
-    pilot.install();
+    engine::OffscreenBackend backend;
+    // The bot touches the screen through a game session; the session's own clock is replaced by
+    // the run's, which the hooks move once per frame.
+    GameSession touches(ReplayPlayerSetup{}, hooks.clock->startSeconds(), hooks.clock->frameSeconds());
+    GameBot bot;
+    desktop::Autopilot pilot(backend, options.shotsDir, options.autoplaySeconds, [&](float) { bot.act(touches); });
+    hooks.pilot = &pilot;
     engine::RunOptions run;
+    hooks.apply(run);
     // Stops when the pilot is done; the cap only guards against a run that never ends.
     run.maxFrames = static_cast<long>((options.autoplaySeconds + 120.0) * 60.0);
-    engine::Director::getInstance()->getScheduler()->scheduleUpdate(&backend, 1000, false, [&](float) {
-        if (pilot.isFinished()) backend.requestQuit();
-    });
-    int code = engine::runApplication(backend, config, &app, run);
-    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(&backend);
+    auto beforeFrame = run.beforeFrame;
+    run.beforeFrame = [&, beforeFrame] {
+        beforeFrame();
+        if (pilot.isFinished()) {
+            if (hooks.recorder != nullptr) hooks.recorder->finish();
+            backend.requestQuit();
+        }
+    };
+    int code = engine::runApplication(backend, engine::BackendConfig(), &app, run);
+    hooks.pilot = nullptr;
     const desktop::RunSummary& summary = pilot.finish();
     std::printf("%s", desktop::Autopilot::summaryText(summary).c_str());
+    return code;
+}
+
+// Plays a recorded game back from its start, in a window or headless, and prints its summary.
+int runReplay(const desktop::Options& options, AppDelegate& app) {
+    Replay replay;
+    if (!loadReplayFile(options.replayFile, replay)) {
+        std::fprintf(stderr, "stackfall: %s is not a replay this game can play\n", options.replayFile.c_str());
+        return 1;
+    }
+    std::unique_ptr<engine::Backend> backend;
+    if (options.headless) backend = std::make_unique<engine::OffscreenBackend>();
+    else backend = std::make_unique<engine::SdlBackend>();
+    engine::BackendConfig config;
+    config.keepDesignAspect = true;
+    app.initGLContextAttrs();
+    if (!backend->open(config)) return 1;
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameDrawer(backend.get());
+    int code = 0;
+    {
+        // The session owns the clock of the replay and plays its touches at their frames.
+        GameSession session(replay.player, replay.startSeconds, replay.frameSeconds);
+        if (!app.applicationDidFinishLaunching()) {
+            code = 1;
+        } else {
+            session.start();
+            session.play(replay);
+            const auto interval = std::chrono::duration<double>(replay.frameSeconds);
+            while (session.frame() < replay.frames && backend->pollEvents()) {
+                auto started = std::chrono::steady_clock::now();
+                session.step();
+                if (backend->isRealTime()) std::this_thread::sleep_until(started + interval);
+            }
+            desktop::RunSummary summary;
+            desktop::Autopilot::fillGameFigures(summary);
+            summary.frames = session.frame();
+            summary.gameLost = GameSession::isLost();
+            summary.peakResidentKb = desktop::peakResidentKilobytes();
+            std::printf("%s", desktop::Autopilot::summaryText(summary).c_str());
+        }
+        director->end();
+        director->mainLoop(0.0f);
+    }
+    director->setFrameDrawer(nullptr);
+    backend->close();
     return code;
 }
 
@@ -137,12 +234,6 @@ int main(int argc, char** argv) {
         engine::FileUtils::getInstance().resetWritablePath();
     }
 
-    // A headless run always follows the frames, so it is the same on every machine; a seed
-    // fixes where the game's clock starts.
-    std::optional<desktop::ScopedFrameClock> frameClock;
-    if (options.seed) frameClock.emplace(*options.seed);
-    else if (options.headless) frameClock.emplace(static_cast<long long>(engine::clock().nowTime()));
-
     desktop::LocalServer server;
     DesktopHostSettings hostSettings;
     hostSettings.serverAddress = serverAddress(options, argv[0], server);
@@ -150,8 +241,22 @@ int main(int argc, char** argv) {
     host.install();
 
     AppDelegate app;
-    int code = options.headless ? runHeadless(options, app) : runWindow(options, app, argv[0]);
+    int code = 0;
+    if (!options.replayFile.empty()) {
+        code = runReplay(options, app);
+    } else {
+        FrameHooks hooks;
+        hooks.clock = frameClockFor(options);
+        std::optional<desktop::GameRecorder> recorder;
+        if (!options.recordFile.empty()) {
+            recorder.emplace(options.recordFile, kFrameSeconds);
+            hooks.recorder = &*recorder;
+        }
+        code = options.headless ? runHeadless(options, app, hooks) : runWindow(options, app, argv[0], hooks);
+        if (recorder) recorder->finish();
+    }
     // The sounds go before the audio player they unload from, which lives to the very end.
     SimpleAudio::destroyInstance();
+    engine::setClock(nullptr);
     return code;
 }

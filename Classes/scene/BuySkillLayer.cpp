@@ -287,8 +287,25 @@ void BuySkillLayer::scrollToIndex(int index) {
 
 // ---- buttons ----
 
+namespace {
+
+void stopActionsBelow(engine::Node* node) {
+    node->stopAllActions();
+    for (engine::Node* child : node->getChildren()) stopActionsBelow(child);
+}
+
+} // namespace
+
+void BuySkillLayer::stopDemonstration() {
+    leaving = true;
+    removeGuide();
+    stopActionsBelow(this);
+    if (skillBar != nullptr) stopActionsBelow(skillBar);
+}
+
 void BuySkillLayer::onHomeClicked() {
     SimpleAudio::getInstance()->playAudioEffect(kClickSound);
+    stopDemonstration();
     SceneManager::getInstance()->toWelcomeScene();
 }
 
@@ -313,7 +330,7 @@ void BuySkillLayer::onStartClicked() {
     SimpleAudio::getInstance()->playAudioEffect(kClickSound);
     SceneManager* scenes = SceneManager::getInstance();
     scenes->setSceneType(SceneManager::SCENE_GAME);
-    leaving = true;
+    stopDemonstration();
     engine::log("isChangeScene=======SET_TRUE");
     if (std::find(ownedSkills.begin(), ownedSkills.end(), selectedSkill) != ownedSkills.end()) {
         Constant::sType = SkillManager::fromIntToSkillType(selectedSkill);
@@ -460,7 +477,7 @@ void BuySkillLayer::removeGuide() {
 }
 
 void BuySkillLayer::showUseSkillWay(int type, bool onlyIfNew) {
-    if (onlyIfNew && type == demoSkill) return;
+    if (leaving || (onlyIfNew && type == demoSkill)) return;
     demoSkill = type;
     removeGuide();
     resetBrickData();
@@ -513,6 +530,7 @@ void BuySkillLayer::fingerFinishCallback(bool, int type) {
 }
 
 void BuySkillLayer::showSkillEffect(int type, const engine::Vec2& point) {
+    if (leaving) return;
     touchAllowed = false;
     DataManager* dm = DataManager::getBuyScenInstance();
     const int col = dm->calCol(point.x);

@@ -112,6 +112,10 @@ private:
     void showEffect(const CellAttr& cell);
     void moveBrick(int shot);
     void removeGuide();
+    // The player leaves the shop: the demonstration stops where it is, so that nothing of it
+    // (a late skill effect, a repeat) runs on during the fade and draws random numbers the
+    // next scene relies on.
+    void stopDemonstration();
 
     void onHomeClicked();
     void onBuyClicked();

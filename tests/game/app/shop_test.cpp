@@ -12,6 +12,8 @@
 #include "scene/MyLabel.h"
 
 #include "engine/base/Log.h"
+
+#include <cstdlib>
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -213,6 +215,22 @@ TEST_F(ShopTest, StartWithAnOwnedSkillStoresItAndPlaysWithSceneTypeOne) {
     ASSERT_NE(GameScene::getCurrent(), nullptr);
     frames(FADE_FRAMES);
     EXPECT_EQ(director()->getRunningScene(), GameScene::getCurrent());
+}
+
+TEST_F(ShopTest, LeavingStopsTheDemonstrationSoTheNextScreenKeepsItsRandomSequence) {
+    // The random skill draws random numbers when it fires; leave while its finger slides.
+    preparePlayer({.chosenSkill = 2, .ownedSkills = {1, 2}});
+    enterShop();
+    seconds(2.5f); // into the next cycle's finger slide
+    ASSERT_NE(shop()->getChildByTag(BuySkillLayer::GUIDE_TAG), nullptr);
+    BuySkillLayer* leavingShop = shop();
+    press(shop()->getHomeButton());
+    EXPECT_TRUE(leavingShop->isLeaving());
+    frames(FADE_FRAMES);
+    // The welcome screen restarted the sequence; nothing of the shop drew from it since.
+    const int next = std::rand();
+    std::srand(0);
+    EXPECT_EQ(next, std::rand());
 }
 
 TEST_F(ShopTest, HomeGoesBackToTheWelcomeScreen) {

@@ -53,6 +53,38 @@ TEST(StackfallRun, HeadlessAutoplayPassesEveryFrontEndSceneAndWritesItsScreensho
     EXPECT_EQ(stat(dir.file("data").c_str(), &folder), 0);
 }
 
+// The "name: value" line of a summary, or empty.
+std::string summaryValue(const std::string& summary, const std::string& name) {
+    size_t at = summary.find(name + ": ");
+    if (at == std::string::npos) return {};
+    size_t end = summary.find('\n', at);
+    return summary.substr(at + name.size() + 2, end - at - name.size() - 2);
+}
+
+TEST(StackfallRun, ARecordedGameReplaysToTheSameScoreLevelAndCoins) {
+    testsupport::TempDir dir;
+    std::string played, replayed;
+    const std::string replay = dir.file("game.replay");
+    ASSERT_EQ(runGame(dir, "--headless --seed 1700000000 --autoplay 12 --record " + replay, &played), 0);
+    const std::string score = summaryValue(played, "score");
+    ASSERT_FALSE(score.empty()) << played;
+    EXPECT_NE(score, "0") << "the bot should have scored in 12 seconds";
+    // Played back in a process of its own, from a fresh player folder.
+    testsupport::TempDir other;
+    ASSERT_EQ(runGame(other, "--headless --replay " + replay, &replayed), 0) << replayed;
+    EXPECT_EQ(summaryValue(replayed, "score"), score);
+    EXPECT_EQ(summaryValue(replayed, "level"), summaryValue(played, "level"));
+    EXPECT_EQ(summaryValue(replayed, "coins"), summaryValue(played, "coins"));
+}
+
+TEST(StackfallRun, AFileThatIsNoReplayIsRefused) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.file("bad.replay")) << "not a replay\n";
+    std::string output;
+    EXPECT_EQ(runGame(dir, "--headless --replay " + dir.file("bad.replay"), &output), 1);
+    EXPECT_NE(output.find("not a replay"), std::string::npos) << output;
+}
+
 TEST(StackfallRun, WithoutADisplayPlainStackfallSaysHowToRunHeadless) {
     testsupport::TempDir dir;
     std::string output;
