@@ -19,6 +19,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <cmath>
+#include <set>
 
 namespace scenetest {
 namespace {
@@ -354,6 +355,78 @@ TEST_F(PlayingTest, NothingStaysRegisteredWithTheRulesOnceTheGameIsGoneAndAResta
     EXPECT_EQ(outlet->getPlayerData(), nullptr);
     // The rules still work on their defaults: the player's coins come from the store.
     EXPECT_EQ(outlet->getUserCoin(), 0);
+}
+
+} // namespace
+} // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+TEST_F(PlayingTest, TheStartLevelFollowsTheBestScore) {
+    struct Case {
+        int best;
+        std::set<int> levels;
+    };
+    const Case cases[] = {
+        {0, {1}},
+        {2500, {1, 1001, 2001}},
+        {9000, {5001, 6001, 7001}},
+    };
+    for (const Case& c : cases) {
+        std::set<int> seen;
+        for (int game = 0; game < 12; ++game) {
+            clock().set(START_SECONDS + 1000.0 * game + c.best);
+            startGame({.bestScore = c.best});
+            seen.insert(dm()->getCurrLevel());
+            EXPECT_EQ(Constant::BASE_LEVEL + 1, dm()->getCurrLevel());
+        }
+        EXPECT_EQ(seen, c.levels) << "best " << c.best;
+    }
+}
+
+TEST_F(PlayingTest, SwipesFireTheSkillOnlyWhenTheyRiseMoreThanTwentyPointsAndDoNotRunFarRight) {
+    struct Case {
+        int fromCol;
+        int toCol;
+        float rise;
+        bool fires;
+    };
+    const Case cases[] = {
+        {1, 1, 25, true}, {1, 1, 20, false}, {0, 3, 60, false}, {3, 0, 60, true}, {1, 2, 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.fromCol << "->" << c.toCol << " rise " << c.rise);
+        startGame({.chosenSkill = 5});
+        EnergyBar* bar = skillLayer()->getEnergyBar();
+        bar->setAimIntegral(bar->getCostEnergy() + 5);
+        while (!bar->getFull()) frames(1);
+        const int shotsBefore = played("shoot.mp3");
+        swipe(engine::Vec2(columnCentreX(c.fromCol), 300), engine::Vec2(columnCentreX(c.toCol), 300 + c.rise));
+        EXPECT_EQ(!bar->getFull(), c.fires);
+        EXPECT_EQ(played("shoot.mp3") - shotsBefore, c.fires ? 0 : 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PlayingTest, AGridHangingAboveTheLifeLineDropsFastThenSinksAtTheStageSpeed) {
+    startGame();
+    loadGrid({"0 0 0 0", "1 2 3 4"});
+    // Cancelling the lowest row leaves the grid above the line.
+    setShootColor(1);
+    tapColumn(0);
+    int waited = 0;
+    while (ScoreManager::getInstance()->getScore() == 0 && waited++ < 60) frames(1);
+    while (dm()->isCancelling() && waited++ < 120) frames(1);
+    frames(1);
+    EXPECT_EQ(Constant::FALL_SPEED, GameLayer::HANG_FALL_SPEED);
+    waited = 0;
+    while (Constant::FALL_SPEED == GameLayer::HANG_FALL_SPEED && waited++ < 120) frames(1);
+    EXPECT_EQ(Constant::FALL_SPEED, Constant::FALL_SPEED_DEFAULT);
+    const int lowest = lowestBrickRow();
+    EXPECT_LE(dm()->calPosition(lowest, 0, false, false).y, Constant::LIFE_LINE_PY);
+    EXPECT_GT(dm()->calPosition(lowest, 0, false, false).y, Constant::LIFE_LINE_PY - 15);
 }
 
 } // namespace
