@@ -34,6 +34,7 @@ public:
     static GuideOverlay* create(const engine::Color4B& color) {
         return engine::createAutoreleased<GuideOverlay>(color);
     }
+    using engine::LayerColor::init;
     bool init(const engine::Color4B& color) {
         const engine::Size size = engine::Director::getInstance()->getVisibleSize();
         return engine::LayerColor::initWithColor(color, size.width, size.height);
