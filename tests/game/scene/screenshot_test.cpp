@@ -10,6 +10,8 @@
 
 #include "engine/resource/Image.h"
 
+#include <algorithm>
+
 namespace scenetest {
 namespace {
 
@@ -31,6 +33,27 @@ TEST_F(ScreenshotTest, ThePlayingSceneMidChain) {
     ASSERT_TRUE(picture.initWithImageFile(path));
     EXPECT_EQ(picture.width(), 540);
     EXPECT_EQ(picture.height(), 960);
+}
+
+TEST_F(ScreenshotTest, ADealtGameAfterAFewShots) {
+    startGame({.coins = 120, .bestScore = 1500});
+    for (int col : {0, 1, 2, 3, 1}) {
+        tapColumn(col);
+        seconds(0.6f);
+    }
+    const std::string path = screenshot("playing-dealt");
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithImageFile(path));
+    // The grid is drawn in colour below the strip; the empty band above the shoot brick is dark.
+    int coloured = 0;
+    for (int y = 100; y < 300; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const engine::Color4B p = picture.pixelAt(x, y);
+            coloured += std::max({p.r, p.g, p.b}) > 150 ? 1 : 0;
+        }
+    EXPECT_GT(coloured, 540 * 200 / 4);
+    const engine::Color4B empty = picture.pixelAt(20, 700);
+    EXPECT_LT(std::max({empty.r, empty.g, empty.b}), 60);
 }
 
 TEST_F(ScreenshotTest, TheResultPanelWithANewBestScore) {
