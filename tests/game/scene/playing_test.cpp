@@ -431,3 +431,33 @@ TEST_F(PlayingTest, AGridHangingAboveTheLifeLineDropsFastThenSinksAtTheStageSpee
 
 } // namespace
 } // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+TEST_F(PlayingTest, ATapShootsIntoTheColumnUnderTheFingerAndAGapBelongsToTheColumnOnItsLeft) {
+    struct Case {
+        float x;
+        int col;
+    };
+    // Columns start at 10 + 132.5 c and are 122.5 wide; the 10-point gaps follow them.
+    const Case cases[] = {{5, 0}, {137.5f, 0}, {142.6f, 1}, {400, 2}, {535, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        startGame();
+        loadGrid({"0 1 2 3"});
+        const int landing = lowestBrickRow() - 1;
+        setShootColor(7);
+        tap(engine::Vec2(c.x, 300));
+        seconds(0.5f);
+        std::string expected;
+        for (int col = 0; col < 4; ++col) expected += std::string(col > 0 ? " " : "") + (col == c.col ? "7*" : ".");
+        EXPECT_EQ(rowText(landing), expected);
+        EXPECT_EQ(played("cellnone.mp3"), 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace
+} // namespace scenetest
