@@ -85,6 +85,23 @@ TEST(StackfallRun, AFileThatIsNoReplayIsRefused) {
     EXPECT_NE(output.find("not a replay"), std::string::npos) << output;
 }
 
+TEST(StackfallRun, TheWindowedGameRunsWithSoundAndEndsCleanlyWhenTheWindowIsClosed) {
+    // SDL's dummy drivers stand in for a display and a sound card; an interrupt closes the
+    // window as the close button would.
+    testsupport::TempDir dir;
+    const std::string log = dir.file("window.txt");
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GAME_WRITABLE_DIR=" + dir.file("data") +
+                                " timeout --preserve-status -s INT 2 " + std::string(STACKFALL_PATH) + " --scale 0.5 > " + log + " 2>&1";
+    int status = std::system(command.c_str());
+    const std::string output = readFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    // The mixer was installed for the run and dropped before the window library went.
+    size_t sdl = output.find("[audio] backend: sdl"), null = output.rfind("[audio] backend: null");
+    EXPECT_NE(sdl, std::string::npos) << output;
+    EXPECT_TRUE(null != std::string::npos && null > sdl) << output;
+}
+
 TEST(StackfallRun, WithoutADisplayPlainStackfallSaysHowToRunHeadless) {
     testsupport::TempDir dir;
     std::string output;
