@@ -45,8 +45,7 @@ void OverlayTest::TearDown() {
 }
 
 void OverlayTest::setClockForDraw(bool lowDraw) {
-    // The fixture's clock is the installed manual clock.
-    auto& manual = const_cast<engine::ManualClock&>(dynamic_cast<const engine::ManualClock&>(engine::clock()));
+    engine::ManualClock& manual = clock();
     double second = std::floor(manual.nowSeconds()) + 1;
     for (;; second += 1) {
         std::srand(static_cast<unsigned>(second));
