@@ -30,7 +30,9 @@ TEST(KeyControlsMap, EachKeyHasItsCommand) {
     for (const Case& c : cases) {
         KeyControls::Command command = KeyControls::commandForKey(c.key);
         EXPECT_EQ(command.action, c.action) << c.key;
-        if (c.action == KeyControls::Action::TapColumn) EXPECT_EQ(command.column, c.column) << c.key;
+        if (c.action == KeyControls::Action::TapColumn) {
+            EXPECT_EQ(command.column, c.column) << c.key;
+        }
     }
 }
 
