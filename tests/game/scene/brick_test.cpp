@@ -106,6 +106,17 @@ TEST_F(BrickTest, TheFlyingCopyKeepsTheShootFrameAndIsNoShootBrick) {
     EXPECT_EQ(copy->getColorIndex(), 3);
 }
 
+TEST_F(BrickTest, GreyDrawingCoversTheBodyAndTheSignAndComesOff) {
+    Brick* brick = Brick::createWithData(&cell, false);
+    ASSERT_NE(brick, nullptr);
+    brick->setSelfGray();
+    EXPECT_TRUE(brick->isGray());
+    EXPECT_TRUE(brick->getCellTypeSign()->isGray());
+    brick->removeGray();
+    EXPECT_FALSE(brick->isGray());
+    EXPECT_FALSE(brick->getCellTypeSign()->isGray());
+}
+
 TEST_F(BrickTest, AMissingBodyFrameMakesNoBrick) {
     cell.setColorIndex(9);
     EXPECT_EQ(Brick::createWithData(&cell, false), nullptr);

@@ -153,6 +153,9 @@ TEST_F(PlayingTest, PauseStopsTheGameAndTheMusicAndTheContinueButtonResumesBoth)
     tapColumn(0);
     EXPECT_EQ(played("shoot.mp3"), 0);
 
+    // Pausing again changes nothing and clicks no more.
+    scoreLayer()->setPauseFlag(true);
+    EXPECT_EQ(played("click.mp3"), 1);
     tap(engine::Vec2(270, 480));
     EXPECT_FALSE(scoreLayer()->isPauseFlag());
     EXPECT_EQ(scene()->getChildByTag(GameScoreLayer::PAUSE_OVERLAY_TAG), nullptr);

@@ -72,6 +72,22 @@ TEST_F(CountingLabelTest, APrefixIsKeptAndTheFinishCallbackComesOnce) {
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(CountingLabelTest, TheTimeModeCountsASecondDownPerStepShownAsAClock) {
+    MyLabel* label = makeLabel("");
+    ASSERT_NE(label, nullptr);
+    label->setMode(MyLabel::MODE_TIME);
+    label->setGapSecond(1.0f);
+    label->setPrefix("wait ");
+    label->setScore(3662);
+    seconds(1.02f);
+    EXPECT_EQ(label->getString(), "wait 01:01:01");
+    EXPECT_EQ(label->getScore(), 3661);
+    label->setScore(1);
+    seconds(3);
+    EXPECT_EQ(label->getString(), "wait 00:00:00");
+    EXPECT_EQ(label->getScore(), 0);
+}
+
 TEST_F(CountingLabelTest, AMissingFontMakesNoLabel) {
     EXPECT_EQ(MyLabel::createWithTTF("0", "fonts/none.TTF", 20), nullptr);
 }
