@@ -26,6 +26,7 @@ void GameSession::start() {
     if (!player_.shootGuidePending) user->setGuideShootedBrick();
     if (!player_.skillGuidePending) user->setGuideUsedSkill();
     Constant::sType = player_.skill;
+    Constant::BASE_LEVEL = player_.previousLevelBase;
     // Game start reads the record afresh.
     UserDataManager::destory();
     SceneManager::getInstance()->toGameScene();

@@ -23,8 +23,8 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Writes the player's record (coins, best score, chosen and owned skill, guides) and enters
-    // the playing scene.
+    // Writes the player's record (coins, best score, chosen and owned skill, guides), puts back
+    // the level base the previous game left, and enters the playing scene.
     void start();
     // Plays the replay's touches at their frames from now on (the session should have been
     // made with the replay's player, clock and step).

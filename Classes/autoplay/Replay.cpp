@@ -48,6 +48,8 @@ std::string writeReplay(const Replay& replay) {
                   replay.player.skill, replay.player.shootGuidePending ? 1 : 0,
                   replay.player.skillGuidePending ? 1 : 0);
     text += line;
+    std::snprintf(line, sizeof(line), "levelbase %d\n", replay.player.previousLevelBase);
+    text += line;
     std::snprintf(line, sizeof(line), "frames %ld\n", replay.frames);
     text += line;
     for (const ReplayTouch& touch : replay.touches) {
@@ -92,6 +94,9 @@ bool parseReplay(const std::string& text, Replay& out, std::string* error) {
                 return fail(error, number, "bad player");
             replay.player.shootGuidePending = shootGuide != 0;
             replay.player.skillGuidePending = skillGuide != 0;
+        } else if (key == "levelbase") {
+            if (!(words >> replay.player.previousLevelBase) || replay.player.previousLevelBase < 0)
+                return fail(error, number, "bad levelbase");
         } else if (key == "frames") {
             if (!(words >> replay.frames) || replay.frames < 0) return fail(error, number, "bad frames");
         } else if (key == "touch") {

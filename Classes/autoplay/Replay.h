@@ -27,6 +27,9 @@ struct ReplayPlayerSetup {
     int skill = 1;
     bool shootGuidePending = false;
     bool skillGuidePending = false;
+    // The level base the previous game of the process left (Constant::BASE_LEVEL; 0 after
+    // launch): game start takes its first colours from the stage after it.
+    int previousLevelBase = 0;
 };
 
 struct Replay {

@@ -9,7 +9,7 @@ Replay sampleReplay() {
     Replay replay;
     replay.startSeconds = 1700000123.25;
     replay.frameSeconds = 1.0f / 60.0f;
-    replay.player = {350, 2500, 7, true, false};
+    replay.player = {350, 2500, 7, true, false, 2000};
     replay.frames = 400;
     replay.touches = {{41, ReplayTouch::BEGAN, 142.5f, 200.1f},
                       {42, ReplayTouch::MOVED, 142.5f, 220.3f},
@@ -29,6 +29,7 @@ TEST(ReplayFileTest, AReplayReadsBackBitForBit) {
     EXPECT_EQ(read.player.skill, 7);
     EXPECT_TRUE(read.player.shootGuidePending);
     EXPECT_FALSE(read.player.skillGuidePending);
+    EXPECT_EQ(read.player.previousLevelBase, 2000);
     EXPECT_EQ(read.frames, 400);
     ASSERT_EQ(read.touches.size(), written.touches.size());
     for (size_t i = 0; i < read.touches.size(); ++i) {
@@ -58,7 +59,8 @@ TEST(ReplayFileTest, DamagedFilesAreRefusedWithTheLineThatIsWrong) {
         {"stackfall-replay 1\nplayer 1 2\nend\n", "line 2: bad player"},
         {"stackfall-replay 1\nspeed 3\nend\n", "line 2: unknown line \"speed\""},
         {"stackfall-replay 1\nframes 3\n", "line 2: missing \"end\""},
-        {good + "touch 500 began 1 1\n", "line 10: text after \"end\""},
+        {"stackfall-replay 1\nlevelbase -5\nend\n", "line 2: bad levelbase"},
+        {good + "touch 500 began 1 1\n", "line 11: text after \"end\""},
     };
     for (const Case& c : cases) {
         Replay out = sampleReplay();

@@ -6,6 +6,7 @@
 #include "autoplay/GameSession.h"
 #include "autoplay/GameStateHash.h"
 #include "autoplay/ReplayRecorder.h"
+#include "data/Constant.h"
 #include "manager/ScoreManager.h"
 
 #include <cinttypes>
@@ -71,8 +72,12 @@ TEST_F(ReplayGameTest, TheStoredGameEndsTheSameTwiceInOneProcessAndAsStored) {
 }
 
 TEST_F(ReplayGameTest, ARecordingMadeWhilePlayingPlaysBackToTheSameEnd) {
+    // Not the first game of its run: an earlier game left its level base behind.
     ReplayPlayerSetup player;
     player.skill = 5;
+    player.bestScore = 2500;
+    player.previousLevelBase = 2000;
+    Constant::BASE_LEVEL = player.previousLevelBase;
     Replay recorded;
     uint64_t live = 0;
     {
@@ -89,6 +94,7 @@ TEST_F(ReplayGameTest, ARecordingMadeWhilePlayingPlaysBackToTheSameEnd) {
         recorded = recorder.replay();
     }
     freshWorld();
+    ASSERT_EQ(Constant::BASE_LEVEL, 0);
     // Through the file, as the desktop game would keep it.
     Replay read;
     ASSERT_TRUE(parseReplay(writeReplay(recorded), read));
