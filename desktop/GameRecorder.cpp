@@ -21,6 +21,7 @@ ReplayPlayerSetup GameRecorder::readPlayer() {
     player.skill = Constant::sType >= 1 && Constant::sType <= 8 ? Constant::sType : 1;
     player.shootGuidePending = user->isGuideShootBrick();
     player.skillGuidePending = user->isGuideUseSkill();
+    player.previousLevelBase = Constant::BASE_LEVEL;
     return player;
 }
 
