@@ -62,7 +62,14 @@ TEST_F(PlayingTest, AChainScoresFortyThenSixty) {
     frames(9);
     EXPECT_NEAR(sliding->getPositionY(), dm()->calPosition(playerRow, 0, false, false).y, 0.5f);
     EXPECT_EQ(played("fall.mp3"), 0);
-    // The settle, the second step, the end of the chain.
+    // 0.1 s to settle: the fall sound and the second step, 0.25 s after the first.
+    frames(5);
+    EXPECT_EQ(played("fall.mp3"), 0);
+    EXPECT_EQ(ScoreManager::getInstance()->getScore(), 40);
+    frames(2);
+    EXPECT_EQ(played("fall.mp3"), 1);
+    EXPECT_EQ(ScoreManager::getInstance()->getScore(), 100);
+    // The end of the chain.
     seconds(1.5f);
     EXPECT_EQ(ScoreManager::getInstance()->getScore(), 100);
     EXPECT_EQ(played("cellother.mp3") + played("cellVorH.mp3"), 7);
