@@ -137,6 +137,9 @@ public:
     IRulesShopLayer* getShopLayer() const { return shopLayer_; }
     IRulesSkillBar* getSkillBar() const { return skillBar_; }
     IRulesEnergyBar* getEnergyBar() const { return energyBar_; }
+    // What was registered (null when nothing is), so an owner can unregister only its own.
+    IRulesEffects* getEffects() const { return effects_; }
+    IRulesPlayerData* getPlayerData() const { return playerData_; }
 
     // Looks a stage up; false (with a log line) when no stage applies at the level.
     bool findStage(int level, StageSettings& out) const;

@@ -122,6 +122,9 @@ void ConfigureReader::UnityAdsLater() {
     const char* notification = nullptr;
     if (reader->getAdsAwardType() == 1) notification = NOTIFY_ADD_DOUBLE_COIN;
     if (reader->getAdsAwardType() == 2) notification = NOTIFY_ADD_LIMITED_COIN;
+    // The request is used up: a host that reports the same advert's end twice must not pay
+    // its award twice. The next request sets the state again.
+    reader->adsState_->reset();
     if (notification == nullptr) return;
     if (host == nullptr) {
         engine::log("ConfigureReader: no host to post %s", notification);

@@ -89,8 +89,8 @@ public:
     static void IsUnityAdsCanShow(bool flag);
     // The advert has ended: removes the barrier, resumes the music and the scene and, when an
     // advert was started by the end-of-game layer (source 2), posts "add_double_coin" for
-    // award type 1 or "add_limited_coin" for award type 2. The state is not cleared, so a
-    // repeated call pays the last award again.
+    // award type 1 or "add_limited_coin" for award type 2. The request is then used up (the
+    // state goes back to source 1, award type 4), so a repeated call pays nothing more.
     static void UnityAdsLater();
 
     void setShowAdsState(int source, int awardType);

@@ -24,6 +24,9 @@ struct BackendConfig {
     int width = 0;
     int height = 0;
     bool vsync = true;
+    // A window resized by the user snaps back to the design area's shape, so the exact-fit
+    // stretch never distorts the picture.
+    bool keepDesignAspect = false;
     // What shows where nothing is drawn.
     Color4B clearColor = Color4B(0, 0, 0, 255);
 };

@@ -30,6 +30,16 @@ using SteadyClock = std::chrono::steady_clock;
 } // namespace
 
 long runFrames(Backend& backend, long frames, float fixedDelta) {
+    RunOptions options;
+    options.maxFrames = frames;
+    options.fixedDelta = fixedDelta;
+    return runFrames(backend, options);
+}
+
+long runFrames(Backend& backend, const RunOptions& options) {
+    const long frames = options.maxFrames;
+    const float fixedDelta = options.fixedDelta;
+    const bool measured = backend.isRealTime() && !options.fixedStep;
     ScopedFrameDrawer drawer(&backend);
     Director* director = Director::getInstance();
     long ran = 0;
@@ -39,11 +49,12 @@ long runFrames(Backend& backend, long frames, float fixedDelta) {
         float dt = fixedDelta;
         if (backend.isRealTime()) {
             SteadyClock::time_point now = SteadyClock::now();
-            dt = std::chrono::duration<float>(now - last).count();
+            if (measured) dt = std::chrono::duration<float>(now - last).count();
             last = now;
             // A long stall (a dragged window, a debugger) must not become one giant step.
             if (dt > 0.25f) dt = static_cast<float>(director->getAnimationInterval());
         }
+        if (options.beforeFrame) options.beforeFrame();
         director->mainLoop(dt);
         ++ran;
         if (backend.isRealTime()) {
@@ -70,7 +81,7 @@ int runApplication(Backend& backend, const BackendConfig& config, Application* a
             log("runner: the application did not launch");
             code = 1;
         } else {
-            runFrames(backend, options.maxFrames, options.fixedDelta);
+            runFrames(backend, options);
         }
         // One more frame after end(): the Director takes the running scene off the stage.
         Director* director = Director::getInstance();

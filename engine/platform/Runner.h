@@ -10,15 +10,23 @@
 
 #include "engine/platform/Backend.h"
 
+#include <functional>
+
 namespace engine {
 
 class Application;
 
 struct RunOptions {
-    // The step of fixed-step backends; real-time backends measure it.
+    // The step of fixed-step backends; real-time backends measure it unless fixedStep is set.
     float fixedDelta = 1.0f / 60.0f;
     // Stop after this many frames (negative: until the user quits or the Director ends).
     long maxFrames = -1;
+    // A window too runs every frame with fixedDelta (still paced by the frame interval), so a
+    // game on a frame clock plays the same as offscreen: recordings, fixed seeds.
+    bool fixedStep = false;
+    // Called before each frame, after the backend's events and before the Director's frame:
+    // programmatic touches, a frame clock's step.
+    std::function<void()> beforeFrame;
 };
 
 // Opens the backend, makes it the frame drawer, calls the application's launch hook, runs frames
@@ -30,5 +38,7 @@ int runApplication(Backend& backend, const BackendConfig& config, Application* a
 // Runs frames on an opened backend (installed as the frame drawer for the duration): events,
 // then Director::mainLoop. Returns the number of frames run; stops early when the user quits.
 long runFrames(Backend& backend, long frames, float fixedDelta = 1.0f / 60.0f);
+// The same with the options' frame count, step and hooks.
+long runFrames(Backend& backend, const RunOptions& options);
 
 } // namespace engine

@@ -40,6 +40,12 @@ void Texture2D::updateImage(Image image) {
     grey_ = nullptr;
 }
 
+Image Texture2D::exchangeImage(Image image) {
+    Image old = std::move(image_);
+    updateImage(std::move(image));
+    return old;
+}
+
 Texture2D* Texture2D::getGreyTexture() {
     if (greyCopy_) return this;
     if (!grey_ && !image_.empty()) {

@@ -43,6 +43,8 @@ public:
     // Replaces the pixels (render textures redraw into their texture); a grey copy made
     // earlier is dropped and backends upload again.
     void updateImage(Image image);
+    // The same, handing the old pixels back, so a caller that redraws often reuses the memory.
+    Image exchangeImage(Image image);
     // Rises with every change of the pixels.
     uint64_t getVersion() const { return version_; }
 

@@ -1,5 +1,7 @@
 #include "engine/render/TrueTypeFont.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/FileUtils.h"
 
@@ -37,6 +39,11 @@ std::map<std::string, std::weak_ptr<std::vector<uint8_t>>>& fileCache() {
 }
 
 constexpr int kMaxPixelSize = 512;
+
+std::vector<std::string>& fallbackNames() {
+    static std::vector<std::string> names = {"fonts/fallback.ttc"};
+    return names;
+}
 
 } // namespace
 
@@ -94,14 +101,78 @@ void TrueTypeFont::purgeCache() {
     fileCache().clear();
 }
 
+void TrueTypeFont::setFallbackFonts(std::vector<std::string> filenames) { fallbackNames() = std::move(filenames); }
+
+const std::vector<std::string>& TrueTypeFont::getFallbackFonts() { return fallbackNames(); }
+
+bool TrueTypeFont::hasGlyph(uint32_t codepoint) const { return FT_Get_Char_Index(face_->face, codepoint) != 0; }
+
 TrueTypeFont::~TrueTypeFont() = default;
+
+std::vector<uint8_t> dilateCoverage(const std::vector<uint8_t>& mask, int width, int height, int radius) {
+    std::vector<uint8_t> out(mask.size(), 0);
+    std::vector<std::pair<int, int>> offsets;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (dx * dx + dy * dy <= radius * radius + radius / 2) offsets.emplace_back(dx, dy);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t best = 0;
+            for (const auto& [dx, dy] : offsets) {
+                int sx = x + dx, sy = y + dy;
+                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                best = std::max(best, mask[static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)]);
+                if (best == 255) break;
+            }
+            out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = best;
+        }
+    return out;
+}
+
+const std::vector<uint8_t>& TrueTypeFont::outlineCoverage(uint32_t codepoint, int radius) {
+    const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(radius & 0xFFFF);
+    auto found = outlines_.find(key);
+    if (found != outlines_.end()) return found->second;
+    const Glyph& g = glyph(codepoint);
+    const int width = g.width + 2 * radius;
+    const int height = g.height + 2 * radius;
+    std::vector<uint8_t> padded(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            padded[static_cast<size_t>(y + radius) * static_cast<size_t>(width) + static_cast<size_t>(x + radius)] =
+                g.coverage[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)];
+        }
+    }
+    return outlines_.emplace(key, dilateCoverage(padded, width, height, radius)).first->second;
+}
 
 const TrueTypeFont::Glyph& TrueTypeFont::glyph(uint32_t codepoint) {
     auto found = glyphs_.find(codepoint);
     if (found != glyphs_.end()) return found->second;
-    Glyph& g = glyphs_[codepoint];
     FT_Face face = face_->face;
     FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    // A fallback is asked only by the font the text asked first, so two fonts that both lack a
+    // glyph never ask each other round.
+    static bool askingFallbacks = false;
+    if (index == 0 && codepoint >= 0x20 && !askingFallbacks) {
+        askingFallbacks = true;
+        if (!fallbacksLoaded_) {
+            fallbacksLoaded_ = true;
+            for (const std::string& name : fallbackNames()) {
+                if (!FileUtils::getInstance().isFileExist(name)) continue;
+                if (std::shared_ptr<TrueTypeFont> fallback = load(name, pixelSize_); fallback && fallback.get() != this)
+                    fallbacks_.push_back(std::move(fallback));
+            }
+        }
+        for (const std::shared_ptr<TrueTypeFont>& fallback : fallbacks_) {
+            if (!fallback->hasGlyph(codepoint)) continue;
+            Glyph borrowed = fallback->glyph(codepoint);
+            askingFallbacks = false;
+            return glyphs_[codepoint] = std::move(borrowed);
+        }
+        askingFallbacks = false;
+    }
+    Glyph& g = glyphs_[codepoint];
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return g;
     const FT_Bitmap& bitmap = face->glyph->bitmap;

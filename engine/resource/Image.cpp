@@ -13,6 +13,8 @@ namespace engine {
 
 Image::Image(int width, int height, Color4B fill) {
     if (!allocate(width, height)) return;
+    // allocate() clears to transparent black already.
+    if (fill.r == 0 && fill.g == 0 && fill.b == 0 && fill.a == 0) return;
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = fill.r;
         pixels_[i + 1] = fill.g;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -77,26 +78,6 @@ std::vector<Line> layoutLines(TrueTypeFont& font, const std::vector<uint32_t>& t
 }
 
 // Coverage grown by the radius in every direction (a round pen), for outlines.
-std::vector<uint8_t> dilate(const std::vector<uint8_t>& mask, int width, int height, int radius) {
-    std::vector<uint8_t> out(mask.size(), 0);
-    std::vector<std::pair<int, int>> offsets;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-            if (dx * dx + dy * dy <= radius * radius + radius / 2) offsets.emplace_back(dx, dy);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t best = 0;
-            for (const auto& [dx, dy] : offsets) {
-                int sx = x + dx, sy = y + dy;
-                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
-                best = std::max(best, mask[static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)]);
-                if (best == 255) break;
-            }
-            out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = best;
-        }
-    return out;
-}
-
 } // namespace
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -221,7 +202,29 @@ void Label::render() {
         return;
     }
 
-    std::vector<uint8_t> fill(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    std::vector<uint8_t>& fill = fillScratch_;
+    fill.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    // The outline ring is the fill grown by the outline width. Growing distributes over the
+    // glyphs (the grown union is the union of the grown glyphs), so it is built from each glyph's
+    // grown coverage, kept by the font; only a glyph reaching outside the picture needs the
+    // whole picture grown, because growing looks only inside the picture.
+    std::vector<uint8_t>& ring = ringScratch_;
+    ring.assign(outline > 0 ? fill.size() : 0, 0);
+    bool growWhole = false;
+    auto maxInto = [width, height](std::vector<uint8_t>& target, const uint8_t* source, int sourceWidth,
+                                   int sourceHeight, int left, int topRow) {
+        for (int sy = 0; sy < sourceHeight; ++sy) {
+            const int y = topRow + sy;
+            if (y < 0 || y >= height) continue;
+            const uint8_t* from = source + static_cast<size_t>(sy) * static_cast<size_t>(sourceWidth);
+            uint8_t* to = target.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+            for (int sx = 0; sx < sourceWidth; ++sx) {
+                const int x = left + sx;
+                if (x < 0 || x >= width) continue;
+                to[x] = std::max(to[x], from[sx]);
+            }
+        }
+    };
     int top = outline;
     if (vAlignment_ == TextVAlignment::CENTER) top = (height - blockHeight) / 2;
     else if (vAlignment_ == TextVAlignment::BOTTOM) top = height - blockHeight - outline;
@@ -233,37 +236,70 @@ void Label::render() {
         for (size_t k = 0; k < lines[i].size(); ++k) {
             if (k > 0) pen += font.kerning(lines[i][k - 1], lines[i][k]);
             const TrueTypeFont::Glyph& g = font.glyph(lines[i][k]);
-            for (int gy = 0; gy < g.height; ++gy) {
-                int y = baseline - g.top + gy;
-                if (y < 0 || y >= height) continue;
-                for (int gx = 0; gx < g.width; ++gx) {
-                    int x = pen + g.left + gx;
-                    if (x < 0 || x >= width) continue;
-                    uint8_t& cell = fill[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-                    cell = std::max(cell, g.coverage[static_cast<size_t>(gy) * static_cast<size_t>(g.width) + static_cast<size_t>(gx)]);
+            const int left = pen + g.left;
+            const int glyphTop = baseline - g.top;
+            maxInto(fill, g.coverage.data(), g.width, g.height, left, glyphTop);
+            if (outline > 0 && !growWhole && g.width > 0 && g.height > 0) {
+                if (left < 0 || glyphTop < 0 || left + g.width > width || glyphTop + g.height > height) {
+                    growWhole = true;
+                } else {
+                    const std::vector<uint8_t>& grown = font.outlineCoverage(lines[i][k], outline);
+                    maxInto(ring, grown.data(), g.width + 2 * outline, g.height + 2 * outline, left - outline,
+                            glyphTop - outline);
                 }
             }
             pen += g.advance;
         }
     }
+    if (outline > 0 && growWhole) ring = dilateCoverage(fill, width, height, outline);
 
-    Image image(width, height);
-    std::vector<uint8_t> ring = outline > 0 ? dilate(fill, width, height, outline) : std::vector<uint8_t>();
+    Image image = std::move(spareImage_);
+    spareImage_ = Image();
+    if (image.width() == width && image.height() == height) {
+        std::memset(image.data(), 0, image.pixels().size());
+    } else {
+        image = Image(width, height);
+    }
     uint8_t* out = image.data();
-    for (size_t i = 0; i < fill.size(); ++i, out += 4) {
-        // Fill over outline, both with straight alpha.
-        float fa = fill[i] / 255.0f * (textColor_.a / 255.0f);
-        float oa = outline > 0 ? ring[i] / 255.0f * (outlineColor_.a / 255.0f) : 0.0f;
+    // Fill over outline, both with straight alpha.
+    // std::lround for the values met here (0 to 255): the fraction is exact in float, so this
+    // rounds half away from zero as lround does, without the library call.
+    auto round = [](float x) {
+        const int whole = static_cast<int>(x);
+        return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    };
+    auto compose = [this, round](uint8_t fillCoverage, uint8_t ringCoverage, uint8_t* pixel) {
+        float fa = fillCoverage / 255.0f * (textColor_.a / 255.0f);
+        float oa = ringCoverage / 255.0f * (outlineColor_.a / 255.0f);
         float a = fa + oa * (1.0f - fa);
-        if (a <= 0.0f) continue;
+        if (a <= 0.0f) return;
         float wf = fa / a, wo = oa * (1.0f - fa) / a;
-        out[0] = static_cast<uint8_t>(std::lround(textColor_.r * wf + outlineColor_.r * wo));
-        out[1] = static_cast<uint8_t>(std::lround(textColor_.g * wf + outlineColor_.g * wo));
-        out[2] = static_cast<uint8_t>(std::lround(textColor_.b * wf + outlineColor_.b * wo));
-        out[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+        pixel[0] = round(textColor_.r * wf + outlineColor_.r * wo);
+        pixel[1] = round(textColor_.g * wf + outlineColor_.g * wo);
+        pixel[2] = round(textColor_.b * wf + outlineColor_.b * wo);
+        pixel[3] = round(a * 255.0f);
+    };
+    // Most pixels are wholly inside a glyph or wholly in the outline: those two kinds are worked
+    // out once per ring value and copied, the glyphs' soft edges one by one.
+    uint8_t solid[2][256][4] = {};
+    bool solidKnown[2][256] = {};
+    for (size_t i = 0; i < fill.size(); ++i, out += 4) {
+        const uint8_t f = fill[i];
+        const uint8_t r = outline > 0 ? ring[i] : 0;
+        if (f == 0 && r == 0) continue;
+        if (f == 0 || f == 255) {
+            const int kind = f == 0 ? 0 : 1;
+            if (!solidKnown[kind][r]) {
+                compose(f, r, solid[kind][r]);
+                solidKnown[kind][r] = true;
+            }
+            std::memcpy(out, solid[kind][r], 4);
+            continue;
+        }
+        compose(f, r, out);
     }
     if (texture_ && texture_->getPixelsWide() == width && texture_->getPixelsHigh() == height && texture_->getReferenceCount() == 1) {
-        texture_->updateImage(std::move(image));
+        spareImage_ = texture_->exchangeImage(std::move(image));
     } else {
         texture_ = Texture2D::createWithImage(std::move(image));
     }

@@ -119,6 +119,11 @@ private:
     BlendFunc blend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     RefPtr<Texture2D> texture_;
     RenderVertex quad_[4];
+    // Buffers kept from the last render, so that a label whose text changes every frame (a
+    // counting score) does not allocate and clear fresh memory each time.
+    std::vector<uint8_t> fillScratch_;
+    std::vector<uint8_t> ringScratch_;
+    Image spareImage_;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/scene/ParticleSystem.h"
 
+#include "engine/base/RandomFloat.h"
 #include "engine/resource/Plist.h"
 
 #include <algorithm>
@@ -93,10 +94,7 @@ ParticleEmitter::ParticleEmitter(ParticleSettings settings, uint32_t seed)
     particles_.reserve(static_cast<size_t>(settings_.maxParticles));
 }
 
-float ParticleEmitter::randomMinus1To1() {
-    std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
-    return distribution(random_);
-}
+float ParticleEmitter::randomMinus1To1() { return randomBetween(random_, -1.0f, 1.0f); }
 
 void ParticleEmitter::stopSystem() {
     active_ = false;

@@ -69,6 +69,10 @@ public:
 
     void setContentSize(const Size& size) override;
 
+    // The picture names last loaded (empty when none).
+    const std::string& getNormalTextureName() const { return normalName_; }
+    const std::string& getPressedTextureName() const { return pressedName_; }
+
     PictureNode* getRendererNormal() const { return normal_; }
     PictureNode* getRendererClicked() const { return pressed_; }
     PictureNode* getRendererDisabled() const { return disabled_; }

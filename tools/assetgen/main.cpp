@@ -1,6 +1,6 @@
 // assetgen: draws, synthesises and copies every asset the game loads into a Resources folder.
 //
-//   assetgen --out DIR [--assets DIR] [--font FILE] [--contact-sheet FILE.png] [--stamp FILE]
+//   assetgen --out DIR [--assets DIR] [--font FILE] [--fallback-font FILE] [--contact-sheet FILE.png] [--stamp FILE]
 //       writes everything into DIR (the folders res/, brick/, pic/ of the search paths)
 //   assetgen --contact-sheet FILE.png [--assets DIR]
 //       only draws the pictures and writes the review sheet
@@ -32,6 +32,8 @@ struct Options {
     std::string out;
     std::string assets = ASSETGEN_DEFAULT_ASSETS;
     std::string font;
+    // The font for the glyphs the main font lacks (Chinese), shipped as "fonts/fallback.ttc".
+    std::string fallbackFont;
     std::string contactSheet;
     std::string stamp;
 };
@@ -48,6 +50,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
         if (arg == "--out") ok = value(options.out);
         else if (arg == "--assets") ok = value(options.assets);
         else if (arg == "--font") ok = value(options.font);
+        else if (arg == "--fallback-font") ok = value(options.fallbackFont);
         else if (arg == "--contact-sheet") ok = value(options.contactSheet);
         else if (arg == "--stamp") ok = value(options.stamp);
         else ok = false;
@@ -57,7 +60,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
         }
     }
     if (options.out.empty() && options.contactSheet.empty()) {
-        engine::log("usage: assetgen --out DIR [--assets DIR] [--font FILE] [--contact-sheet FILE.png] [--stamp FILE]");
+        engine::log("usage: assetgen --out DIR [--assets DIR] [--font FILE] [--fallback-font FILE] [--contact-sheet FILE.png] [--stamp FILE]");
         return false;
     }
     return true;
@@ -104,6 +107,8 @@ bool writeResources(const Options& options, const assetgen::ArtCatalog& catalog)
     if (!assetgen::writeParticleFiles(options.assets + "/particles/particles.json", out, written)) return false;
     if (!assetgen::copyLayouts(options.assets + "/layouts", res, written)) return false;
     if (!options.font.empty() && !assetgen::copyFile(options.font, res + "/fonts/myfonts.TTF")) return false;
+    if (!options.fallbackFont.empty() && !assetgen::copyFile(options.fallbackFont, res + "/fonts/fallback.ttc"))
+        return false;
     return true;
 }
 

@@ -98,6 +98,8 @@ struct SdlBackend::State {
     Image lastFrame;
     std::vector<RenderVertex> alignedVertices; // the frame's vertices as handed to SDL
     std::vector<SDL_FingerID> fingers; // index + kFirstFingerTouchId is the touch id
+    KeyHandler keyHandler;
+    int lastWidth = 0, lastHeight = 0; // window size before the latest resize
 
     int touchIdFor(SDL_FingerID finger, bool add) {
         auto found = std::find(fingers.begin(), fingers.end(), finger);
@@ -171,6 +173,8 @@ bool SdlBackend::open(const BackendConfig& config) {
     SDL_FlushEvent(SDL_WINDOWEVENT);
     Size size = windowSize();
     Director::getInstance()->setFrameSize(size.width, size.height);
+    state_->lastWidth = static_cast<int>(size.width);
+    state_->lastHeight = static_cast<int>(size.height);
 
     TextInputRouter::getInstance().setKeyboardSwitch([](bool active) {
         if (active) SDL_StartTextInput();
@@ -211,6 +215,16 @@ const char* SdlBackend::rendererName() const {
     return info.name;
 }
 
+void SdlBackend::setKeyHandler(KeyHandler handler) { state_->keyHandler = std::move(handler); }
+
+void SdlBackend::fitToAspect(int previousWidth, int previousHeight, const Size& design, int* width, int* height) {
+    if (design.width <= 0 || design.height <= 0 || *width <= 0 || *height <= 0) return;
+    const float aspect = design.width / design.height;
+    const int dw = std::abs(*width - previousWidth), dh = std::abs(*height - previousHeight);
+    if (dw >= dh) *height = std::max(1, static_cast<int>(std::lround(static_cast<float>(*width) / aspect)));
+    else *width = std::max(1, static_cast<int>(std::lround(static_cast<float>(*height) * aspect)));
+}
+
 bool SdlBackend::pollEvents() {
     if (state_->window == nullptr) return false;
     Director* director = Director::getInstance();
@@ -232,7 +246,14 @@ bool SdlBackend::pollEvents() {
             switch (event.window.event) {
             case SDL_WINDOWEVENT_CLOSE: state_->quit = true; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                if (state_->config.keepDesignAspect) {
+                    int w = event.window.data1, h = event.window.data2;
+                    fitToAspect(state_->lastWidth, state_->lastHeight, state_->config.designSize, &w, &h);
+                    if (w != event.window.data1 || h != event.window.data2) SDL_SetWindowSize(state_->window, w, h);
+                }
                 Size size = windowSize();
+                state_->lastWidth = static_cast<int>(size.width);
+                state_->lastHeight = static_cast<int>(size.height);
                 director->setFrameSize(size.width, size.height);
                 break;
             }
@@ -290,6 +311,8 @@ bool SdlBackend::pollEvents() {
             if (event.key.keysym.sym == SDLK_BACKSPACE) TextInputRouter::getInstance().deleteBackward();
             else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
                 TextInputRouter::getInstance().insertText("\n");
+            else if (!TextInputRouter::getInstance().isKeyboardActive() && event.key.repeat == 0 && state_->keyHandler)
+                state_->keyHandler(static_cast<int>(event.key.keysym.sym));
             break;
         default: break;
         }

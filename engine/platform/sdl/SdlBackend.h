@@ -12,12 +12,14 @@
 // becomes the engine's wheel event; typed text, Backspace and Return go to the text-field router
 // while a field has the keyboard. Losing focus or being minimised calls the application's
 // background hook, getting focus back or being restored its foreground hook (once each way).
-// Closing the window ends the run.
+// Other key presses go to the key handler. With keepDesignAspect, a resized window snaps to the
+// design area's shape. Closing the window ends the run.
 
 #include "engine/platform/Backend.h"
 
 #include "engine/resource/Image.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +53,16 @@ public:
     // moment an OpenGL window's picture is defined) and kept for readPixels. For tests: it costs
     // a read per frame.
     void setReadBack(bool readBack);
+
+    // Receives every key press (the SDL key code) that no text field takes, for keyboard
+    // controls of the game; key repeats are not passed on. Null removes it.
+    using KeyHandler = std::function<void(int keyCode)>;
+    void setKeyHandler(KeyHandler handler);
+
+    // The window size of the design area's shape closest to a size the user dragged: the
+    // dimension that changed more leads.
+    static void fitToAspect(int previousWidth, int previousHeight, const Size& design, int* width, int* height);
+
     // The last frame (RGBA rows from the top) as kept by read back, or else what the renderer
     // holds now; empty when unsupported.
     std::vector<uint8_t> readPixels(int* width, int* height) const;

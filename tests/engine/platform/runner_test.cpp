@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -76,6 +78,18 @@ TEST_F(RunnerTest, FailedLaunchOrQuitStopsTheRun) {
     EXPECT_EQ(runFrames(quitting, 3), 3);
     quitting.requestQuit();
     EXPECT_EQ(runFrames(quitting, 3), 0);
+}
+
+TEST_F(RunnerTest, TheBeforeFrameHookRunsOnceBeforeEachFrame) {
+    NullBackend backend;
+    ASSERT_TRUE(backend.open(BackendConfig()));
+    std::vector<uint64_t> framesSeen;
+    RunOptions options;
+    options.maxFrames = 4;
+    options.beforeFrame = [&] { framesSeen.push_back(Director::getInstance()->getTotalFrames()); };
+    EXPECT_EQ(runFrames(backend, options), 4);
+    const uint64_t first = framesSeen.empty() ? 0 : framesSeen.front();
+    EXPECT_EQ(framesSeen, (std::vector<uint64_t>{first, first + 1, first + 2, first + 3}));
 }
 
 } // namespace

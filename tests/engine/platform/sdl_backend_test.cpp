@@ -199,3 +199,61 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheRunCleanly) {
 }
 
 } // namespace
+
+namespace {
+
+
+
+TEST_F(SdlBackendTest, KeyPressesReachTheKeyHandlerOnceButNotWhileAFieldTypes) {
+    std::vector<int> keys;
+    backend.setKeyHandler([&](int key) { keys.push_back(key); });
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_2;
+    push(key);
+    key.key.repeat = 1; // held down: not a second press
+    push(key);
+    key.key.repeat = 0;
+    key.key.keysym.sym = SDLK_UP;
+    push(key);
+    backend.pollEvents();
+    EXPECT_EQ(keys, (std::vector<int>{SDLK_2, SDLK_UP}));
+
+    RecordingReceiver field;
+    ASSERT_TRUE(TextInputRouter::getInstance().attach(&field));
+    key.key.keysym.sym = SDLK_p;
+    push(key);
+    backend.pollEvents();
+    EXPECT_EQ(keys.size(), 2u);
+    TextInputRouter::getInstance().detach(&field);
+    backend.setKeyHandler(nullptr);
+}
+
+TEST_F(SdlBackendTest, AFixedStepRunGivesEveryFrameTheSameDeltaInAWindowToo) {
+    RunOptions options;
+    options.maxFrames = 3;
+    options.fixedDelta = 0.125f;
+    options.fixedStep = true;
+    director()->setAnimationInterval(0.001);
+    std::vector<float> deltas;
+    director()->getScheduler()->scheduleUpdate(&deltas, 0, false, [&](float dt) { deltas.push_back(dt); });
+    EXPECT_EQ(runFrames(backend, options), 3);
+    director()->getScheduler()->unscheduleUpdate(&deltas);
+    EXPECT_EQ(deltas, (std::vector<float>{0.125f, 0.125f, 0.125f}));
+}
+
+TEST(SdlBackendAspect, AResizedWindowKeepsTheDesignShapeLedByTheDimensionThatChangedMore) {
+    const engine::Size design(540, 960);
+    struct Case {
+        int previousWidth, previousHeight, width, height, wantWidth, wantHeight;
+    };
+    for (const Case& c : {Case{540, 960, 1080, 970, 1080, 1920}, Case{540, 960, 545, 480, 270, 480},
+                          Case{270, 480, 270, 480, 270, 480}}) {
+        int w = c.width, h = c.height;
+        SdlBackend::fitToAspect(c.previousWidth, c.previousHeight, design, &w, &h);
+        EXPECT_EQ(w, c.wantWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(h, c.wantHeight) << c.width << "x" << c.height;
+    }
+}
+
+} // namespace

@@ -169,10 +169,27 @@ TEST_P(ConfigureReaderAdvertEnd, ResumesTheGameAndPaysOnlyEndOfGameAdverts) {
     if (c.posted != nullptr) expected.push_back(std::string("post ") + c.posted);
     EXPECT_EQ(host.calls, expected);
 
-    // The state is kept: the host calling again pays again.
+    // The host reporting the same advert's end again resumes the game but pays nothing more.
     host.calls.clear();
     ConfigureReader::UnityAdsLater();
-    EXPECT_EQ(host.calls, expected);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"removeBarrier", "resumeMusic", "resumeScene"}));
+}
+
+TEST_F(ConfigureReaderTest, EachAdvertRequestPaysOnce) {
+    RecordingHost host;
+    ConfigureReader::setHost(&host);
+    ConfigureReader* reader = ConfigureReader::getInstance();
+    reader->adsUnderWay = 1;
+    int paid = 0;
+    for (int request = 0; request < 2; ++request) {
+        reader->setShowAdsState(2, 2);
+        ConfigureReader::UnityAdsLater();
+        ConfigureReader::UnityAdsLater();
+    }
+    for (const std::string& call : host.calls) paid += call == "post add_limited_coin" ? 1 : 0;
+    EXPECT_EQ(paid, 2);
+    EXPECT_EQ(reader->getAdsSource(), 1);
+    EXPECT_EQ(reader->getAdsAwardType(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(

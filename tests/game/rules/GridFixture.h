@@ -8,6 +8,7 @@
 // The fixture puts the playing scene's grid model in a known state (playing scene current,
 // 122.5 x 70 bricks, visible height 960, eight colours) with every stand-in registered.
 
+#include "GridNotation.h"
 #include "RulesStandIns.h"
 
 #include "manager/DataManager.h"
@@ -49,7 +50,5 @@ protected:
     ShopLayerStandIn shopLayer;
 };
 
-// One cell in the grid notation.
-std::string describeCell(const BrickData& cell);
 
 } // namespace rulestest

@@ -1,0 +1,75 @@
+#include "AppDelegate.h"
+
+#include "manager/DataManager.h"
+#include "manager/GameDataManager.h"
+#include "manager/SceneManager.h"
+#include "scene/GameConfigureHost.h"
+#include "scene/GameLayer.h"
+#include "scene/GameScene.h"
+#include "scene/GameScoreLayer.h"
+#include "scene/TavoLounch.h"
+#include "table/ExcelParser.h"
+#include "table/PlatformFuncImpl.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+
+void AppDelegate::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, engine::ResolutionPolicy::EXACT_FIT);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(FRAME_INTERVAL);
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    for (const char* folder : {"res", "data", "brick", "pic"}) files.addSearchPath(folder);
+
+    DataManager::seedRandomFromClock();
+    // The tables are read through the platform object from the folder, and the message
+    // table's file depends on the language: this order matters.
+    CT::ExcelParser::SetPath("data/");
+    GameDataManager::getInstance()->loadLocalLanguage(getCurrentLanguage());
+    CT::PlatformFuncImpl::install();
+    GameDataManager::getInstance()->parseConfigData();
+
+    GameConfigureHost::install();
+    SceneManager::getInstance();
+
+    engine::Scene* launch = TavoLounch::createScene();
+    if (launch == nullptr) {
+        engine::log("AppDelegate: the launch screen could not be made");
+        return false;
+    }
+    director->runWithScene(launch);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    // Only a game that is being played is paused; a lost game keeps its end sequence.
+    if (SceneManager::getInstance()->getSceneType() == SceneManager::SCENE_GAME) {
+        GameScene* game = GameScene::getCurrent();
+        if (game != nullptr && game->getGameLayer() != nullptr && game->getScoreLayer() != nullptr &&
+            !game->getGameLayer()->isGameOver())
+            game->getScoreLayer()->setPauseFlag(true);
+    }
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance().pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance().resumeBackgroundMusic();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A clock that moves by one frame step per frame, so that everything the game reads from the
+// clock (the grid's seed at game start, the shoot brick's colours at every shot) depends on the
+// frame number alone. Replays, the bot and the headless tests run games on it.
+
+#include "engine/base/Clock.h"
+
+#include <cstdint>
+
+class FrameClock final : public engine::Clock {
+public:
+    FrameClock(double startSeconds, float frameSeconds) : start_(startSeconds), step_(frameSeconds) {}
+    // start + frames x step, computed afresh each time so no rounding builds up.
+    double nowSeconds() const override { return start_ + static_cast<double>(frames_) * static_cast<double>(step_); }
+    void advanceFrame() { ++frames_; }
+    long frames() const { return frames_; }
+    double startSeconds() const { return start_; }
+    float frameSeconds() const { return step_; }
+
+private:
+    double start_;
+    float step_;
+    long frames_ = 0;
+};

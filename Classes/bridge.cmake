@@ -1,0 +1,31 @@
+# game_bridge: the calls into the Java host (NativeUtils, the call helpers, the analytics
+# bridge and UmengUtil), the functions the host calls back (exported under their JNI names)
+# and the JNI backend of the Java host. The desktop host (host/) is the other backend.
+# The JNI headers come from the JDK that also compiles the JVM test's Java classes: the one
+# whose javac is on the path, unless JAVA_HOME names another.
+find_package(Java 17 REQUIRED COMPONENTS Runtime Development)
+if(NOT DEFINED ENV{JAVA_HOME})
+  file(REAL_PATH ${Java_JAVAC_EXECUTABLE} game_javac)
+  get_filename_component(game_java_home ${game_javac} DIRECTORY)
+  get_filename_component(game_java_home ${game_java_home} DIRECTORY)
+  set(ENV{JAVA_HOME} ${game_java_home})
+endif()
+find_package(JNI REQUIRED)
+add_library(game_bridge STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/platform/JavaHost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform/JniCommon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform/NativeUtils.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform/MobClickCpp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform/UmengUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform/HostExports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform/jni/JniStrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform/jni/JniJavaHost.cpp
+)
+target_include_directories(game_bridge PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${JNI_INCLUDE_DIRS})
+target_link_libraries(game_bridge PUBLIC game_player game_common engine_base PRIVATE game_warnings)
+
+# game_native: the game's native library as the phone app's Java side loads it (and as the
+# desktop JVM test loads it). Every exported function must be in it, so the bridge goes in
+# whole, not only the parts something inside the library calls.
+add_library(game_native SHARED ${CMAKE_CURRENT_LIST_DIR}/platform/jni/JniOnLoad.cpp)
+target_link_libraries(game_native PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,game_bridge>" game_warnings)

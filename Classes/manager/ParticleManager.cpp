@@ -1,0 +1,84 @@
+#include "manager/ParticleManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/ParticleSystemQuad.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ParticleManager>& instanceSlot() {
+    static std::unique_ptr<ParticleManager> instance;
+    return instance;
+}
+
+// Read when the manager is made, in this order.
+const char* const kShippedFiles[] = {
+    "particle/blue.plist",     "particle/bomb.plist",       "particle/gray.plist",
+    "particle/life.plist",     "particle/pink.plist",       "particle/purple.plist",
+    "particle/red.plist",      "particle/salmonpink.plist", "particle/skyblue.plist",
+    "particle/yellow.plist",   "particle/skill_dld.plist",  "particle/skill_bigbomb.plist",
+};
+
+// The burst of each brick colour, by colour number.
+const char* const kColorFiles[] = {
+    "particle/skyblue.plist", "particle/pink.plist",       "particle/yellow.plist",
+    "particle/purple.plist",  "particle/salmonpink.plist", "particle/red.plist",
+    "particle/gray.plist",    "particle/blue.plist",
+};
+
+// The folder of a file name, with its slash ("particle/"), where a particle file's picture
+// may also lie.
+std::string folderOf(const std::string& fileName) {
+    const size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+} // namespace
+
+ParticleManager* ParticleManager::getInstance() {
+    auto& instance = instanceSlot();
+    if (!instance) instance.reset(new ParticleManager());
+    return instance.get();
+}
+
+void ParticleManager::destroyInstance() { instanceSlot().reset(); }
+
+const char* ParticleManager::getParticleFileByColor(int colorIndex) {
+    constexpr int kColors = static_cast<int>(sizeof kColorFiles / sizeof kColorFiles[0]);
+    if (colorIndex < 0 || colorIndex >= kColors) {
+        engine::log("ParticleManager: no burst for colour %d, using the sky-blue one", colorIndex);
+        return kColorFiles[0];
+    }
+    return kColorFiles[colorIndex];
+}
+
+ParticleManager::ParticleManager() {
+    for (const char* file : kShippedFiles) load(file);
+}
+
+const engine::PlistValue& ParticleManager::load(const std::string& fileName) {
+    auto found = dictionaries.find(fileName);
+    if (found != dictionaries.end()) return found->second;
+    ++fileReadCount;
+    // A file that cannot be read is logged by the reader and kept as the empty dictionary,
+    // so it is not read again on every burst.
+    return dictionaries.emplace(fileName, engine::loadPlistFile(fileName)).first->second;
+}
+
+engine::PlistValue ParticleManager::getValueMapByFileName(const std::string& fileName) {
+    return load(fileName);
+}
+
+engine::ParticleSystemQuad* ParticleManager::createParticle(const std::string& fileName, float x,
+                                                            float y) {
+    engine::ParticleSystemQuad* system =
+        engine::ParticleSystemQuad::create(load(fileName), folderOf(fileName));
+    if (system == nullptr) {
+        engine::log("ParticleManager: could not make the particle system of %s", fileName.c_str());
+        return nullptr;
+    }
+    system->setPosition(x, y);
+    system->setAutoRemoveOnFinish(true);
+    return system;
+}

@@ -1,0 +1,109 @@
+#include "manager/SimpleAudio.h"
+
+#include "manager/UserDataManager.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<SimpleAudio>& instanceSlot() {
+    // The audio player and the file search it uses must outlive the instance, whose
+    // destruction unloads the effects: statics go in the reverse order of their making, so
+    // both are made first.
+    engine::FileUtils::getInstance();
+    engine::AudioEngine::getInstance();
+    static std::unique_ptr<SimpleAudio> instance;
+    return instance;
+}
+
+// Files by sound number; index 0 is unused.
+const char* const kSoundFiles[] = {
+    "",
+    "sound/background.mp3",
+    "sound/click.mp3",
+    "sound/breakrecord.mp3",
+    "sound/shoot.mp3",
+    "sound/fall.mp3",
+    "sound/bomb.mp3",
+    "sound/celllife.mp3",
+    "sound/cellnone.mp3",
+    "sound/cellVorH.mp3",
+    "sound/cellother.mp3",
+    "sound/useSkill.mp3",
+    "sound/end.mp3",
+};
+
+bool isEffect(int type) {
+    return type >= SimpleAudio::AUDIO_CLICK && type <= SimpleAudio::AUDIO_USE_SKILL;
+}
+
+engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
+
+} // namespace
+
+SimpleAudio* SimpleAudio::getInstance() {
+    auto& instance = instanceSlot();
+    if (!instance) instance.reset(new SimpleAudio());
+    return instance.get();
+}
+
+void SimpleAudio::destroyInstance() { instanceSlot().reset(); }
+
+std::string SimpleAudio::fileOf(int type) {
+    if (type < AUDIO_BACKGROUND || type > AUDIO_END) return {};
+    return kSoundFiles[type];
+}
+
+SimpleAudio::SimpleAudio() {
+    // The end music is not preloaded: it plays once per game, after the loss.
+    audio().preloadBackgroundMusic(fileOf(AUDIO_BACKGROUND));
+    for (int type = AUDIO_CLICK; type <= AUDIO_USE_SKILL; ++type) audio().preloadEffect(fileOf(type));
+}
+
+SimpleAudio::~SimpleAudio() {
+    for (int type = AUDIO_CLICK; type <= AUDIO_USE_SKILL; ++type) audio().unloadEffect(fileOf(type));
+}
+
+void SimpleAudio::startMusic(MusicState state, int type) {
+    if (musicState == state) return;
+    musicState = state;
+    audio().stopBackgroundMusic();
+    audio().playBackgroundMusic(fileOf(type), true);
+}
+
+void SimpleAudio::playAudioEffect(int type) {
+    if (type == AUDIO_BACKGROUND) {
+        startMusic(MUSIC_BACKGROUND, type);
+    } else if (type == AUDIO_END) {
+        startMusic(MUSIC_END, type);
+    } else if (isEffect(type)) {
+        audio().playEffect(fileOf(type), false, 1.0f, 0.0f, 1.0f);
+    }
+}
+
+void SimpleAudio::pauseAudioEffect(int type) {
+    if (type == AUDIO_BACKGROUND) {
+        audio().pauseBackgroundMusic();
+    } else {
+        audio().stopAllEffects();
+    }
+}
+
+void SimpleAudio::resumeAudioEffect(int type) {
+    if (type == AUDIO_BACKGROUND) audio().resumeBackgroundMusic();
+}
+
+void SimpleAudio::setVolume(float music, float effects) {
+    backgroundVolume = music;
+    otherEffectVolume = effects;
+    loadVolume();
+    UserDataManager::getInstance()->setUserBackgroundAudioVolume(music);
+}
+
+void SimpleAudio::loadVolume() {
+    audio().setBackgroundMusicVolume(backgroundVolume);
+    audio().setEffectsVolume(otherEffectVolume);
+}

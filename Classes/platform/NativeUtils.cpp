@@ -1,0 +1,148 @@
+#include "platform/NativeUtils.h"
+
+#include "platform/AdvertCurtain.h"
+#include "platform/JniCommon.h"
+
+#include "engine/base/Log.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace {
+constexpr const char* kHost = NativeUtils::HOST_ACTIVITY_CLASS;
+IAdvertCurtain* installedCurtain = nullptr;
+} // namespace
+
+void setAdvertCurtain(IAdvertCurtain* curtain) { installedCurtain = curtain; }
+
+IAdvertCurtain* getAdvertCurtain() { return installedCurtain; }
+
+void NativeUtils::showToast(const std::string& text) {
+    jniCommonVoidCall("showToast", kHost, text.c_str());
+}
+
+void NativeUtils::onResultFeedback(bool ok) { jniCommonVoidCall("OnEndLoading", kHost, ok); }
+
+int NativeUtils::checkNet() { return jniCommonIntCall("checkNet", kHost, ""); }
+
+std::string NativeUtils::getImei() {
+    std::string imei = jniCommonStringCall("GetIemi", kHost); // Spelled as the game requires.
+    engine::log("NativeUtils::getImei() //// 1sIemi=%s", imei.c_str());
+    return imei;
+}
+
+// Spelled as the game requires.
+void NativeUtils::IsCanshowUnityAds() { jniCommonVoidCall("addVedioAdsCanShow", kHost); }
+
+void NativeUtils::showUnityAds() {
+    if (installedCurtain != nullptr) {
+        installedCurtain->raise();
+    } else {
+        engine::log("NativeUtils::showUnityAds: no advert curtain, the scene keeps running");
+    }
+    jniCommonVoidCall("addVedioAds", kHost); // Spelled as the game requires.
+}
+
+void NativeUtils::addAlarm(const std::string& text, int kind) {
+    jniCommonVoidCall("addAlarm", kHost, text.c_str(), kind);
+}
+
+void NativeUtils::delAlarm() {
+    for (int alarm = 1; alarm <= 3; ++alarm) delAlarm(alarm);
+}
+
+void NativeUtils::delAlarm(int id) { jniCommonVoidCall("delAlarm", kHost, id); }
+
+void NativeUtils::addLifeAlarm(const std::string& text, int kind) {
+    jniCommonVoidCall("addLifeAlarm", kHost, text.c_str(), kind);
+}
+
+void NativeUtils::addAlias(const std::string& text) { jniCommonVoidCall("addAlias", kHost, text.c_str()); }
+
+void NativeUtils::onAdHandle(const std::string& text) {
+    jniCommonVoidCall("OnAdHandle", kHost, text.c_str());
+}
+
+void NativeUtils::showAlert(const std::string& title, const std::string& text) {
+    jniCommonVoidCall("showAlert", kHost, title.c_str(), text.c_str());
+}
+
+void NativeUtils::rateHandle() { jniCommonVoidCall("OnRateHandle", kHost); }
+
+void NativeUtils::shareHandle(int a, int b) { jniCommonVoidCall("OnShareHandle", kHost, a, b); }
+
+// Spelled as the game requires.
+void NativeUtils::moreApp() { jniCommonVoidCall("OnMoregameHander", kHost); }
+
+// Spelled as the game requires.
+void NativeUtils::OpenFeedback() { jniCommonVoidCall("OnFeedbackHander", kHost); }
+
+// Spelled as the game requires.
+void NativeUtils::checkNewVersions() { jniCommonVoidCall("OnCheckNewVersionsHander", kHost); }
+
+void NativeUtils::unlockAchievement(const std::string& id) {
+    jniCommonVoidCall("unlockAchievement", kHost, id.c_str());
+}
+
+void NativeUtils::incrementAchievement(const std::string& id, int steps) {
+    jniCommonVoidCall("incrementAchievement", kHost, id.c_str(), steps);
+}
+
+void NativeUtils::showAchievements() { jniCommonVoidCall("showAchievements", kHost); }
+
+void NativeUtils::showLeaderboard(const std::string& id) {
+    jniCommonVoidCall("showLeaderboard", kHost, id.c_str());
+}
+
+void NativeUtils::signIn() { engine::log("NativeUtils::signIn()"); }
+
+bool NativeUtils::isSignedIn() { return false; }
+
+void NativeUtils::signOut() {}
+
+void NativeUtils::submitScore(const std::string&, long) {}
+
+void NativeUtils::showLeaderboards() {}
+
+void NativeUtils::rateAlert() {}
+
+void NativeUtils::startRecording() {}
+
+void NativeUtils::stopRecording() {}
+
+void NativeUtils::pauseRecording() {}
+
+void NativeUtils::resumeRecording() {}
+
+void NativeUtils::showEveryplaySharingModal() {}
+
+void NativeUtils::showEveryplay() {}
+
+namespace {
+// isspace takes an unsigned char value: bytes of UTF-8 text are negative as plain char.
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+} // namespace
+
+std::string& NativeUtils::Ltrim(std::string& text) {
+    std::size_t first = 0;
+    while (first < text.size() && isSpace(text[first])) ++first;
+    text.erase(0, first);
+    return text;
+}
+
+std::string& NativeUtils::Rtrim(std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0 && isSpace(text[end - 1])) --end;
+    text.erase(end);
+    return text;
+}
+
+std::string& NativeUtils::Trim(std::string& text) { return Rtrim(Ltrim(text)); }
+
+bool NativeUtils::isNum(const std::string& text) {
+    std::istringstream stream(text);
+    double value = 0;
+    if (!(stream >> value)) return false;
+    stream >> std::ws;
+    return stream.eof();
+}

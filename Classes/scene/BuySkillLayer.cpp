@@ -1,0 +1,635 @@
+#include "scene/BuySkillLayer.h"
+
+#include "data/Constant.h"
+#include "entity/Brick.h"
+#include "entity/CellAttr.h"
+#include "entity/MoveData.h"
+#include "manager/AnimaFrameManager.h"
+#include "manager/DataManager.h"
+#include "manager/GameDataManager.h"
+#include "manager/ParticleManager.h"
+#include "manager/SceneManager.h"
+#include "manager/SimpleAudio.h"
+#include "manager/SkillManager.h"
+#include "manager/UserDataManager.h"
+#include "platform/UmengUtil.h"
+#include "scene/GameSkillLayer.h"
+#include "scene/MyLabel.h"
+
+#include "engine/action/ActionCallFunc.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/action/ActionMove.h"
+#include "engine/action/ActionScale.h"
+#include "engine/action/ActionSequence.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Touch.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Animate.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kFont = "fonts/myfonts.TTF";
+constexpr int kClickSound = 2;
+constexpr int kFallSound = 5;
+
+std::string formatNumber(int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
+
+} // namespace
+
+BuySkillLayer::~BuySkillLayer() {
+    if (RulesOutlet::getInstance()->getShopLayer() == this) RulesOutlet::getInstance()->setShopLayer(nullptr);
+}
+
+bool BuySkillLayer::init() {
+    if (!engine::Layer::init()) return false;
+    // A fresh demonstration grid on every visit.
+    DataManager::getBuyScenInstance();
+    DataManager::destroyBuySceneDM();
+
+    dragging = false;
+    leaving = false;
+    touchAllowed = true;
+    demoSkill = -1;
+    readOwnedSkills();
+
+    const engine::Size visible = visibleSize();
+    auto* background = engine::LayerColor::create(engine::Color4B(47, 47, 47, 255), visible.width, visible.height);
+    background->setPosition(engine::Vec2::ZERO);
+    addChild(background, 0);
+    auto* topBand = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), visible.width, 100.0f);
+    topBand->setIgnoreAnchorPointForPosition(false);
+    topBand->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+    topBand->setPosition(engine::Vec2(visible.width / 2.0f, visible.height));
+    addChild(topBand, 1);
+
+    engine::Node* tree = engine::ui::LayoutLoader::createNode("BuySkillLayer.csb");
+    if (tree == nullptr) return false;
+    addChild(tree, 1);
+    homeButton = engine::ui::findWidget<engine::ui::Button>(tree, "home");
+    if (homeButton != nullptr) homeButton->addClickEventListener([this](engine::Ref*) { onHomeClicked(); });
+
+    coinLabel = MyLabel::createWithTTF(formatNumber(UserDataManager::getInstance()->getUserCoin()), kFont, 40);
+    if (coinLabel != nullptr) {
+        coinLabel->setIncreaseSpeed(20);
+        coinLabel->setEnlarge(true);
+        coinLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+        if (auto* coin = engine::ui::findWidget<engine::ui::ImageView>(tree, "Image_coin"))
+            coinLabel->setPosition(coin->getPosition() + engine::Vec2(coin->getContentSize().width / 2.0f + 10.0f, 0.0f));
+        addChild(coinLabel, 2);
+    }
+
+    buyButton = engine::ui::findWidget<engine::ui::Button>(tree, "buyBtn");
+    startButton = engine::ui::findWidget<engine::ui::Button>(tree, "startBtn");
+    if (buyButton != nullptr) buyButton->addClickEventListener([this](engine::Ref*) { onBuyClicked(); });
+    if (startButton != nullptr) startButton->addClickEventListener([this](engine::Ref*) { onStartClicked(); });
+
+    priceLabel = engine::Label::createWithTTF(formatNumber(skillPrice(1)), kFont, 40);
+    if (priceLabel != nullptr && buyButton != nullptr) {
+        priceLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+        if (auto* coin = engine::ui::findWidget<engine::ui::ImageView>(buyButton, "Image_coin"))
+            priceLabel->setPosition(coin->getPosition() + engine::Vec2(coin->getContentSize().width / 2.0f, 0.0f));
+        buyButton->addChild(priceLabel, 2);
+    }
+
+    initSkill();
+
+    auto* line = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), visible.width, 10.0f);
+    line->setPosition(engine::Vec2(0.0f, LINE_Y - 5.0f));
+    addChild(line, 1);
+
+    initBrickData();
+    showUseSkillWay(5, true);
+    scheduleUpdate();
+    return true;
+}
+
+void BuySkillLayer::onEnter() {
+    engine::Layer::onEnter();
+    RulesOutlet::getInstance()->setShopLayer(this);
+    // A stored choice outside the eight skills shows the first one.
+    int index = UserDataManager::getInstance()->getUserSkillIndex() - 1;
+    if (index < 0 || index >= SKILL_COUNT) index = 0;
+    scrollToIndex(index);
+}
+
+void BuySkillLayer::onExit() {
+    if (RulesOutlet::getInstance()->getShopLayer() == this) RulesOutlet::getInstance()->setShopLayer(nullptr);
+    engine::Layer::onExit();
+}
+
+void BuySkillLayer::setSkillBar(GameSkillLayer* bar) {
+    skillBar = bar;
+    // Random colours and added bombs end after a delay; the bar says when, and the carousel
+    // may be dragged again.
+    if (skillBar != nullptr) skillBar->setDemoFinishedCallback([this] { touchAllowed = true; });
+}
+
+void BuySkillLayer::readOwnedSkills() {
+    ownedSkills.clear();
+    UserDataManager::getInstance()->getBuiedSkillIndex(ownedSkills);
+}
+
+int BuySkillLayer::skillPrice(int id) {
+    SkillBaseData* table = GameDataManager::getInstance()->getSkillBaseData();
+    const _SkillProperty* skill = table != nullptr ? table->getSkillPropertyById(static_cast<uint8_t>(id)) : nullptr;
+    if (skill == nullptr) {
+        engine::log("BuySkillLayer: no skill %d in the skill table", id);
+        return 0;
+    }
+    return skill->coin;
+}
+
+// ---- carousel ----
+
+void BuySkillLayer::initSkill() {
+    for (engine::Sprite* icon : skillIcons) icon->removeFromParent();
+    skillIcons.clear();
+    iconRestPositions.clear();
+    const float middle = visibleSize().width / 2.0f;
+    for (int j = 0; j < SKILL_COUNT; ++j) {
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "skill_%d.png", j + 1);
+        engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(frame);
+        if (icon == nullptr) icon = engine::Sprite::create();
+        icon->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+        engine::Vec2 rest(middle + static_cast<float>(j) * ICON_SPACING, ICON_Y);
+        icon->setPosition(rest);
+        icon->setScale(ICON_SCALE);
+        addChild(icon);
+        skillIcons.push_back(icon);
+        iconRestPositions.push_back(rest);
+    }
+    if (nameLabel == nullptr) {
+        nameLabel = engine::Label::createWithTTF("", kFont, 40);
+        if (nameLabel != nullptr) {
+            nameLabel->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+            nameLabel->setPosition(engine::Vec2(middle, NAME_Y));
+            addChild(nameLabel, 3);
+        }
+    }
+}
+
+void BuySkillLayer::update(float) {
+    if (skillIcons.empty()) return;
+    const float half = visibleSize().width / 2.0f;
+    int candidate = 0;
+    float best = 0.0f;
+    for (size_t i = 0; i < skillIcons.size(); ++i) {
+        float d = std::fabs(skillIcons[i]->getPosition().x - half);
+        if (d < half) {
+            float f = 2.0f - d / half;
+            skillIcons[i]->setScale(f * ICON_SCALE);
+            if (f > best) {
+                best = f;
+                candidate = static_cast<int>(i);
+            }
+        } else {
+            skillIcons[i]->setScale(ICON_SCALE);
+        }
+    }
+    if (skillIcons.back()->getPosition().x < 0.0f) candidate = static_cast<int>(skillIcons.size()) - 1;
+    const int id = candidate + 1;
+
+    // Labels and pictures change only when what they show does: re-rendering a label costs.
+    SkillBaseData* table = GameDataManager::getInstance()->getSkillBaseData();
+    const _SkillProperty* skill = table != nullptr ? table->getSkillPropertyById(static_cast<uint8_t>(id)) : nullptr;
+    const int price = skill != nullptr ? skill->coin : 0;
+    if (nameLabel != nullptr && skill != nullptr && nameLabel->getString() != skill->name) nameLabel->setString(skill->name);
+    if (priceLabel != nullptr) {
+        std::string text = formatNumber(price);
+        if (priceLabel->getString() != text) priceLabel->setString(text);
+    }
+    if (buyButton != nullptr) {
+        // A purchase the player cannot afford stays pressable: it opens the pop-up.
+        bool affordable = UserDataManager::getInstance()->getUserCoin() >= price;
+        const int look = affordable ? 1 : 0;
+        if (buyButtonLook != look) {
+            buyButtonLook = look;
+            if (affordable) buyButton->setTouchEnabled(true);
+            buyButton->loadTextureNormal(affordable ? "btn.png" : "graybtn.png", engine::ui::TextureResType::PLIST);
+            buyButton->loadTexturePressed(affordable ? "btnp.png" : "graybtnp.png", engine::ui::TextureResType::PLIST);
+        }
+        bool owned = std::find(ownedSkills.begin(), ownedSkills.end(), id) != ownedSkills.end();
+        buyButton->setVisible(!owned);
+        if (startButton != nullptr) startButton->setVisible(owned);
+    }
+    selectedSkill = id;
+}
+
+void BuySkillLayer::doTouchBeganEvent(engine::Touch* touch) {
+    touchStart = touch->getLocation();
+    if (engine::Node* popup = getChildByTag(POPUP_TAG)) {
+        if (popup->getBoundingBox().containsPoint(touchStart)) return;
+        popup->setTag(-1); // closing: a new pop-up may open meanwhile
+        popup->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 0.0f),
+                                                  engine::RemoveSelf::create()));
+        return;
+    }
+    if (touchAllowed && touchStart.y <= LINE_Y) {
+        dragging = true;
+        // A scroll still under way must not fight the finger.
+        for (engine::Sprite* icon : skillIcons) icon->stopAllActions();
+    }
+}
+
+void BuySkillLayer::doTouchMovedEvent(engine::Touch* touch) {
+    if (!dragging) return;
+    const float dx = touch->getLocation().x - touchStart.x;
+    for (size_t i = 0; i < skillIcons.size(); ++i)
+        skillIcons[i]->setPosition(iconRestPositions[i] + engine::Vec2(dx, 0.0f));
+}
+
+void BuySkillLayer::doTouchEndedEvent(engine::Touch*) {
+    const float middle = visibleSize().width / 2.0f;
+    float nearest = 999999.0f;
+    int index = 0;
+    for (size_t i = 0; i < skillIcons.size(); ++i) {
+        iconRestPositions[i] = skillIcons[i]->getPosition();
+        float d = std::fabs(iconRestPositions[i].x - middle);
+        if (d < nearest) {
+            nearest = d;
+            index = static_cast<int>(i);
+        }
+    }
+    if (dragging) scrollToIndex(index);
+    dragging = false;
+}
+
+void BuySkillLayer::scrollToIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(skillIcons.size())) return;
+    const float middle = visibleSize().width / 2.0f;
+    for (size_t k = 0; k < skillIcons.size(); ++k) {
+        engine::Vec2 target(middle + static_cast<float>(static_cast<int>(k) - index) * ICON_SPACING, ICON_Y);
+        skillIcons[k]->stopAllActions();
+        skillIcons[k]->runAction(engine::MoveTo::create(SCROLL_SECONDS, target));
+        iconRestPositions[k] = target;
+    }
+    showUseSkillWay(index + 1, true);
+}
+
+// ---- buttons ----
+
+namespace {
+
+void stopActionsBelow(engine::Node* node) {
+    node->stopAllActions();
+    for (engine::Node* child : node->getChildren()) stopActionsBelow(child);
+}
+
+} // namespace
+
+void BuySkillLayer::stopDemonstration() {
+    leaving = true;
+    removeGuide();
+    stopActionsBelow(this);
+    if (skillBar != nullptr) stopActionsBelow(skillBar);
+}
+
+void BuySkillLayer::onHomeClicked() {
+    SimpleAudio::getInstance()->playAudioEffect(kClickSound);
+    stopDemonstration();
+    SceneManager::getInstance()->toWelcomeScene();
+}
+
+void BuySkillLayer::onBuyClicked() {
+    UmengUtil::BuySkillEvent();
+    SimpleAudio::getInstance()->playAudioEffect(kClickSound);
+    Constant::sType = SkillManager::fromIntToSkillType(selectedSkill);
+    const int price = skillPrice(selectedSkill);
+    UserDataManager* user = UserDataManager::getInstance();
+    const int coins = user->getUserCoin();
+    if (coins < price) {
+        popLockCoin(price - coins);
+        return;
+    }
+    if (coinLabel != nullptr) coinLabel->setScore(coins - price);
+    user->setUserCoin(coins - price);
+    user->buySkillByIndex(selectedSkill);
+    readOwnedSkills();
+}
+
+void BuySkillLayer::onStartClicked() {
+    SimpleAudio::getInstance()->playAudioEffect(kClickSound);
+    SceneManager* scenes = SceneManager::getInstance();
+    scenes->setSceneType(SceneManager::SCENE_GAME);
+    stopDemonstration();
+    engine::log("isChangeScene=======SET_TRUE");
+    if (std::find(ownedSkills.begin(), ownedSkills.end(), selectedSkill) != ownedSkills.end()) {
+        Constant::sType = SkillManager::fromIntToSkillType(selectedSkill);
+        UserDataManager::getInstance()->setUserSkillIndex(selectedSkill);
+    }
+    scenes->setNextSceneType(SceneManager::SCENE_GAME);
+    scenes->toGameScene();
+}
+
+void BuySkillLayer::popLockCoin(int need) {
+    // One pop-up at a time: a second press replaces the first.
+    if (engine::Node* open = getChildByTag(POPUP_TAG)) open->removeFromParent();
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("popwindowbg.png");
+    engine::Size size = frame != nullptr ? frame->getOriginalSize() : engine::Size(400.0f, 200.0f);
+    const engine::Size visible = visibleSize();
+    auto* popup = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), size.width, size.height);
+    popup->setIgnoreAnchorPointForPosition(false);
+    popup->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    popup->setPosition(engine::Director::getInstance()->getVisibleOrigin() +
+                       engine::Vec2(visible.width / 2.0f, visible.height / 2.0f));
+    addChild(popup, 20, POPUP_TAG);
+    const engine::Vec2 centre(size.width / 2.0f, size.height / 2.0f);
+    if (frame != nullptr) {
+        engine::Sprite* background = engine::Sprite::createWithSpriteFrame(frame);
+        background->setPosition(centre);
+        popup->addChild(background, 0);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "NEED %d COIN CAN BUY", need);
+    if (auto* label = engine::Label::createWithTTF(text, kFont, 35)) {
+        label->setPosition(centre);
+        popup->addChild(label, 1);
+    }
+    popup->setScale(0.0f);
+    popup->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f)));
+}
+
+// ---- demonstration grid ----
+
+engine::Vec2 BuySkillLayer::demoPosition(int row, int col) const {
+    return DataManager::getBuyScenInstance()->calPosition(row, col, false, false) + engine::Vec2(0.0f, DEMO_LIFT);
+}
+
+Brick* BuySkillLayer::getDemoBrick(int row, int col) const {
+    if (row < 0 || row >= static_cast<int>(demoBricks.size())) return nullptr;
+    if (col < 0 || col >= static_cast<int>(demoBricks[row].size())) return nullptr;
+    return demoBricks[row][col];
+}
+
+Brick* BuySkillLayer::makeDemoBrick(int row, int col, const engine::Vec2& position) {
+    DataManager* dm = DataManager::getBuyScenInstance();
+    BrickData* drawn = dm->getBrickDrawData()[row][col].get();
+    Brick* brick = Brick::createWithData(drawn, false);
+    if (brick == nullptr) return nullptr;
+    brick->setPosition(position);
+    brick->setRowIndex(row);
+    brick->setColIndex(col);
+    drawn->setRow(row);
+    drawn->setCol(col);
+    drawn->setPosition(position);
+    if (BrickData* actual = dm->getBrickActualData()[row][col].get()) {
+        actual->setRow(row);
+        actual->setCol(col);
+        actual->setPosition(position);
+    }
+    addChild(brick, 0);
+    demoBricks[row][col] = brick;
+    return brick;
+}
+
+void BuySkillLayer::initBrickData() {
+    DataManager* dm = DataManager::getBuyScenInstance();
+    dm->setCurrLevel(1);
+    dm->addLevel();
+    dm->setRowCount(DEMO_ROWS);
+    dm->setColCount(DEMO_COLS);
+    Constant::INIT_COL = DEMO_COLS;
+
+    // Bricks as wide as four columns of the window allow, keeping their proportion.
+    const float windowWidth = engine::Director::getInstance()->getWinSize().width;
+    const float width = (windowWidth - 2.0f * Constant::EDGE_WIDTH - 3.0f * Constant::GAP_WIDTH) / 4.0f;
+    Constant::BRICKHEIGHT *= width / Constant::BRICKWIDTH;
+    Constant::BRICKWIDTH = width;
+    Constant::LIFE_LINE_PY = 0.0f;
+
+    dm->initBrickData(true);
+    demoBricks.assign(DEMO_ROWS, std::vector<Brick*>(DEMO_COLS, nullptr));
+    BrickGrid& drawn = dm->getBrickDrawData();
+    for (int r = 0; r < DEMO_ROWS; ++r)
+        for (int c = 0; c < DEMO_COLS; ++c)
+            if (!isEmptyCell(drawn[r][c].get())) makeDemoBrick(r, c, demoPosition(r, c));
+}
+
+void BuySkillLayer::resetBrickData() {
+    DataManager* dm = DataManager::getBuyScenInstance();
+    const SpecialWeights weights = dm->specialWeights(dm->getCurrLevel());
+    BrickGrid& actual = dm->getBrickActualData();
+    for (int r = 0; r < dm->getRowCount(); ++r)
+        for (int c = 0; c < dm->getColCount(); ++c)
+            if (isEmptyCell(actual[r][c].get()))
+                dm->createSystemBrick(actual, r, c, weights, -1, BrickData::CELL_NONE, true);
+    drawBrick(0.0f);
+}
+
+void BuySkillLayer::drawBrick(float) {
+    // After start is pressed, late effect callbacks during the fade change nothing.
+    if (leaving) return;
+    engine::log("isChangeScene=======NOT_TRUE");
+    DataManager* dm = DataManager::getBuyScenInstance();
+    BrickGrid& actual = dm->getBrickActualData();
+    BrickGrid& drawn = dm->getBrickDrawData();
+    const int rows = std::min<int>(dm->getRowCount(), static_cast<int>(demoBricks.size()));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < dm->getColCount() && c < static_cast<int>(demoBricks[r].size()); ++c) {
+            if (actual[r][c] == nullptr || drawn[r][c] == nullptr) continue;
+            drawn[r][c]->copy(*actual[r][c]);
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < dm->getColCount() && c < static_cast<int>(demoBricks[r].size()); ++c) {
+            BrickData* cell = drawn[r][c].get();
+            Brick*& brick = demoBricks[r][c];
+            if (isEmptyCell(cell)) {
+                if (brick != nullptr) brick->removeFromParent();
+                brick = nullptr;
+                continue;
+            }
+            const engine::Vec2 position = demoPosition(r, c);
+            if (brick == nullptr) {
+                engine::log("create_brick");
+                if (makeDemoBrick(r, c, position) == nullptr) continue;
+            }
+            engine::log("no_create_brick");
+            cell->setPosition(position);
+            if (actual[r][c] != nullptr) actual[r][c]->setPosition(position);
+            brick->setData(cell);
+            brick->setPosition(position);
+        }
+    }
+}
+
+void BuySkillLayer::removeGuide() {
+    if (engine::Node* guide = getChildByTag(GUIDE_TAG)) guide->removeFromParent();
+}
+
+void BuySkillLayer::showUseSkillWay(int type, bool onlyIfNew) {
+    if (leaving || (onlyIfNew && type == demoSkill)) return;
+    demoSkill = type;
+    removeGuide();
+    resetBrickData();
+    // The skills aimed at a column (the odd ones) show the column's edges.
+    if (type >= 1 && type <= SKILL_COUNT) showFingerAnimation(type % 2 == 1, type);
+}
+
+void BuySkillLayer::showFingerAnimation(bool withLines, int type) {
+    auto* guide = engine::Layer::create();
+    guide->setPosition(engine::Vec2::ZERO);
+    addChild(guide, 20, GUIDE_TAG);
+    DataManager* dm = DataManager::getBuyScenInstance();
+    const engine::Vec2 cell = dm->calPosition(0, 1, false, false);
+
+    if (engine::SpriteFrame* dot = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("baseline.png")) {
+        auto* batch = engine::SpriteBatchNode::createWithTexture(dot->getTexture(), 29);
+        batch->setPosition(engine::Vec2::ZERO);
+        guide->addChild(batch);
+        if (withLines) {
+            const engine::Vec2 base = cell + engine::Vec2(0.0f, DEMO_LIFT - 110.0f);
+            for (int i = 0; i < 2; ++i) {
+                for (int j = 0; j <= 12; ++j) {
+                    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(dot);
+                    sprite->setAnchorPoint(engine::Vec2(1.0f - static_cast<float>(i), 0.5f));
+                    sprite->setPosition(engine::Vec2(base.x + static_cast<float>(i) * Constant::BRICKWIDTH,
+                                                     base.y + static_cast<float>(j) * 30.0f));
+                    batch->addChild(sprite);
+                }
+            }
+        }
+    }
+    engine::Sprite* finger = engine::Sprite::createWithSpriteFrameName("finger.png");
+    if (finger == nullptr) finger = engine::Sprite::create();
+    finger->setPosition(cell + engine::Vec2(Constant::BRICKWIDTH / 2.0f, DEMO_LIFT));
+    guide->addChild(finger, 20);
+    engine::FiniteTimeAction* slide = nullptr;
+    if (engine::Animate* stored = AnimaFrameManager::getInstance()->getAnimate("huadong_")) slide = stored->clone();
+    else slide = engine::DelayTime::create(0.8f);
+    finger->runAction(engine::Sequence::create(
+        slide, engine::CallFunc::create([this, withLines, type] { fingerFinishCallback(withLines, type); })));
+}
+
+void BuySkillLayer::fingerFinishCallback(bool, int type) {
+    showSkillEffect(type, engine::Vec2(SKILL_POINT_X, SKILL_POINT_Y));
+    if (selectedSkill != type) return;
+    // Again after a pause, for as long as the skill stays selected.
+    runAction(engine::Sequence::create(engine::DelayTime::create(REPEAT_SECONDS), engine::CallFunc::create([this, type] {
+        if (selectedSkill == type) showUseSkillWay(type, false);
+    })));
+}
+
+void BuySkillLayer::showSkillEffect(int type, const engine::Vec2& point) {
+    if (leaving) return;
+    touchAllowed = false;
+    DataManager* dm = DataManager::getBuyScenInstance();
+    const int col = dm->calCol(point.x);
+    if (skillBar == nullptr) {
+        engine::log("BuySkillLayer: no skill bar to demonstrate skill %d", type);
+        touchAllowed = true;
+        removeGuide();
+        return;
+    }
+    switch (type) {
+    case 1: skillBar->doHCancellate(dm, col, true); break;
+    case 2: skillBar->doRCancellate(dm, true); break;
+    case 3: {
+        int row = 0;
+        BrickGrid& actual = dm->getBrickActualData();
+        for (int r = 0; r < dm->getRowCount(); ++r) {
+            if (col >= 0 && col < dm->getColCount() && !isEmptyCell(actual[r][col].get())) {
+                row = r;
+                break;
+            }
+        }
+        skillBar->doBombCancellate(dm, row, col, true);
+        break;
+    }
+    case 4: skillBar->doRandomColor(dm, true); break;
+    case 5: skillBar->doVCancellate(dm, col, true); break;
+    case 6: skillBar->doAddBomb(dm, true); break;
+    case 7: skillBar->doHDoubleCancellate(dm, col, true); break;
+    case 8: skillBar->doBigBombCancellate(dm, true); break;
+    default: touchAllowed = true; break;
+    }
+    removeGuide();
+}
+
+void BuySkillLayer::useSkillCompelet(int shot) {
+    drawBrick(0.0f);
+    auto& byShot = DataManager::getBuyScenInstance()->getCellAttrsByShot();
+    auto found = byShot.find(shot);
+    if (found != byShot.end()) {
+        for (const CellAttr& cell : found->second) showEffect(cell);
+        byShot.erase(found);
+    }
+    touchAllowed = true;
+    moveBrick(shot);
+}
+
+void BuySkillLayer::showEffect(const CellAttr& cell) {
+    const char* file = nullptr;
+    if (cell.triggeredFrom == BrickData::CELL_BOMB) file = "particle/bomb.plist";
+    else if (cell.colorIndex >= 0 && cell.colorIndex <= 7) file = ParticleManager::getParticleFileByColor(cell.colorIndex);
+    // A cell without a colour of the eight has no burst of its own.
+    if (file == nullptr) return;
+    engine::ParticleSystemQuad* burst = ParticleManager::getInstance()->createParticle(
+        file, cell.position.x + Constant::BRICKWIDTH / 2.0f, cell.position.y + Constant::BRICKHEIGHT / 2.0f);
+    if (burst == nullptr) return;
+    // The scene, not the fade that may be running around it.
+    engine::Node* host = getParent() != nullptr ? getParent() : this;
+    host->addChild(burst, 20);
+}
+
+void BuySkillLayer::moveBrick(int) {
+    DataManager* dm = DataManager::getBuyScenInstance();
+    BrickGrid& actual = dm->getBrickActualData();
+    const int rows = dm->getRowCount();
+    const int cols = dm->getColCount();
+    std::vector<MoveData> moves;
+    for (int r = rows - 2; r >= 0; --r) {
+        for (int c = 0; c < cols; ++c) {
+            if (isEmptyCell(actual[r][c].get()) || !isEmptyCell(actual[r + 1][c].get())) continue;
+            int k = r + 1;
+            while (k + 1 < rows && isEmptyCell(actual[k + 1][c].get())) ++k;
+            const int d = k - r;
+            for (int m = r; m >= 0; --m) {
+                if (isEmptyCell(actual[m][c].get())) continue;
+                MoveData move;
+                move.row = m;
+                move.col = c;
+                move.target = demoPosition(m + d, c);
+                moves.push_back(move);
+            }
+        }
+    }
+    if (moves.empty()) return;
+    dm->setCancelling(true);
+    bool settleScheduled = false;
+    for (const MoveData& move : moves) {
+        Brick* brick = getDemoBrick(move.row, move.col);
+        if (brick == nullptr) continue;
+        auto* slide = engine::MoveTo::create(0.15f, move.target);
+        if (settleScheduled) {
+            brick->runAction(slide);
+            continue;
+        }
+        settleScheduled = true;
+        brick->runAction(engine::Sequence::create(slide, engine::DelayTime::create(0.2f), engine::CallFunc::create([this] {
+            SimpleAudio::getInstance()->playAudioEffect(kFallSound);
+            DataManager* model = DataManager::getBuyScenInstance();
+            model->reconstructData(model->getBrickActualData(), true);
+            drawBrick(0.0f);
+        })));
+    }
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The skill shop: a carousel of the eight skill icons that the player drags with a finger (the
+// icon nearest the middle is the selected skill, shown with its name and price and a buy or a
+// start button), the player's coins, the pop-up that tells how many coins a purchase lacks,
+// and above the carousel a small demonstration grid of 4 x 5 bricks on which the selected
+// skill plays again and again: a guide finger slides, the skill fires through the same grid
+// rules and skill bar effects as in a game, the cancelled bricks burst and the rest close up.
+//
+// The demonstration grid is the shop's own grid model (DataManager::getBuyScenInstance),
+// drawn 600 points above the grid model's positions. The grid rules report back to this layer
+// (useSkillCompelet, drawBrick) through RulesOutlet while the shop is the current scene.
+//
+// Lives in BuySkillScene, which routes the touches here and holds the skill bar. Ownership as
+// any engine layer; the demo-brick sprites are children of the layer. Main thread only.
+
+#include "manager/RulesOutlet.h"
+
+#include "engine/core/Layer.h"
+
+#include <vector>
+
+class Brick;
+struct CellAttr;
+class GameSkillLayer;
+class MyLabel;
+
+namespace engine {
+class Label;
+class Sprite;
+class Touch;
+namespace ui {
+class Button;
+}
+} // namespace engine
+
+class BuySkillLayer : public engine::Layer, public IRulesShopLayer {
+public:
+    static constexpr int SKILL_COUNT = 8;
+    // Carousel: icons' bottom centres at this height, this far apart; the name label hangs from
+    // NAME_Y. Drags start only at or below the separating line.
+    static constexpr float ICON_Y = 290.0f;
+    static constexpr float ICON_SPACING = 150.0f;
+    static constexpr float ICON_SCALE = 0.4f;
+    static constexpr float NAME_Y = 250.0f;
+    static constexpr float LINE_Y = 460.0f;
+    static constexpr float SCROLL_SECONDS = 0.1f;
+    // The demonstration grid: its size and how far above the grid model's positions it is drawn.
+    static constexpr int DEMO_ROWS = 5;
+    static constexpr int DEMO_COLS = 4;
+    static constexpr float DEMO_LIFT = 600.0f;
+    // Tags of the coin pop-up and of the guide overlay.
+    static constexpr int POPUP_TAG = 101;
+    static constexpr int GUIDE_TAG = 10011;
+    // Where the demonstration fires each skill, and the wait before it plays again.
+    static constexpr float SKILL_POINT_X = 195.0f;
+    static constexpr float SKILL_POINT_Y = 581.0f;
+    static constexpr float REPEAT_SECONDS = 2.0f;
+
+    ENGINE_CREATE_FUNC(BuySkillLayer)
+    bool init() override;
+    ~BuySkillLayer() override;
+    // Scrolls to the chosen skill, and registers with the rules' outlet as the shop.
+    void onEnter() override;
+    void onExit() override;
+    // The carousel's scaling and the selected skill's name, price and buttons.
+    void update(float dt) override;
+
+    // The skill bar the demonstration fires through (the scene's, kept hidden).
+    void setSkillBar(GameSkillLayer* bar);
+
+    // Touches, from the scene's listener: carousel dragging and closing of the coin pop-up.
+    void doTouchBeganEvent(engine::Touch* touch);
+    void doTouchMovedEvent(engine::Touch* touch);
+    void doTouchEndedEvent(engine::Touch* touch);
+
+    // From the grid rules while the shop is current: a demonstration cancellation (shot 1)
+    // has been applied: show it and close the gaps.
+    void useSkillCompelet(int shot) override;
+    // Redraws the demonstration grid from its data (dt is not used).
+    void drawBrick(float dt) override;
+
+    // The pop-up that tells how many coins are missing.
+    void popLockCoin(int need);
+    // Moves icon i to the middle (the others beside it) and demonstrates its skill if it is
+    // not the one demonstrated now.
+    void scrollToIndex(int index);
+
+    int getSelectedSkill() const { return selectedSkill; }
+    int getDemoSkill() const { return demoSkill; }
+    bool isTouchAllowed() const { return touchAllowed; }
+    void setTouchAllowed(bool allowed) { touchAllowed = allowed; }
+    bool isDragging() const { return dragging; }
+    bool isLeaving() const { return leaving; }
+    const std::vector<engine::Sprite*>& getSkillIcons() const { return skillIcons; }
+    engine::ui::Button* getBuyButton() const { return buyButton; }
+    engine::ui::Button* getStartButton() const { return startButton; }
+    engine::ui::Button* getHomeButton() const { return homeButton; }
+    MyLabel* getCoinLabel() const { return coinLabel; }
+    engine::Label* getNameLabel() const { return nameLabel; }
+    engine::Label* getPriceLabel() const { return priceLabel; }
+    // The sprite of demonstration cell (row, col), or null where the cell is empty.
+    Brick* getDemoBrick(int row, int col) const;
+
+private:
+    void initSkill();
+    void initBrickData();
+    void resetBrickData();
+    void showUseSkillWay(int type, bool onlyIfNew);
+    void showFingerAnimation(bool withLines, int type);
+    void fingerFinishCallback(bool withLines, int type);
+    void showSkillEffect(int type, const engine::Vec2& point);
+    void showEffect(const CellAttr& cell);
+    void moveBrick(int shot);
+    void removeGuide();
+    // The player leaves the shop: the demonstration stops where it is, so that nothing of it
+    // (a late skill effect, a repeat) runs on during the fade and draws random numbers the
+    // next scene relies on.
+    void stopDemonstration();
+
+    void onHomeClicked();
+    void onBuyClicked();
+    void onStartClicked();
+
+    // The price of a skill (0 with a log line when the table lacks it).
+    static int skillPrice(int id);
+    // Where demonstration cell (row, col) is drawn.
+    engine::Vec2 demoPosition(int row, int col) const;
+    // Makes the sprite of a drawn record and puts it on the layer.
+    Brick* makeDemoBrick(int row, int col, const engine::Vec2& position);
+    void readOwnedSkills();
+
+    std::vector<engine::Sprite*> skillIcons; // children of the layer
+    std::vector<engine::Vec2> iconRestPositions;
+    engine::Vec2 touchStart;
+    engine::Label* nameLabel = nullptr;
+    engine::ui::Button* buyButton = nullptr;
+    engine::ui::Button* startButton = nullptr;
+    engine::ui::Button* homeButton = nullptr;
+    engine::Label* priceLabel = nullptr;
+    MyLabel* coinLabel = nullptr;
+    int selectedSkill = 1;
+    std::vector<std::vector<Brick*>> demoBricks; // children of the layer, or null
+    bool leaving = false;
+    std::vector<int> ownedSkills;
+    bool dragging = false;
+    bool touchAllowed = true;
+    int demoSkill = -1;
+    // Which pictures the buy button shows: -1 none set yet, 0 grey, 1 normal.
+    int buyButtonLook = -1;
+    GameSkillLayer* skillBar = nullptr; // a sibling in the scene, which outlives this layer's use
+};

@@ -1,0 +1,76 @@
+#include "scene/GameConfigureHost.h"
+
+#include "manager/SimpleAudio.h"
+#include "manager/UserDataManager.h"
+#include "platform/NativeUtils.h"
+#include "scene/BarrierLayer.h"
+
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
+
+GameConfigureHost& GameConfigureHost::getInstance() {
+    static GameConfigureHost host;
+    return host;
+}
+
+GameConfigureHost& GameConfigureHost::install() {
+    GameConfigureHost& host = getInstance();
+    ConfigureReader::setHost(&host);
+    setAdvertCurtain(&host);
+    return host;
+}
+
+void GameConfigureHost::raise() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) {
+        engine::log("GameConfigureHost: no running scene to cover for the advert");
+    } else if (scene->getChildByTag(BarrierLayer::ADS_BARRIER_TAG) == nullptr) {
+        // One barrier, however many adverts are asked for before the first one ends.
+        scene->addChild(BarrierLayer::create(), BarrierLayer::ADS_BARRIER_Z, BarrierLayer::ADS_BARRIER_TAG);
+    }
+    SimpleAudio::getInstance()->pauseAudioEffect(SimpleAudio::AUDIO_BACKGROUND);
+    if (scene != nullptr) scene->pause();
+}
+
+void GameConfigureHost::removeAdsBarrier() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return;
+    if (scene->getChildByTag(BarrierLayer::ADS_BARRIER_TAG) != nullptr) {
+        scene->removeChildByTag(BarrierLayer::ADS_BARRIER_TAG);
+    }
+}
+
+void GameConfigureHost::resumeBackgroundMusic() {
+    SimpleAudio::getInstance()->resumeAudioEffect(SimpleAudio::AUDIO_BACKGROUND);
+}
+
+void GameConfigureHost::resumeRunningScene() {
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->resume();
+}
+
+void GameConfigureHost::postNotification(const std::string& name) {
+    engine::NotificationCenter::getInstance()->postNotification(name);
+}
+
+void GameConfigureHost::delAlarm(int id) { NativeUtils::delAlarm(id); }
+
+void GameConfigureHost::addAlarm(const std::string& name, int id) { NativeUtils::addAlarm(name, id); }
+
+std::string GameConfigureHost::getMySelfName() {
+    if (nameSource) return nameSource();
+    return UserDataManager::getInstance()->getUserName();
+}
+
+void GameConfigureHost::runAfterDelay(float seconds, std::function<void()> work) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) {
+        engine::log("GameConfigureHost: no running scene to wait on; running the work now");
+        work();
+        return;
+    }
+    scene->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                              engine::CallFunc::create(std::move(work))));
+}

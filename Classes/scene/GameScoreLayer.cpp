@@ -1,0 +1,129 @@
+#include "scene/GameScoreLayer.h"
+
+#include "data/Constant.h"
+#include "manager/DataManager.h"
+#include "manager/ScoreManager.h"
+#include "manager/SimpleAudio.h"
+#include "scene/MyLabel.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+constexpr const char* FONT = "fonts/myfonts.TTF";
+constexpr float STRIP_HEIGHT = 80.0f;
+constexpr uint8_t STRIP_OPACITY = 150;
+constexpr uint8_t OVERLAY_OPACITY = 180;
+constexpr int OVERLAY_Z = 21;
+constexpr float SCORE_TICK = 0.1f;
+} // namespace
+
+bool GameScoreLayer::init() {
+    if (!engine::Layer::init()) return false;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+
+    engine::LayerColor* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, STRIP_OPACITY), win.width, STRIP_HEIGHT);
+    strip->setIgnoreAnchorPointForPosition(false);
+    strip->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    strip->setPosition(win.width / 2, win.height - STRIP_HEIGHT / 2);
+    addChild(strip);
+
+    if (engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("coin.png")) {
+        coin->setPosition(50, 40);
+        coin->setScale(0.8f);
+        strip->addChild(coin);
+    }
+
+    coinLabel_ = MyLabel::createWithTTF("0", FONT, 40);
+    if (coinLabel_ != nullptr) {
+        coinLabel_->setIncreaseSpeed(1);
+        coinLabel_->setEnlarge(false);
+        coinLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
+        coinLabel_->setPosition(100, 40);
+        coinLabel_->setString(std::to_string(ScoreManager::getInstance()->getCoin()));
+        coinLabel_->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
+        strip->addChild(coinLabel_);
+    }
+
+    scoreLabel_ = MyLabel::createWithTTF("0", FONT, 50);
+    if (scoreLabel_ != nullptr) {
+        scoreLabel_->setIncreaseSpeed(Constant::BASE_SCORE_SPEED_DEFAULT);
+        scoreLabel_->setEnlarge(true);
+        scoreLabel_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        scoreLabel_->setPosition(win.width / 2, STRIP_HEIGHT / 2);
+        scoreLabel_->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
+        strip->addChild(scoreLabel_);
+    }
+
+    pauseButton_ = engine::ui::Button::create("pause.png", "pause.png", "pause.png", engine::ui::TextureResType::PLIST);
+    if (pauseButton_ != nullptr) {
+        pauseButton_->setPosition(engine::Vec2(500, 40));
+        pauseButton_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        pauseButton_->addTouchEventListener(
+            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { pauseBtnTouchEvent(sender, type); });
+        strip->addChild(pauseButton_, 1);
+    }
+    schedule(&GameScoreLayer::updateScore, SCORE_TICK);
+    return true;
+}
+
+void GameScoreLayer::updateScore(float dt) {
+    DataManager* dm = DataManager::getGameScenInstance();
+    ScoreManager* score = ScoreManager::getInstance();
+    if (!dm->isCancelling() && !pauseFlag_) score->addComboIntervalTime(dt);
+    if (coinLabel_ != nullptr) coinLabel_->setScore(score->getCoin());
+    if (scoreLabel_ != nullptr) scoreLabel_->setScore(score->getScore());
+}
+
+void GameScoreLayer::pauseBtnTouchEvent(engine::Ref* /*sender*/, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+    setPauseFlag(!pauseFlag_);
+}
+
+void GameScoreLayer::setPauseButtonTouchEnabled(bool enabled) {
+    if (pauseButton_ != nullptr) pauseButton_->setTouchEnabled(enabled);
+}
+
+void GameScoreLayer::setPauseFlag(bool p) {
+    if (p == pauseFlag_) return;
+    pauseFlag_ = p;
+    SimpleAudio* audio = SimpleAudio::getInstance();
+    audio->playAudioEffect(SimpleAudio::AUDIO_CLICK);
+    const char* picture = p ? "resume.png" : "pause.png";
+    if (pauseButton_ != nullptr) {
+        pauseButton_->loadTextures(picture, picture, picture, engine::ui::TextureResType::PLIST);
+    }
+    if (p) {
+        audio->pauseAudioEffect(SimpleAudio::AUDIO_BACKGROUND);
+        if (playingLayer_ != nullptr) playingLayer_->pause();
+        addPauseOverlay();
+    } else {
+        audio->resumeAudioEffect(SimpleAudio::AUDIO_BACKGROUND);
+        if (playingLayer_ != nullptr) playingLayer_->resume();
+        // The overlay sits on this strip's scene, which is not the Director's running scene
+        // while scenes switch.
+        if (engine::Node* scene = getScene()) scene->removeChildByTag(PAUSE_OVERLAY_TAG);
+    }
+}
+
+void GameScoreLayer::addPauseOverlay() {
+    engine::Node* scene = getScene();
+    if (scene == nullptr) return;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::LayerColor* overlay =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, OVERLAY_OPACITY), visible.width, visible.height);
+    engine::ui::Button* resume =
+        engine::ui::Button::create("continue.png", "continuep.png", "", engine::ui::TextureResType::PLIST);
+    if (resume != nullptr) {
+        resume->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+        resume->addTouchEventListener(
+            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { pauseBtnTouchEvent(sender, type); });
+        overlay->addChild(resume);
+    }
+    scene->addChild(overlay, OVERLAY_Z, PAUSE_OVERLAY_TAG);
+}

@@ -1,0 +1,132 @@
+#include "scene/WelcomeLayer.h"
+
+#include "manager/AnimaFrameManager.h"
+#include "manager/SceneManager.h"
+#include "manager/SimpleAudio.h"
+#include "manager/UserDataManager.h"
+
+#include "engine/action/ActionRepeat.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Animate.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+
+namespace {
+
+// Below this the music counts as off.
+constexpr float kMusicOffVolume = 0.0001f;
+constexpr int kClickSound = 2;
+
+// Runs a copy of the named stored animation on the node forever; nothing when it is missing.
+void runAnimationForever(engine::Node* node, const char* name) {
+    engine::Animate* stored = AnimaFrameManager::getInstance()->getAnimate(name);
+    if (stored == nullptr) {
+        engine::log("WelcomeLayer: no animation %s", name);
+        return;
+    }
+    node->runAction(engine::RepeatForever::create(stored->clone()));
+}
+
+void showMusicPictures(engine::ui::Button* button, bool musicOn) {
+    if (button == nullptr) return;
+    button->loadTextureNormal(musicOn ? "on.png" : "off.png");
+    button->loadTexturePressed(musicOn ? "off.png" : "on.png");
+}
+
+} // namespace
+
+bool WelcomeLayer::init() {
+    if (!engine::Layer::init()) return false;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+
+    auto* background = engine::LayerColor::create(engine::Color4B(47, 47, 47, 255), visible.width, visible.height);
+    background->setPosition(engine::Vec2::ZERO);
+    addChild(background, 0);
+
+    engine::Node* tree = engine::ui::LayoutLoader::createNode("WelcomeLayer.csb");
+    if (tree == nullptr) return false;
+    addChild(tree, 1);
+
+    // A dark band behind the logo, as wide as the screen.
+    if (auto* logo = engine::ui::findWidget<engine::ui::ImageView>(tree, "logo")) {
+        float bandHeight = logo->getContentSize().height + 50.0f;
+        auto* band = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), visible.width, bandHeight);
+        band->setPosition(logo->getPosition() - engine::Vec2(visible.width / 2.0f, bandHeight / 2.0f));
+        addChild(band, 0);
+    }
+
+    // The animated title.
+    auto* title = engine::Sprite::create();
+    title->setScale(1.2f);
+    title->setPosition(engine::Vec2(270.0f, 810.0f));
+    addChild(title, 2);
+    runAnimationForever(title, "xuan");
+
+    if (auto* skill = engine::ui::findWidget<engine::ui::Button>(tree, "skillBtn")) {
+        buttons.push_back(skill);
+        skill->addClickEventListener([this](engine::Ref*) { onSkillClicked(); });
+        if (auto* notice = dynamic_cast<engine::Sprite*>(skill->getChildByName("notice"))) {
+            bool affordable = UserDataManager::getInstance()->isCanBuySkill();
+            notice->setVisible(affordable);
+            if (affordable) runAnimationForever(notice, "tixing");
+        } else {
+            engine::ui::reportMissingWidget("notice", false);
+        }
+    }
+    if (auto* start = engine::ui::findWidget<engine::ui::Button>(tree, "startBtn")) {
+        buttons.push_back(start);
+        start->addClickEventListener([this](engine::Ref*) { onStartClicked(); });
+    }
+    if (auto* rank = engine::ui::findWidget<engine::ui::Button>(tree, "rankBtn")) {
+        buttons.push_back(rank);
+        rank->addClickEventListener([this](engine::Ref*) { onRankClicked(); });
+    }
+    musicButton = engine::ui::findWidget<engine::ui::Button>(tree, "musicBtn");
+    if (musicButton != nullptr) {
+        buttons.push_back(musicButton);
+        // The designer file shows music on; a stored choice of silence flips the pictures.
+        if (UserDataManager::getInstance()->getUserBackgroundAudioVolume() <= kMusicOffVolume)
+            showMusicPictures(musicButton, false);
+        musicButton->addClickEventListener([this](engine::Ref*) { onMusicClicked(); });
+    }
+    return true;
+}
+
+void WelcomeLayer::setButtonEnable(bool enable) {
+    for (engine::ui::Button* button : buttons) button->setTouchEnabled(enable);
+}
+
+void WelcomeLayer::onSkillClicked() {
+    SimpleAudio::getInstance()->playAudioEffect(kClickSound);
+    SceneManager::getInstance()->toBuySkillScene();
+}
+
+void WelcomeLayer::onStartClicked() {
+    SimpleAudio::getInstance()->playAudioEffect(kClickSound);
+    SceneManager::getInstance()->toGameScene();
+}
+
+void WelcomeLayer::onRankClicked() {
+    SimpleAudio::getInstance()->playAudioEffect(kClickSound);
+    // The rank board needs a login to the game server, and the server client and its login
+    // layers are not part of this build yet: the player stays on the welcome screen.
+    engine::log("WelcomeLayer: the world rank board needs the game-server login, which this build does not have yet");
+}
+
+void WelcomeLayer::onMusicClicked() {
+    SimpleAudio* audio = SimpleAudio::getInstance();
+    if (audio->getBackgroundVolume() <= kMusicOffVolume) {
+        showMusicPictures(musicButton, true);
+        audio->setVolume(0.5f, 1.0f);
+    } else {
+        // The click is heard before the sound goes off.
+        audio->playAudioEffect(kClickSound);
+        showMusicPictures(musicButton, false);
+        audio->setVolume(0.0f, 0.0f);
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The headless run's pilot: it walks the front end as a player would (launch screen, welcome
+// screen, skill shop, start), lets a player step play the game, saves a screenshot of every
+// scene it passes (and of the lost game) and, at the end, a summary: score, level, coins,
+// frames per second and the peak memory.
+//
+// It acts before each frame (the runner's before-frame hook), as a finger would between frames.
+
+#include "engine/platform/offscreen/OffscreenBackend.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct RunSummary {
+    int score = 0;
+    int level = 0;
+    int coins = 0;
+    long frames = 0;
+    double framesPerSecond = 0; // frames over the wall time of the run
+    long peakResidentKb = 0;
+    std::vector<std::string> shots; // file names, in order
+    bool gameLost = false;
+};
+
+class Autopilot {
+public:
+    // playStep plays one frame of the game (the bot, or a recording); it is called on every
+    // frame of the playing scene while the game is not lost.
+    Autopilot(engine::OffscreenBackend& backend, std::string shotsDir, double playSeconds,
+              std::function<void(float dt)> playStep);
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    // Looks at the screen and touches it before a frame of dt seconds runs.
+    void beforeFrame(float dt);
+    // The run is over: played long enough, or the lost game has been shown.
+    bool isFinished() const { return finished_; }
+    const RunSummary& summary() { return summary_; }
+    // Fills the summary with the game's figures now and writes summary.txt in the shots folder.
+    const RunSummary& finish();
+    // The running game's score and level and the player's coins, into the summary.
+    static void fillGameFigures(RunSummary& summary);
+    // The summary as text, one "name: value" line each.
+    static std::string summaryText(const RunSummary& summary);
+
+private:
+    // The running scene's name once the fade to it has ended; empty during a fade.
+    static std::string settledSceneName();
+    void saveShot(const std::string& name);
+
+    engine::OffscreenBackend& backend_;
+    std::string shotsDir_;
+    double playSeconds_;
+    std::function<void(float)> playStep_;
+    RunSummary summary_;
+    std::string lastScene_;
+    float sceneSeconds_ = 0;
+    bool shotTaken_ = false;
+    bool shopVisited_ = false;
+    bool pressed_ = false;
+    double played_ = 0;
+    float lostSeconds_ = -1;
+    bool finished_ = false;
+    std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+};
+
+// Peak resident memory of this process in kilobytes (0 when unknown).
+long peakResidentKilobytes();
+
+} // namespace desktop

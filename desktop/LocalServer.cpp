@@ -1,0 +1,135 @@
+#include "LocalServer.h"
+
+#include "engine/base/Log.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <chrono>
+#include <csignal>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace desktop {
+
+namespace {
+
+bool isExecutable(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A socket closed at the end of the scope.
+struct Socket {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ~Socket() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+} // namespace
+
+LocalServer::~LocalServer() { stop(); }
+
+std::string LocalServer::findProgram(const std::string& gameExecutable) {
+    std::string folder = gameExecutable;
+    size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+    for (const std::string& candidate : {folder + "/stackfall-server", folder + "/../server/stackfall-server"})
+        if (isExecutable(candidate)) return candidate;
+    return {};
+}
+
+int LocalServer::freeLoopbackPort() {
+    Socket probe;
+    if (probe.fd < 0) return 0;
+    sockaddr_in address = loopback(0);
+    if (bind(probe.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 0;
+    socklen_t length = sizeof address;
+    if (getsockname(probe.fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    return ntohs(address.sin_port);
+}
+
+bool LocalServer::acceptsConnections(int port) {
+    Socket probe;
+    if (probe.fd < 0) return false;
+    sockaddr_in address = loopback(port);
+    return connect(probe.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool LocalServer::start(const std::string& program, const std::string& dataDir, double waitSeconds) {
+    stop();
+    port_ = freeLoopbackPort();
+    if (port_ == 0) {
+        engine::log("stackfall: no free loopback port for the local server");
+        return false;
+    }
+    const std::string portText = std::to_string(port_);
+    const std::string database = dataDir + (dataDir.empty() || dataDir.back() == '/' ? "" : "/") + "stackfall-server.db";
+    std::vector<std::string> args = {program, "--host", "127.0.0.1", "--port", portText, "--database", database};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    int failed = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (failed != 0) {
+        engine::log("stackfall: cannot start %s: %s", program.c_str(), strerror(failed));
+        return false;
+    }
+    pid_ = child;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (acceptsConnections(port_)) {
+            engine::log("stackfall: local game server at %s", baseUrl().c_str());
+            return true;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            engine::log("stackfall: the local server %s ended at start (status %d)", program.c_str(), status);
+            pid_ = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    engine::log("stackfall: the local server did not answer on port %d; playing without it", port_);
+    stop();
+    return false;
+}
+
+void LocalServer::stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    // A short grace period to close its database, then it is ended for sure.
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+std::string LocalServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/services/";
+}
+
+} // namespace desktop

@@ -1,0 +1,46 @@
+#pragma once
+// The local game server that the desktop game starts for itself: the program
+// "stackfall-server" beside the game's executable (or in the build tree's server folder),
+// started on 127.0.0.1 with a free port and its database in the writable folder, and stopped
+// when this object goes away. When no such program is installed, nothing is started and the
+// game runs without a server (the rank board then reports the network as missing).
+//
+// The server is started as
+//     stackfall-server --host 127.0.0.1 --port PORT --database DIR/stackfall-server.db
+// and is ready when it accepts a connection on that port.
+
+#include <string>
+#include <sys/types.h>
+
+namespace desktop {
+
+class LocalServer {
+public:
+    LocalServer() = default;
+    ~LocalServer();
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+
+    // Where the server program would be, next to the game executable; empty when none is there.
+    static std::string findProgram(const std::string& gameExecutable);
+
+    // Starts the program and waits up to waitSeconds for it to accept connections. False, with
+    // a log line, when it could not start or did not answer (it is then stopped again).
+    bool start(const std::string& program, const std::string& dataDir, double waitSeconds = 3.0);
+    void stop();
+    bool isRunning() const { return pid_ > 0; }
+    int port() const { return port_; }
+    // The base URL the game sends its actions to.
+    std::string baseUrl() const;
+
+    // A port on 127.0.0.1 that nothing listens on now; 0 when none could be found.
+    static int freeLoopbackPort();
+    // Whether something accepts connections on 127.0.0.1:port.
+    static bool acceptsConnections(int port);
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+} // namespace desktop

@@ -1,0 +1,47 @@
+#pragma once
+// The command line of the desktop game.
+//
+//   stackfall [--scale S] [--writable DIR] [--server URL] [--seed N]
+//             [--record FILE | --replay FILE]
+//             [--headless [--autoplay SECONDS] [--shots DIR]]
+//
+// A bad option or value gives an error text and no options; --help asks for the usage text.
+
+#include <optional>
+#include <string>
+
+namespace desktop {
+
+struct Options {
+    // Window size as a multiple of the 540 x 960 design area; 0 fits the screen.
+    float scale = 0.0f;
+    // Where the player's data lives; empty for the usual per-user folder.
+    std::string writableDir;
+    // The game server's base URL ("http://127.0.0.1:8080/services/"); empty starts the local
+    // server when one is installed beside the game.
+    std::string serverUrl;
+    // A fixed seed: the game's clock starts at this many seconds and follows the frames, so
+    // the same touches give the same game.
+    std::optional<long long> seed;
+    std::string recordFile;
+    std::string replayFile;
+    // No window: frames are drawn offscreen at a fixed step.
+    bool headless = false;
+    // With headless: how long the bot plays, in game seconds (0: not at all).
+    double autoplaySeconds = 0.0;
+    // With headless: where the screenshots and the summary go.
+    std::string shotsDir;
+    bool help = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options; // empty when the command line was wrong
+    std::string error;
+};
+
+ParseResult parseOptions(int argc, const char* const* argv);
+
+// The usage text, with the program name.
+std::string usageText(const std::string& program);
+
+} // namespace desktop

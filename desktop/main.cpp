@@ -1,0 +1,262 @@
+// stackfall: the desktop game. It opens a window and plays the whole game, with the desktop
+// stand-in of the phone's host (adverts, toasts, analytics) and, when installed beside it, the
+// local game server on loopback. With --headless it plays without a display, offscreen; with
+// --replay it plays a recorded game back.
+
+#include "Autopilot.h"
+#include "GameRecorder.h"
+#include "KeyControls.h"
+#include "LocalServer.h"
+#include "Options.h"
+
+#include "AppDelegate.h"
+#include "autoplay/FrameClock.h"
+#include "autoplay/GameBot.h"
+#include "autoplay/GameSession.h"
+#include "autoplay/Replay.h"
+#include "host/DesktopHost.h"
+#include "manager/SimpleAudio.h"
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Runner.h"
+#include "engine/platform/offscreen/OffscreenBackend.h"
+#include "engine/platform/sdl/SdlBackend.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+const char* kHeadlessHint =
+    "stackfall: no display to open a window on.\n"
+    "  Play headless instead, with the bot and screenshots:\n"
+    "    %s --headless --autoplay 60 --shots shots/\n";
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0') ||
+           (driver != nullptr && *driver != '\0');
+}
+
+bool makeFolder(const std::string& path) {
+    std::string partial;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if ((i == path.size() || path[i] == '/') && !partial.empty()) mkdir(partial.c_str(), 0755);
+        if (i < path.size()) partial += path[i];
+    }
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The address the game talks to: the option, or the local server started now.
+std::string serverAddress(const desktop::Options& options, const char* program, desktop::LocalServer& server) {
+    if (!options.serverUrl.empty()) return options.serverUrl;
+    const std::string binary = desktop::LocalServer::findProgram(program);
+    if (binary.empty()) {
+        engine::log("stackfall: no stackfall-server beside the game; playing without the game server");
+        return {};
+    }
+    if (!server.start(binary, engine::FileUtils::getInstance().getWritablePath())) return {};
+    return server.baseUrl();
+}
+
+// The clock a run follows. A frame clock (one fixed step per frame) when the game must be
+// reproducible: a fixed seed, a recording, every headless run. Null: the wall clock.
+std::shared_ptr<FrameClock> frameClockFor(const desktop::Options& options) {
+    if (options.seed) return std::make_shared<FrameClock>(static_cast<double>(*options.seed), kFrameSeconds);
+    if (options.headless || !options.recordFile.empty())
+        return std::make_shared<FrameClock>(std::floor(engine::clock().nowSeconds()), kFrameSeconds);
+    return nullptr;
+}
+
+// What runs before every frame of a run: the pilot's touches, the recorder, the clock's step.
+struct FrameHooks {
+    std::shared_ptr<FrameClock> clock;
+    desktop::Autopilot* pilot = nullptr;
+    desktop::GameRecorder* recorder = nullptr;
+
+    void apply(engine::RunOptions& run) {
+        if (clock) {
+            engine::setClock(clock);
+            run.fixedStep = true;
+            run.fixedDelta = clock->frameSeconds();
+        }
+        run.beforeFrame = [this, step = run.fixedDelta] {
+            if (pilot != nullptr) pilot->beforeFrame(step);
+            if (recorder != nullptr && recorder->beforeFrame() && clock) {
+                clock = std::make_shared<FrameClock>(clock->nowSeconds(), clock->frameSeconds());
+                engine::setClock(clock);
+            }
+            if (clock) clock->advanceFrame();
+        };
+    }
+};
+
+int runWindow(const desktop::Options& options, AppDelegate& app, const char* program, FrameHooks& hooks) {
+    engine::SdlBackend backend;
+    engine::BackendConfig config;
+    config.title = "Stackfall";
+    config.keepDesignAspect = true;
+    if (options.scale > 0) {
+        config.width = static_cast<int>(540 * options.scale);
+        config.height = static_cast<int>(960 * options.scale);
+    }
+    desktop::KeyControls keys;
+    backend.setKeyHandler([&keys](int key) { keys.perform(desktop::KeyControls::commandForKey(key)); });
+    // Sound through SDL_mixer for the whole run; back to the silent backend before the window
+    // library shuts SDL down, so the mixer closes its device first.
+    engine::AudioEngine::getInstance().setBackend(engine::createAudioBackend("sdl"));
+    engine::RunOptions run;
+    hooks.apply(run);
+    int code = engine::runApplication(backend, config, &app, run);
+    SimpleAudio::destroyInstance();
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+    if (code != 0) std::fprintf(stderr, kHeadlessHint, program);
+    return code;
+}
+
+int runHeadless(const desktop::Options& options, AppDelegate& app, FrameHooks& hooks) {
+    if (!options.shotsDir.empty() && !makeFolder(options.shotsDir)) {
+        std::fprintf(stderr, "stackfall: cannot make the screenshot folder %s\n", options.shotsDir.c_str());
+        return 1;
+    }
+    engine::OffscreenBackend backend;
+    // The bot touches the screen through a game session; the session's own clock is replaced by
+    // the run's, which the hooks move once per frame.
+    GameSession touches(ReplayPlayerSetup{}, hooks.clock->startSeconds(), hooks.clock->frameSeconds());
+    GameBot bot;
+    desktop::Autopilot pilot(backend, options.shotsDir, options.autoplaySeconds, [&](float) { bot.act(touches); });
+    hooks.pilot = &pilot;
+    engine::RunOptions run;
+    hooks.apply(run);
+    // Stops when the pilot is done; the cap only guards against a run that never ends.
+    run.maxFrames = static_cast<long>((options.autoplaySeconds + 120.0) * 60.0);
+    auto beforeFrame = run.beforeFrame;
+    run.beforeFrame = [&, beforeFrame] {
+        beforeFrame();
+        if (pilot.isFinished()) {
+            if (hooks.recorder != nullptr) hooks.recorder->finish();
+            backend.requestQuit();
+        }
+    };
+    int code = engine::runApplication(backend, engine::BackendConfig(), &app, run);
+    hooks.pilot = nullptr;
+    const desktop::RunSummary& summary = pilot.finish();
+    std::printf("%s", desktop::Autopilot::summaryText(summary).c_str());
+    return code;
+}
+
+// Plays a recorded game back from its start, in a window or headless, and prints its summary.
+int runReplay(const desktop::Options& options, AppDelegate& app) {
+    Replay replay;
+    if (!loadReplayFile(options.replayFile, replay)) {
+        std::fprintf(stderr, "stackfall: %s is not a replay this game can play\n", options.replayFile.c_str());
+        return 1;
+    }
+    std::unique_ptr<engine::Backend> backend;
+    if (options.headless) backend = std::make_unique<engine::OffscreenBackend>();
+    else backend = std::make_unique<engine::SdlBackend>();
+    engine::BackendConfig config;
+    config.keepDesignAspect = true;
+    app.initGLContextAttrs();
+    if (!backend->open(config)) return 1;
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameDrawer(backend.get());
+    int code = 0;
+    {
+        // The session owns the clock of the replay and plays its touches at their frames.
+        GameSession session(replay.player, replay.startSeconds, replay.frameSeconds);
+        if (!app.applicationDidFinishLaunching()) {
+            code = 1;
+        } else {
+            session.start();
+            session.play(replay);
+            const auto interval = std::chrono::duration<double>(replay.frameSeconds);
+            while (session.frame() < replay.frames && backend->pollEvents()) {
+                auto started = std::chrono::steady_clock::now();
+                session.step();
+                if (backend->isRealTime()) std::this_thread::sleep_until(started + interval);
+            }
+            desktop::RunSummary summary;
+            desktop::Autopilot::fillGameFigures(summary);
+            summary.frames = session.frame();
+            summary.gameLost = GameSession::isLost();
+            summary.peakResidentKb = desktop::peakResidentKilobytes();
+            std::printf("%s", desktop::Autopilot::summaryText(summary).c_str());
+        }
+        director->end();
+        director->mainLoop(0.0f);
+    }
+    director->setFrameDrawer(nullptr);
+    backend->close();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    desktop::ParseResult parsed = desktop::parseOptions(argc, argv);
+    if (!parsed.options) {
+        std::fprintf(stderr, "stackfall: %s\n%s", parsed.error.c_str(), desktop::usageText(argv[0]).c_str());
+        return 2;
+    }
+    const desktop::Options& options = *parsed.options;
+    if (options.help) {
+        std::printf("%s", desktop::usageText(argv[0]).c_str());
+        return 0;
+    }
+    if (!options.headless && !hasDisplay()) {
+        std::fprintf(stderr, kHeadlessHint, argv[0]);
+        return 2;
+    }
+    if (!options.writableDir.empty()) {
+        if (!makeFolder(options.writableDir)) {
+            std::fprintf(stderr, "stackfall: cannot make the folder %s\n", options.writableDir.c_str());
+            return 1;
+        }
+        setenv(engine::FileUtils::kWritableDirEnv, options.writableDir.c_str(), 1);
+        engine::FileUtils::getInstance().resetWritablePath();
+    }
+
+    desktop::LocalServer server;
+    DesktopHostSettings hostSettings;
+    hostSettings.serverAddress = serverAddress(options, argv[0], server);
+    DesktopHost host(hostSettings);
+    host.install();
+
+    AppDelegate app;
+    int code = 0;
+    if (!options.replayFile.empty()) {
+        code = runReplay(options, app);
+    } else {
+        FrameHooks hooks;
+        hooks.clock = frameClockFor(options);
+        std::optional<desktop::GameRecorder> recorder;
+        if (!options.recordFile.empty()) {
+            recorder.emplace(options.recordFile, kFrameSeconds);
+            hooks.recorder = &*recorder;
+        }
+        code = options.headless ? runHeadless(options, app, hooks) : runWindow(options, app, argv[0], hooks);
+        if (recorder) recorder->finish();
+    }
+    // The sounds go before the audio player they unload from, which lives to the very end.
+    SimpleAudio::destroyInstance();
+    engine::setClock(nullptr);
+    return code;
+}

@@ -1,0 +1,64 @@
+// Going to the background and coming back: a game in play is paused (its overlay waits for
+// the player), a lost game and the other scenes are left alone, the frame loop and the music
+// stop and start again.
+#include "FrontEndFixture.h"
+
+#include "AppDelegate.h"
+#include "data/Constant.h"
+#include "manager/SceneManager.h"
+#include "scene/GameLayer.h"
+#include "scene/GameScene.h"
+#include "scene/GameScoreLayer.h"
+
+namespace apptest {
+namespace {
+
+class BackgroundTest : public FrontEndTest {
+protected:
+    AppDelegate app; // the hooks only; the test sets the engine up itself
+};
+
+TEST_F(BackgroundTest, AGameInPlayIsPausedAndStaysPausedWhenTheAppReturns) {
+    startGame();
+    ASSERT_FALSE(scoreLayer()->isPauseFlag());
+    app.applicationDidEnterBackground();
+    EXPECT_TRUE(scoreLayer()->isPauseFlag());
+    EXPECT_FALSE(director()->isAnimating());
+    EXPECT_TRUE(audio().isMusicPaused());
+
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(director()->isAnimating());
+    EXPECT_FALSE(audio().isMusicPaused());
+    frames(30);
+    EXPECT_TRUE(scoreLayer()->isPauseFlag());
+    EXPECT_NE(scene()->getChildByTag(GameScoreLayer::PAUSE_OVERLAY_TAG), nullptr);
+}
+
+TEST_F(BackgroundTest, ALostGameIsNotTouched) {
+    startGame();
+    // Sink the grid to the dead line.
+    for (int i = 0; i < 60 * 120 && !layer()->isGameOver(); ++i) {
+        Constant::FALL_SPEED = 2000.0f;
+        frames(1);
+    }
+    ASSERT_TRUE(layer()->isGameOver());
+    const bool pausedBefore = scoreLayer()->isPauseFlag();
+    app.applicationDidEnterBackground();
+    EXPECT_EQ(scoreLayer()->isPauseFlag(), pausedBefore);
+    EXPECT_FALSE(director()->isAnimating());
+    app.applicationWillEnterForeground();
+}
+
+TEST_F(BackgroundTest, OnOtherScenesOnlyTheFrameLoopAndTheMusicStop) {
+    startGame();
+    SceneManager::getInstance()->toWelcomeScene();
+    frames(FADE_FRAMES);
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(director()->isAnimating());
+    EXPECT_TRUE(audio().isMusicPaused());
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(director()->isAnimating());
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,101 @@
+// The desktop game's command line and its local server.
+#include "LocalServer.h"
+#include "Options.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using desktop::parseOptions;
+
+desktop::ParseResult parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "stackfall");
+    return parseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(DesktopOptions, ReadsEveryOption) {
+    desktop::ParseResult result = parse({"--scale", "1.5", "--writable", "/tmp/x", "--server",
+                                         "http://127.0.0.1:9000/services", "--seed", "42", "--record", "game.replay"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_FLOAT_EQ(result.options->scale, 1.5f);
+    EXPECT_EQ(result.options->writableDir, "/tmp/x");
+    EXPECT_EQ(result.options->serverUrl, "http://127.0.0.1:9000/services/"); // the base URL ends with '/'
+    EXPECT_EQ(result.options->seed, 42);
+    EXPECT_EQ(result.options->recordFile, "game.replay");
+
+    result = parse({"--headless", "--autoplay", "30", "--shots", "out"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_TRUE(result.options->headless);
+    EXPECT_DOUBLE_EQ(result.options->autoplaySeconds, 30.0);
+    EXPECT_EQ(result.options->shotsDir, "out");
+}
+
+TEST(DesktopOptions, RefusesWhatCannotWork) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--scale"},
+        {"--scale", "big"},
+        {"--scale", "0"},
+        {"--seed", "-1"},
+        {"--seed", "12x"},
+        {"--server", "ftp://somewhere"},
+        {"--record", "a", "--replay", "b"},
+        {"--autoplay", "10"},             // needs --headless
+        {"--headless"},                   // nobody would play
+        {"--headless", "--replay", "r", "--autoplay", "5"},
+        {"--fullscreen"},
+    };
+    for (const auto& args : bad) {
+        desktop::ParseResult result = parse(args);
+        EXPECT_FALSE(result.options) << args.front();
+        EXPECT_FALSE(result.error.empty()) << args.front();
+    }
+    EXPECT_TRUE(parse({"--help"}).options->help);
+}
+
+class LocalServerTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+};
+
+TEST_F(LocalServerTest, FoundBesideTheGameStartedOnLoopbackAndStoppedWithTheGame) {
+    // The stand-in server, installed beside a "game" in a folder of our own.
+    const std::string game = dir.file("stackfall");
+    const std::string server = dir.file("stackfall-server");
+    EXPECT_EQ(desktop::LocalServer::findProgram(game), "");
+    ASSERT_EQ(symlink(FAKE_SERVER_PATH, server.c_str()), 0);
+    EXPECT_EQ(desktop::LocalServer::findProgram(game), server);
+
+    int port = 0;
+    {
+        desktop::LocalServer local;
+        ASSERT_TRUE(local.start(server, dir.path()));
+        port = local.port();
+        EXPECT_GT(port, 0);
+        EXPECT_TRUE(desktop::LocalServer::acceptsConnections(port));
+        EXPECT_EQ(local.baseUrl(), "http://127.0.0.1:" + std::to_string(port) + "/services/");
+        std::ifstream args(dir.file("stackfall-server.db"));
+        std::stringstream text;
+        text << args.rdbuf();
+        EXPECT_EQ(text.str(), "--host\n127.0.0.1\n--port\n" + std::to_string(port) + "\n--database\n" +
+                                  dir.file("stackfall-server.db") + "\n");
+    }
+    EXPECT_FALSE(desktop::LocalServer::acceptsConnections(port));
+}
+
+TEST_F(LocalServerTest, AProgramThatEndsAtOnceIsReportedAndNothingIsLeftRunning) {
+    desktop::LocalServer local;
+    EXPECT_FALSE(local.start("/bin/false", dir.path(), 1.0));
+    EXPECT_FALSE(local.isRunning());
+    EXPECT_FALSE(local.start(dir.file("no-such-program"), dir.path(), 1.0));
+    EXPECT_FALSE(local.isRunning());
+}
+
+} // namespace

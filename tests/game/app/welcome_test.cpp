@@ -1,0 +1,140 @@
+// The launch screen and the welcome screen: the two seconds, the four buttons, the music
+// button and the notice on the shop button.
+#include "FrontEndFixture.h"
+
+#include "manager/SceneManager.h"
+#include "manager/SimpleAudio.h"
+#include "manager/UserDataManager.h"
+#include "scene/TavoLounch.h"
+#include "scene/WelcomeLayer.h"
+#include "scene/WelcomeScene.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+
+namespace apptest {
+namespace {
+
+using WelcomeTest = FrontEndTest;
+
+enum ButtonIndex { SKILL = 0, START = 1, RANK = 2, MUSIC = 3 };
+
+engine::ui::Button* button(WelcomeLayer* layer, int index) { return layer->getButtons().at(static_cast<size_t>(index)); }
+
+TEST_F(WelcomeTest, LaunchScreenMovesToTheWelcomeScreenAfterTwoSecondsWhateverThePlayerDoes) {
+    preparePlayer({});
+    director()->runWithScene(TavoLounch::createScene());
+    frames(2);
+    tap(engine::Vec2(270, 480)); // no effect: the launch screen takes no input
+    seconds(1.8f);
+    EXPECT_EQ(welcome(), nullptr);
+    EXPECT_NE(SceneManager::getInstance()->getSceneType(), SceneManager::SCENE_WELCOME);
+    seconds(0.3f);
+    EXPECT_EQ(SceneManager::getInstance()->getSceneType(), SceneManager::SCENE_WELCOME);
+    frames(FADE_FRAMES);
+    EXPECT_NE(welcome(), nullptr);
+}
+
+TEST_F(WelcomeTest, TheFourButtonsInOrderAndWhereEachLeads) {
+    preparePlayer({});
+    enterWelcome();
+    ASSERT_NE(welcome(), nullptr);
+    ASSERT_EQ(welcome()->getButtons().size(), 4u);
+    const char* names[] = {"skillBtn", "startBtn", "rankBtn", "musicBtn"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(button(welcome(), i)->getName(), names[i]);
+
+    welcome()->setButtonEnable(false);
+    for (auto* b : welcome()->getButtons()) EXPECT_FALSE(b->isTouchEnabled());
+    welcome()->setButtonEnable(true);
+
+    struct Case {
+        int button;
+        int sceneType;
+    };
+    for (const Case& c : {Case{SKILL, SceneManager::SCENE_BUY_SKILL}, Case{START, SceneManager::SCENE_GAME}}) {
+        enterWelcome();
+        audio().clearCalls();
+        engine::ui::Button* pressed = button(welcome(), c.button);
+        tap(pressed->convertToWorldSpace(engine::Vec2(pressed->getContentSize().width / 2, pressed->getContentSize().height / 2)));
+        EXPECT_EQ(SceneManager::getInstance()->getSceneType(), c.sceneType) << c.button;
+        EXPECT_EQ(played("click.mp3"), 1) << c.button;
+        frames(FADE_FRAMES);
+    }
+}
+
+TEST_F(WelcomeTest, RankButtonWithoutTheGameServerClickStaysOnTheWelcomeScreenAndSaysWhy) {
+    preparePlayer({});
+    enterWelcome();
+    engine::ScopedLogCapture log;
+    audio().clearCalls();
+    engine::ui::Button* rank = button(welcome(), RANK);
+    tap(rank->convertToWorldSpace(engine::Vec2(rank->getContentSize().width / 2, rank->getContentSize().height / 2)));
+    frames(FADE_FRAMES);
+    EXPECT_EQ(played("click.mp3"), 1);
+    EXPECT_EQ(SceneManager::getInstance()->getSceneType(), SceneManager::SCENE_WELCOME);
+    EXPECT_NE(welcome(), nullptr);
+    EXPECT_TRUE(log.contains("rank board"));
+}
+
+TEST_F(WelcomeTest, MusicButtonShowsAndSwitchesTheStoredChoice) {
+    preparePlayer({.musicVolume = 0.0f});
+    enterWelcome();
+    engine::ui::Button* music = button(welcome(), MUSIC);
+    EXPECT_EQ(music->getNormalTextureName(), "off.png");
+    EXPECT_EQ(music->getPressedTextureName(), "on.png");
+
+    // Off to on: half music, full effects, the "on" picture, and the choice is stored.
+    audio().clearCalls();
+    music->onTouchBegan(music->convertToWorldSpace(engine::Vec2(5, 5)));
+    music->onTouchEnded(music->convertToWorldSpace(engine::Vec2(5, 5)));
+    EXPECT_FLOAT_EQ(SimpleAudio::getInstance()->getBackgroundVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(SimpleAudio::getInstance()->getOtherEffectVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(UserDataManager::getInstance()->getUserBackgroundAudioVolume(), 0.5f);
+    EXPECT_EQ(music->getNormalTextureName(), "on.png");
+    EXPECT_EQ(played("click.mp3"), 0);
+
+    // On to off: the click is heard before both volumes drop to 0.
+    audio().clearCalls();
+    music->onTouchBegan(music->convertToWorldSpace(engine::Vec2(5, 5)));
+    music->onTouchEnded(music->convertToWorldSpace(engine::Vec2(5, 5)));
+    ASSERT_EQ(played("click.mp3"), 1);
+    float effectsVolumeAtClick = -1;
+    for (const engine::AudioCall& call : audio().calls())
+        if (call.kind == engine::AudioCall::Kind::PlayEffect) effectsVolumeAtClick = call.volume;
+    EXPECT_GT(effectsVolumeAtClick, 0.0f);
+    EXPECT_FLOAT_EQ(SimpleAudio::getInstance()->getBackgroundVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance().getEffectsVolume(), 0.0f);
+    EXPECT_EQ(music->getNormalTextureName(), "off.png");
+
+    // The choice survives a new entry.
+    enterWelcome();
+    EXPECT_EQ(button(welcome(), MUSIC)->getNormalTextureName(), "off.png");
+}
+
+TEST_F(WelcomeTest, NoticeShowsOnlyWhenTheNextSkillNotYetBoughtIsAffordable) {
+    struct Case {
+        const char* what;
+        int coins;
+        std::vector<int> owned;
+        bool notice;
+    };
+    // Skill 2 costs 400 coins in the shipped table.
+    const Case cases[] = {
+        {"short of the price", 399, {1}, false},
+        {"exactly the price", 400, {1}, true},
+        {"owns every skill", 99999, {1, 2, 3, 4, 5, 6, 7, 8}, false},
+    };
+    for (const Case& c : cases) {
+        preparePlayer({.coins = c.coins, .ownedSkills = c.owned});
+        enterWelcome();
+        auto* notice = dynamic_cast<engine::Sprite*>(button(welcome(), SKILL)->getChildByName("notice"));
+        ASSERT_NE(notice, nullptr) << c.what;
+        EXPECT_EQ(notice->isVisible(), c.notice) << c.what;
+        EXPECT_EQ(notice->getNumberOfRunningActions() > 0, c.notice) << c.what;
+    }
+}
+
+} // namespace
+} // namespace apptest
