@@ -82,7 +82,7 @@ bool LocalServer::start(const std::string& program, const std::string& dataDir, 
     }
     const std::string portText = std::to_string(port_);
     const std::string database = dataDir + (dataDir.empty() || dataDir.back() == '/' ? "" : "/") + "stackfall-server.db";
-    std::vector<std::string> args = {program, "--host", "127.0.0.1", "--port", portText, "--database", database};
+    std::vector<std::string> args = {program, "--address", "127.0.0.1", "--port", portText, "--db", database};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -6,7 +6,7 @@
 // game runs without a server (the rank board then reports the network as missing).
 //
 // The server is started as
-//     stackfall-server --host 127.0.0.1 --port PORT --database DIR/stackfall-server.db
+//     stackfall-server --address 127.0.0.1 --port PORT --db DIR/stackfall-server.db
 // and is ready when it accepts a connection on that port.
 
 #include <string>

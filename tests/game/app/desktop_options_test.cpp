@@ -84,7 +84,7 @@ TEST_F(LocalServerTest, FoundBesideTheGameStartedOnLoopbackAndStoppedWithTheGame
         std::ifstream args(dir.file("stackfall-server.db"));
         std::stringstream text;
         text << args.rdbuf();
-        EXPECT_EQ(text.str(), "--host\n127.0.0.1\n--port\n" + std::to_string(port) + "\n--database\n" +
+        EXPECT_EQ(text.str(), "--address\n127.0.0.1\n--port\n" + std::to_string(port) + "\n--db\n" +
                                   dir.file("stackfall-server.db") + "\n");
     }
     EXPECT_FALSE(desktop::LocalServer::acceptsConnections(port));

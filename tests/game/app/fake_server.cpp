@@ -1,6 +1,6 @@
 // A stand-in for the local game server in the desktop game's tests: it listens where it is told
-// (--host H --port P, the arguments the game passes), writes its arguments to the file named by
-// --database, and accepts connections until it is asked to stop.
+// (--address A --port P, the arguments the game passes), writes its arguments to the file named by
+// --db, and accepts connections until it is asked to stop.
 #include <arpa/inet.h>
 #include <csignal>
 #include <signal.h>
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     std::string database;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0) port = std::atoi(argv[i + 1]);
-        if (std::strcmp(argv[i], "--database") == 0) database = argv[i + 1];
+        if (std::strcmp(argv[i], "--db") == 0) database = argv[i + 1];
     }
     if (!database.empty()) {
         std::ofstream out(database);
