@@ -1,0 +1,57 @@
+#include "tavosns/JsonRead.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace jsonread {
+
+int64_t decimal64(const std::string& text) {
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return errno == 0 ? static_cast<int64_t>(value) : 0;
+}
+
+namespace {
+
+bool isSecretName(std::string name) {
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* secret : {"passwd", "password", "session", "token", "secret", "security"}) {
+        if (name.find(secret) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void redact(rapidjson::Value& value) {
+    if (value.IsObject()) {
+        for (auto& entry : value.GetObject()) {
+            const std::string name(entry.name.GetString(), entry.name.GetStringLength());
+            if (isSecretName(name) && !entry.value.IsObject() && !entry.value.IsArray()) {
+                entry.value.SetString("***");
+            } else {
+                redact(entry.value);
+            }
+        }
+    } else if (value.IsArray()) {
+        for (auto& entry : value.GetArray())
+            redact(entry);
+    }
+}
+
+} // namespace
+
+std::string redactedForLog(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError()) return text;
+    redact(document);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+} // namespace jsonread
