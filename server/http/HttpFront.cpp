@@ -81,7 +81,10 @@ HttpFront::HttpFront(ActionContext& context, int threads)
     // The library takes ownership of the queue it is handed.
     server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     server_->set_payload_max_length(context.settings.maxPictureBytes + kMultipartOverhead);
+    // The game opens a connection per request; clients that keep one open (benchmarks, other
+    // tools) get a short idle time, which also bounds how long stopping waits for them.
     server_->set_keep_alive_max_count(1000);
+    server_->set_keep_alive_timeout(1);
     server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         beginRequestLog();
         return httplib::Server::HandlerResponse::Unhandled;

@@ -1,0 +1,71 @@
+// Requests the server cannot take get an error answer, and the server keeps serving.
+
+#include "ServerFixture.h"
+
+using namespace servertest;
+
+using RequestTest = ServerFixture;
+
+TEST_F(RequestTest, MalformedBodiesGetErrcodeOne) {
+    auto phone = client("phone-1");
+    const std::string paths[] = {"logintest29.action", "uploadscore28.action",
+                                 "getmyworldsortbypage26.action", "userfeedbacksave.action"};
+    const std::string bodies[] = {
+        "ptcode=%zz", "ptcode",  "=x", "ptcode=1&ptcode=2", std::string("ptcode=a\0b&%", 12),
+        "&&&",        "level=1&"};
+    for (const std::string& path : paths) {
+        for (const std::string& body : bodies) {
+            HttpAnswer answer = phone->post(path, body);
+            EXPECT_EQ(answer.status, 200) << path;
+            EXPECT_EQ(answer.errcode(), 1) << path << " with " << body;
+        }
+    }
+    EXPECT_GT(phone->newGuest("Still Serving"), 0);
+}
+
+TEST_F(RequestTest, BodiesOverTheLimitAreRefusedWithoutBeingRead) {
+    auto phone = client("phone-1");
+    std::string huge = "ptcode=" + std::string(9000, 'a');
+    HttpAnswer answer = phone->post("logintest29.action", huge);
+    EXPECT_EQ(answer.status, 413);
+    EXPECT_EQ(answer.errcode(), 7);
+    std::string enormous(3 * 1024 * 1024, 'b');
+    HttpAnswer upload = phone->uploadPicture(1, enormous);
+    EXPECT_EQ(upload.status, 413);
+    EXPECT_GT(phone->newGuest("Still Serving"), 0);
+}
+
+TEST_F(RequestTest, UnknownPathsAndMethods) {
+    auto phone = client("phone-1");
+    HttpAnswer unknown = phone->post("deleteuser.action", "ptcode=x");
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(unknown.errcode(), 4);
+    EXPECT_EQ(phone->post("sub/logintest29.action", "").status, 404);
+    EXPECT_EQ(phone->get(phone->baseUrl() + "logintest29.action").status, 404)
+        << "actions are POSTs";
+    EXPECT_EQ(phone->get("http://127.0.0.1:" + std::to_string(port()) + "/").status, 404);
+    // Any folder before "/services/" serves the actions, as the development address has one.
+    auto other = std::make_unique<GameClient>(port(), "phone-2");
+    HttpAnswer prefixed = other->post("../TAVO/services/getmyworldsortbypage26.action",
+                                      "ptcode=" + std::string(kProductCode) +
+                                          "&level=1&p=1&max=5&uuid=0&scoreOrder=false");
+    EXPECT_EQ(prefixed.errcode(), 0) << prefixed.body;
+}
+
+TEST_F(RequestTest, FeedbackIsKeptWhenComplete) {
+    auto phone = client("phone-1");
+    std::map<std::string, std::string> form = {{"feedback.ptcode", kProductCode},
+                                               {"feedback.fkcontent", "Level 3 is hard & fun"},
+                                               {"feedback.imei", "phone-1"},
+                                               {"feedback.phonetype", "2"}};
+    EXPECT_EQ(phone->action("userfeedbacksave.action", form).errcode(), 0);
+    auto missing = form;
+    missing.erase("feedback.fkcontent");
+    EXPECT_EQ(phone->action("userfeedbacksave.action", missing).errcode(), 1);
+    auto wrong = form;
+    wrong["feedback.ptcode"] = "20260101ZZZZ";
+    EXPECT_EQ(phone->action("userfeedbacksave.action", wrong).errcode(), 2);
+    auto longText = form;
+    longText["feedback.fkcontent"] = std::string(2500, 'x');
+    EXPECT_EQ(phone->action("userfeedbacksave.action", longText).errcode(), 7);
+}
