@@ -16,6 +16,33 @@ int64_t decimal64(const std::string& text) {
 
 namespace {
 
+// The deepest nesting of the text, counting brackets outside strings.
+int nestingDepth(const char* text, size_t length, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 bool isSecretName(std::string name) {
     for (char& c : name)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -43,10 +70,19 @@ void redact(rapidjson::Value& value) {
 
 } // namespace
 
+bool parseOutsideJson(rapidjson::Document& document, const char* text, size_t length) {
+    if (nestingDepth(text, length, kMaxJsonDepth) > kMaxJsonDepth) {
+        // Marks the document as failed without parsing the deep text.
+        document.Parse("");
+        return false;
+    }
+    document.Parse<rapidjson::kParseIterativeFlag>(text, length);
+    return !document.HasParseError();
+}
+
 std::string redactedForLog(const std::string& text) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) return text;
+    if (!parseOutsideJson(document, text)) return text;
     redact(document);
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);

@@ -5,6 +5,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "tavosns/Crypto.h"
+#include "tavosns/JsonRead.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/SNSSettings.h"
 #include "tavosns/UserCacheFormat.h"
@@ -52,8 +53,8 @@ bool CSNSManager::OnLoadUserCacheData() {
         CCrypto::GetInstance()->decode(path.c_str(), &size, key.data(), DES_KEY_LEN);
     if (!bytes) return false;
     rapidjson::Document document;
-    document.Parse(reinterpret_cast<const char*>(bytes.get()), size);
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!jsonread::parseOutsideJson(document, reinterpret_cast<const char*>(bytes.get()), size) ||
+        !document.IsObject()) {
         engine::log("CSNSManager: the user cache file is damaged; ignored");
         return false;
     }

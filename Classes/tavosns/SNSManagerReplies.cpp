@@ -32,8 +32,7 @@ void CSNSManager::OnNetworkCallbackDataParse(HttpState state) {
     int errCode = -1;
     rapidjson::Document document;
     if (state.isJsonValid) {
-        document.Parse(state.data.c_str(), state.data.size());
-        if (!document.HasParseError() && isInt(document, "errcode"))
+        if (jsonread::parseOutsideJson(document, state.data) && isInt(document, "errcode"))
             errCode = document["errcode"].GetInt();
     }
     STNotifyState outcome;

@@ -7,6 +7,7 @@
 #include "net/NetworkManager.h"
 #include "tavosns/FormParams.h"
 #include "tavosns/GifToPng.h"
+#include "tavosns/JsonRead.h"
 #include "tavosns/SNSManager.h"
 
 #include <algorithm>
@@ -128,8 +129,7 @@ void CSNSRequest::onCHttpRequestCompleted(CHttpClient* client, CHttpResponse* re
 
 void CSNSRequest::efficacyData(const std::string& text) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
+    if (!jsonread::parseOutsideJson(document, text)) {
         engine::log("CSNSRequest::efficacyData() /GetParseError :%s\n",
                     rapidjson::GetParseError_En(document.GetParseError()));
         state_.isJsonValid = false;

@@ -17,7 +17,7 @@ class CSNSSettings {
     static constexpr const char* DEFAULT_DEVELOPMENT_URL =
         "http://192.168.1.20:8080/TAVO/services/";
     // Eight digits, then four capital letters.
-    static constexpr const char* DEFAULT_PRODUCT_CODE = "20161108BRSH";
+    static constexpr const char* DEFAULT_PRODUCT_CODE = "20260101BRSH";
     // Control characters 1..31, so that no byte of a JSON text scrambles to zero.
     static constexpr std::array<int, 5> DEFAULT_CACHE_KEY = {0x13, 0x07, 0x1B, 0x05, 0x11};
 

@@ -41,6 +41,18 @@ TEST(FormParamsTest, RequestLogsNeverShowPasswordsOrSessions) {
     EXPECT_EQ("not json", jsonread::redactedForLog("not json"));
 }
 
+TEST(JsonReadTest, DeeplyNestedTextsAreRefusedUnparsed) {
+    rapidjson::Document document;
+    const std::string fine = std::string(200, '[') + std::string(200, ']');
+    EXPECT_TRUE(jsonread::parseOutsideJson(document, fine));
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(jsonread::parseOutsideJson(document, deep));
+    // Brackets inside strings do not count.
+    const std::string quoted = "{\"a\":\"" + std::string(100000, '[') + "\\\"\"}";
+    EXPECT_TRUE(jsonread::parseOutsideJson(document, quoted));
+    EXPECT_EQ(deep, jsonread::redactedForLog(deep));
+}
+
 TEST(TextTest, InvalidUtf8IsDroppedByteByByte) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Bob", "Bob"},
