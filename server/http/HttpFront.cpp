@@ -85,6 +85,9 @@ HttpFront::HttpFront(ActionContext& context, int threads)
     // tools) get a short idle time, which also bounds how long stopping waits for them.
     server_->set_keep_alive_max_count(1000);
     server_->set_keep_alive_timeout(1);
+    // An answer is written as headers, then body: without this the body waits for the
+    // client's delayed acknowledgement of the headers (tens of milliseconds).
+    server_->set_tcp_nodelay(true);
     server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         beginRequestLog();
         return httplib::Server::HandlerResponse::Unhandled;
