@@ -57,11 +57,11 @@ bool fill(const std::string& path, int players) {
 } // namespace
 
 std::string cachedDatabase(const std::string& folder, int players) {
-    std::filesystem::create_directories(folder);
-    std::string path = folder + "/players-" + std::to_string(players) + ".db";
-    if (std::filesystem::exists(path)) return path;
-    std::string building = path + ".building";
     std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::string path = folder + "/players-" + std::to_string(players) + ".db";
+    if (std::filesystem::exists(path, ignored)) return path;
+    std::string building = path + ".building";
     for (const char* suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(building + suffix, ignored);
     auto start = std::chrono::steady_clock::now();
@@ -70,7 +70,9 @@ std::string cachedDatabase(const std::string& folder, int players) {
         if (!store) return {};
     }
     if (!fill(building, players)) return {};
-    std::filesystem::rename(building, path);
+    std::error_code renamed;
+    std::filesystem::rename(building, path, renamed);
+    if (renamed) return {};
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "bench: made %s with %d players in %.1f s\n", path.c_str(), players,

@@ -52,7 +52,9 @@ class BenchServer {
         if (cached.empty() || ::mkdtemp(pattern.data()) == nullptr) return;
         folder_ = pattern;
         std::string copy = folder_ + "/game.db";
-        std::filesystem::copy_file(cached, copy);
+        std::error_code copied;
+        std::filesystem::copy_file(cached, copy, copied);
+        if (copied) return;
         gameserver::ServerConfig config;
         config.databasePath = copy;
         config.threads = 32;

@@ -89,8 +89,13 @@ HttpAnswer GameClient::perform() {
     return answer;
 }
 
-HttpAnswer GameClient::post(const std::string& path, const std::string& body) {
+HttpAnswer GameClient::post(const std::string& path, const std::string& body,
+                            const std::string& contentType) {
     handle_->clearRequest();
+    if (!contentType.empty()) {
+        handle_->headers = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
+        curl_easy_setopt(handle_->curl, CURLOPT_HTTPHEADER, handle_->headers);
+    }
     std::string url = baseUrl() + path;
     curl_easy_setopt(handle_->curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle_->curl, CURLOPT_POST, 1L);

@@ -35,8 +35,9 @@ class GameClient {
     const std::string& device() const { return device_; }
     std::string baseUrl() const;
 
-    // A POST of the raw body to "<base>/services/<path>".
-    HttpAnswer post(const std::string& path, const std::string& body);
+    // A POST of the raw body to "<base>/services/<path>", with that content type when given.
+    HttpAnswer post(const std::string& path, const std::string& body,
+                    const std::string& contentType = "");
     // A POST of encoded fields.
     HttpAnswer action(const std::string& path, const std::map<std::string, std::string>& fields);
     // A GET of a whole address (a picture address from an answer).

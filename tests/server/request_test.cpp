@@ -23,6 +23,31 @@ TEST_F(RequestTest, MalformedBodiesGetErrcodeOne) {
     EXPECT_GT(phone->newGuest("Still Serving"), 0);
 }
 
+TEST_F(RequestTest, BrokenMultipartBodiesGetAnErrorAnswer) {
+    auto phone = client("phone-1");
+    const std::string type = "multipart/form-data; boundary=XyZ";
+    static const char withZero[] = "--XyZ\r\nContent-Disposition: form-data; name=\"img\"; "
+                                   "filename=\"a\"\r\n\r\n\0\xFF\r\n--XyZ--";
+    const std::string bodies[] = {
+        "",
+        "garbage without any boundary",
+        "--XyZ\r\nContent-Disposition: form-data; name=\"img\"\r\n\r\nno end",
+        "--XyZ\r\nno headers end",
+        "--XyZ\r\nContent-Disposition: form-data; name=\"uuid\"\r\n\r\n1\r\n--XyZ--\r\n",
+        std::string(withZero, sizeof withZero - 1),
+    };
+    for (const std::string& body : bodies) {
+        HttpAnswer upload = phone->post("fbuploadimg27.action", body, type);
+        EXPECT_NE(upload.errcode(), 0) << body;
+        EXPECT_NE(upload.errcode(), -1) << "an error answer in JSON: " << upload.body;
+        HttpAnswer login = phone->post("logintest29.action", body, type);
+        EXPECT_NE(login.errcode(), 0);
+    }
+    EXPECT_GT(phone->post("fbuploadimg27.action", "x", "multipart/form-data").errcode(), 0)
+        << "no boundary";
+    EXPECT_GT(phone->newGuest("Still Serving"), 0);
+}
+
 TEST_F(RequestTest, BodiesOverTheLimitAreRefusedWithoutBeingRead) {
     auto phone = client("phone-1");
     std::string huge = "ptcode=" + std::string(9000, 'a');

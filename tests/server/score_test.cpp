@@ -3,6 +3,8 @@
 
 #include "ServerFixture.h"
 
+#include <thread>
+
 using namespace servertest;
 
 using ScoreTest = ServerFixture;
@@ -127,4 +129,32 @@ TEST_F(ScoreTest, RestartKeepsPlayersScoresAndSessions) {
     auto rows = rankRows(again->rankPage(1, 1, 50));
     EXPECT_EQ(rows, (std::vector<RankRow>{{uid, 5000, 1}}));
     EXPECT_EQ(again->guestLogin("Ann", uid).errcode(), 0) << "the device tie survived";
+}
+
+TEST_F(ScoreTest, ConcurrentUploadsAllLandOnTheBoardInOrder) {
+    constexpr int kPhones = 8, kUploads = 15;
+    std::vector<std::unique_ptr<GameClient>> phones;
+    std::vector<int> uids;
+    for (int i = 0; i < kPhones; ++i) {
+        phones.push_back(client("phone-" + std::to_string(i)));
+        uids.push_back(phones.back()->newGuest("P" + std::to_string(i)));
+    }
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPhones; ++i) {
+        threads.emplace_back([&, i] {
+            // Each phone ends at 1000 * (i + 1), uploading its scores in a shuffled order.
+            for (int k = 0; k < kUploads; ++k) {
+                long long score = 1000LL * (i + 1) - ((k * 7) % kUploads) * 10;
+                EXPECT_EQ(phones[i]->uploadScore(uids[i], 1, score).errcode(), 0);
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    std::vector<RankRow> expected;
+    for (int i = kPhones - 1; i >= 0; --i)
+        expected.push_back({uids[i], 1000LL * (i + 1), kPhones - i});
+    EXPECT_EQ(rankRows(phones[0]->rankPage(1, 1, 50)), expected);
+    restartServer();
+    EXPECT_EQ(rankRows(client("phone-0")->rankPage(1, 1, 50)), expected);
 }
