@@ -33,6 +33,18 @@ namespace {
 constexpr int kPlayers = 1000000;
 constexpr const char* kProductCode = "20260101BRSH";
 
+// The process's resident memory, from /proc.
+long residentMiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib < 0 ? -1 : kib / 1024;
+}
+
 // A copy of the cached database in a scratch folder, and the server on it.
 class BenchServer {
   public:
@@ -63,8 +75,10 @@ class BenchServer {
         startSeconds_ =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (server_) server_->start();
-        std::fprintf(stderr, "bench: server on %d players started (rank index rebuilt) in %.2f s\n",
-                     kPlayers, startSeconds_);
+        std::fprintf(stderr,
+                     "bench: server on %d players started (rank index rebuilt) in %.2f s, "
+                     "resident memory %ld MiB\n",
+                     kPlayers, startSeconds_, residentMiB());
     }
     ~BenchServer() {
         server_.reset();

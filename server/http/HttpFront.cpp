@@ -110,7 +110,7 @@ HttpFront::HttpFront(ActionContext& context, int threads)
             return httplib::Server::HandlerResponse::Handled;
         }));
     server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        writeRequestLog(request.method, response.status);
+        writeMissingRequestLog(request.method, response.status);
     });
 }
 
@@ -164,6 +164,7 @@ void HttpFront::answerAction(const httplib::Request& request, httplib::Response&
     if (!handler) {
         noteRequestAction("-", ErrorCode::NotFound);
         sendReply(response, 404, errorReply(ErrorCode::NotFound));
+        writeRequestLog(request.method, response.status);
         return;
     }
     ActionCall call;
@@ -171,6 +172,7 @@ void HttpFront::answerAction(const httplib::Request& request, httplib::Response&
     if (decoded != ErrorCode::Ok) {
         noteRequestAction(path, decoded);
         sendReply(response, decoded == ErrorCode::TooLarge ? 413 : 200, errorReply(decoded));
+        writeRequestLog(request.method, response.status);
         return;
     }
     call.sessionToken = sessionTokenFromCookies(request.get_header_value("Cookie"));
@@ -178,6 +180,7 @@ void HttpFront::answerAction(const httplib::Request& request, httplib::Response&
     ActionReply reply = handler(call, context_);
     noteRequestAction(path, reply.code);
     sendReply(response, reply.code == ErrorCode::TooLarge ? 413 : 200, reply);
+    writeRequestLog(request.method, response.status);
 }
 
 void HttpFront::answerDownload(const httplib::Request& request, httplib::Response& response) {
@@ -190,11 +193,13 @@ void HttpFront::answerDownload(const httplib::Request& request, httplib::Respons
     if (!picture) {
         noteRequestAction(at == std::string_view::npos ? "-" : "picture", ErrorCode::NotFound);
         sendReply(response, 404, errorReply(ErrorCode::NotFound));
+        writeRequestLog(request.method, response.status);
         return;
     }
     noteRequestAction("picture", ErrorCode::Ok);
     response.status = 200;
     response.set_content(picture->bytes, picture->contentType);
+    writeRequestLog(request.method, response.status);
 }
 
 } // namespace gameserver
