@@ -3,6 +3,7 @@
 find_package(CURL REQUIRED)
 add_library(game_net STATIC
   ${CMAKE_CURRENT_LIST_DIR}/net/HttpRequest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/net/CookieShare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/CurlTransfer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/TransferThreads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/HttpClientCore.cpp

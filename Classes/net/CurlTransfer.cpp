@@ -1,6 +1,7 @@
 #include "net/CurlTransfer.h"
 
 #include "engine/base/Log.h"
+#include "net/CookieShare.h"
 #include "net/HttpResponse.h"
 
 #include <cstdio>
@@ -30,7 +31,13 @@ class CURLRaii {
   public:
     CURLRaii() : curl_(curl_easy_init()) {}
     ~CURLRaii() {
-        if (curl_ != nullptr) curl_easy_cleanup(curl_);
+        if (curl_ != nullptr) {
+            if (cookies_) {
+                cookieshare::cleanupAndSave(curl_);
+            } else {
+                curl_easy_cleanup(curl_);
+            }
+        }
         if (mime_ != nullptr) curl_mime_free(mime_);
         if (headers_ != nullptr) curl_slist_free_all(headers_);
     }
@@ -63,8 +70,9 @@ class CURLRaii {
             if (!setOption(CURLOPT_HTTPHEADER, headers_)) return false;
         }
         if (!options.cookieFilePath.empty()) {
-            if (!setOption(CURLOPT_COOKIEFILE, options.cookieFilePath.c_str())) return false;
-            if (!setOption(CURLOPT_COOKIEJAR, options.cookieFilePath.c_str())) return false;
+            // Read from and written to the file, through the store all transfers share.
+            cookies_ = true;
+            if (!cookieshare::attach(curl_, options.cookieFilePath)) return false;
         }
         if (!setOption(CURLOPT_URL, request->getUrl().c_str())) return false;
         if (!setOption(CURLOPT_WRITEFUNCTION, &appendBytes)) return false;
@@ -136,6 +144,7 @@ class CURLRaii {
     curl_slist* headers_ = nullptr;
     curl_mime* mime_ = nullptr;
     std::string formError_;
+    bool cookies_ = false;
 };
 
 bool runByType(CHttpRequest* request, CHttpResponse* response, char* errorBuffer,
@@ -178,7 +187,10 @@ bool runByType(CHttpRequest* request, CHttpResponse* response, char* errorBuffer
 
 void curlGlobalInitOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        cookieshare::initOnce();
+    });
 }
 
 void performTransfer(CHttpResponse* response, const TransferOptions& options,

@@ -16,10 +16,10 @@ std::unique_ptr<CHttpClient>& instanceHolder() {
 CHttpClient* CHttpClient::getInstance() {
     std::unique_ptr<CHttpClient>& instance = instanceHolder();
     if (!instance) {
-        // The thread registry first: it must be destroyed (joining every thread) after this
-        // holder lets the client go, and before the engine services.
-        TransferThreads::getInstance();
+        // libcurl and the shared cookie store first, then the thread registry: statics go in
+        // the reverse order, so every thread is joined before the store and libcurl go.
         curlGlobalInitOnce();
+        TransferThreads::getInstance();
         instance.reset(new CHttpClient());
     }
     return instance.get();

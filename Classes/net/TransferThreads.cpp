@@ -4,6 +4,8 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/core/Director.h"
 
+#include <chrono>
+
 TransferThreads& TransferThreads::getInstance() {
     // The Director and its main-thread queue receive what the threads hand over, and the log
     // hears from them: make those first so that they outlive this registry.
@@ -21,33 +23,68 @@ TransferThreads& TransferThreads::getInstance() {
 TransferThreads::TransferThreads() = default;
 
 TransferThreads::~TransferThreads() {
-    exiting_.store(true);
-    std::list<Entry> running;
     std::list<std::weak_ptr<IStopAtExit>> targets;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        running.swap(threads_);
+        exiting_.store(true);
         targets.swap(stopTargets_);
+        for (auto& worker : workers_)
+            worker->wake.notify_one();
     }
     for (std::weak_ptr<IStopAtExit>& target : targets) {
         if (std::shared_ptr<IStopAtExit> live = target.lock()) live->stopAtExit();
     }
-    for (Entry& entry : running) {
-        if (entry.thread.joinable()) entry.thread.join();
+    // No thread starts any more (exiting), so the list only shrinks from here.
+    std::list<std::unique_ptr<Worker>> all;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        all.swap(workers_);
+    }
+    for (auto& worker : all) {
+        if (worker->thread.joinable()) worker->thread.join();
     }
 }
 
 void TransferThreads::start(std::function<void()> work) {
-    joinFinished();
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([work = std::move(work), done]() mutable {
-        work();
-        // The work's captures go with it, before the thread counts as finished.
-        work = nullptr;
-        done->store(true);
-    });
+    joinEnded();
     std::lock_guard<std::mutex> lock(mutex_);
-    threads_.push_back(Entry{std::move(thread), std::move(done)});
+    for (auto& worker : workers_) {
+        if (worker->waiting && !worker->work && !worker->ended) {
+            worker->work = std::move(work);
+            worker->waiting = false;
+            worker->wake.notify_one();
+            return;
+        }
+    }
+    auto worker = std::make_unique<Worker>();
+    worker->work = std::move(work);
+    Worker* raw = worker.get();
+    workers_.push_back(std::move(worker));
+    raw->thread = std::thread([this, raw] { run(raw); });
+}
+
+void TransferThreads::run(Worker* worker) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        if (worker->work) {
+            std::function<void()> work = std::move(worker->work);
+            worker->work = nullptr;
+            lock.unlock();
+            work();
+            // The work's captures go with it, before the thread waits again.
+            work = nullptr;
+            lock.lock();
+            continue;
+        }
+        if (exiting_.load()) break;
+        worker->waiting = true;
+        const bool woken = worker->wake.wait_for(lock, std::chrono::seconds(kIdleSeconds), [&] {
+            return static_cast<bool>(worker->work) || exiting_.load();
+        });
+        worker->waiting = false;
+        if (!woken) break;
+    }
+    worker->ended = true;
 }
 
 void TransferThreads::addStopAtExit(std::weak_ptr<IStopAtExit> target) {
@@ -56,18 +93,18 @@ void TransferThreads::addStopAtExit(std::weak_ptr<IStopAtExit> target) {
     stopTargets_.push_back(std::move(target));
 }
 
-void TransferThreads::joinFinished() {
-    std::list<Entry> finished;
+void TransferThreads::joinEnded() {
+    std::list<std::unique_ptr<Worker>> ended;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = threads_.begin(); it != threads_.end();) {
-            if (it->done->load()) {
-                finished.splice(finished.end(), threads_, it++);
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            if ((*it)->ended) {
+                ended.splice(ended.end(), workers_, it++);
             } else {
                 ++it;
             }
         }
     }
-    for (Entry& entry : finished)
-        entry.thread.join();
+    for (auto& worker : ended)
+        worker->thread.join();
 }

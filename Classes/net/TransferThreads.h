@@ -1,13 +1,19 @@
 #pragma once
 // The threads of the HTTP client: the queue workers and the one-request threads.
 //
-// Every transfer thread is started and kept here instead of being detached, so that none is
-// still running when the program's static objects are destroyed: at exit the registry asks
-// every running transfer to stop (libcurl's progress hook sees the flag), wakes the queue
-// workers, and joins every thread. Threads that have ended are joined when the next one
-// starts. A thread never touches a CHttpClient; it only holds the state it was given.
+// start(work) runs the work at once on a thread of its own: a thread that has finished its
+// last work and waits (for up to kIdleSeconds) takes it, otherwise a new thread starts. So a
+// request never waits behind another one, and a burst of requests does not pay a thread
+// start each.
+//
+// Every thread is kept here instead of being detached, so that none is still running when
+// the program's static objects are destroyed: at exit the registry asks every running
+// transfer to stop (libcurl's progress hook sees the flag), wakes the queue workers and the
+// waiting threads, and joins every thread. A thread never touches a CHttpClient; it only
+// holds the state its work was given.
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <list>
 #include <memory>
@@ -23,6 +29,9 @@ class IStopAtExit {
 
 class TransferThreads {
   public:
+    // How long a thread without work waits for more before it ends.
+    static constexpr int kIdleSeconds = 30;
+
     // Made on first use, after the main-thread queue and the log, so that it is destroyed
     // (and the threads joined) before them.
     static TransferThreads& getInstance();
@@ -31,7 +40,7 @@ class TransferThreads {
     TransferThreads(const TransferThreads&) = delete;
     TransferThreads& operator=(const TransferThreads&) = delete;
 
-    // Runs the work on a new thread.
+    // Runs the work on a thread of its own, at once.
     void start(std::function<void()> work);
     // Woken at exit while it lives.
     void addStopAtExit(std::weak_ptr<IStopAtExit> target);
@@ -40,14 +49,19 @@ class TransferThreads {
 
   private:
     TransferThreads();
-    struct Entry {
+    struct Worker {
         std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
+        std::function<void()> work;
+        bool waiting = false;
+        bool ended = false;
+        std::condition_variable wake;
     };
-    void joinFinished();
+    void run(Worker* worker);
+    // Joins the threads that have ended; call with the lock not held.
+    void joinEnded();
 
     std::mutex mutex_;
-    std::list<Entry> threads_;
+    std::list<std::unique_ptr<Worker>> workers_;
     std::list<std::weak_ptr<IStopAtExit>> stopTargets_;
     std::atomic<bool> exiting_{false};
 };

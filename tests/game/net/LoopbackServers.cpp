@@ -93,3 +93,10 @@ bool pumpMainThread(const std::function<bool()>& done, double limitSeconds) {
 }
 
 } // namespace nettest
+
+// The thread sanitizer sees the stand-in servers' library (Debian's cpp-httplib, built
+// without the sanitizer) race between its own worker threads; that is no code of ours and
+// none of the client's, so its reports are suppressed. Only used by sanitizer builds.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcpp-httplib.so\n";
+}

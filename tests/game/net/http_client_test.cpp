@@ -7,6 +7,8 @@
 #include "net/HttpClient.h"
 #include "support/TempDir.h"
 
+#include <atomic>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -277,6 +279,53 @@ TEST_F(HttpClientTest, FormsSendFilesAndTextAndFailOnAMissingFile) {
     auto missing = send(dir.file("nowhere.jpg"));
     EXPECT_FALSE(missing->succeed);
     EXPECT_EQ(-1, missing->code);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, CookiesSetByOneAnswerReachEveryLaterTransferAndTheFile) {
+    testsupport::TempDir dir;
+    std::atomic<int> withCookie{0};
+    std::atomic<int> withoutCookie{0};
+    nettest::LoopbackHttpServer server;
+    server.server().Post("/login", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Set-Cookie", "sid=s3cr3t; Path=/; HttpOnly");
+        response.set_content("{}", "application/json");
+    });
+    server.server().Post(
+        "/check", [&](const httplib::Request& request, httplib::Response& response) {
+            if (request.get_header_value("Cookie").find("sid=s3cr3t") != std::string::npos) {
+                ++withCookie;
+            } else {
+                ++withoutCookie;
+            }
+            response.set_content("{}", "application/json");
+        });
+    server.start();
+    CHttpClient::getInstance()->enableCookies(dir.file("cookies.txt"));
+    runImmediate(CHttpRequest::POST, server.url("/login"), "a=1");
+
+    // Many transfers at once, each saving the cookie file when it ends while others start.
+    constexpr int kChecks = 40;
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    for (int i = 0; i < kChecks; ++i) {
+        outcomes.push_back(std::make_shared<Outcome>());
+        engine::RefPtr<CHttpRequest> request =
+            makeRequest(CHttpRequest::POST, server.url("/check"), outcomes.back(), "a=1");
+        CHttpClient::getInstance()->sendImmediate(request.get());
+    }
+    ASSERT_TRUE(nettest::pumpMainThread([&] {
+        for (const auto& outcome : outcomes)
+            if (!outcome->done) return false;
+        return true;
+    }));
+    EXPECT_EQ(kChecks, withCookie.load());
+    EXPECT_EQ(0, withoutCookie.load());
+    std::ifstream file(dir.file("cookies.txt"));
+    const std::string saved((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_NE(std::string::npos, saved.find("s3cr3t"));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // back during a score upload, what a misbehaving server makes of an answer, and the network
 // manager's request list, channels and downloads.
 #include "RecordingServer.h"
+
 #include "SNSFixture.h"
+#include <algorithm>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -190,6 +192,8 @@ TEST_F(ActionsTest, NetworkManagerChannelsPathsAndDownloads) {
     settle();
     manager->getDownloadSubject()->DelDownloadObserver(&downloadJournal);
     EXPECT_EQ(2, server.pictureGets()); // 31 once, 32 once
+    // Each download has a thread of its own: they may end in either order.
+    std::sort(downloadJournal.told.begin(), downloadJournal.told.end());
     EXPECT_EQ((std::vector<std::pair<int, bool>>{{31, true}, {32, false}}), downloadJournal.told);
     EXPECT_EQ("JPEG", engine::FileUtils::getInstance().getStringFromFile(
                           CSNSManager::GetPhotoPathById("31")));
