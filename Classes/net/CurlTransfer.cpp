@@ -75,6 +75,10 @@ class CURLRaii {
             if (!cookieshare::attach(curl_, options.cookieFilePath)) return false;
         }
         if (!setOption(CURLOPT_URL, request->getUrl().c_str())) return false;
+        // Addresses come from the server's answers (picture addresses): only HTTP and HTTPS,
+        // so that no answer can make the client read a local file or speak another protocol.
+        if (!setOption(CURLOPT_PROTOCOLS_STR, "http,https")) return false;
+        if (!setOption(CURLOPT_REDIR_PROTOCOLS_STR, "http,https")) return false;
         if (!setOption(CURLOPT_WRITEFUNCTION, &appendBytes)) return false;
         if (!setOption(CURLOPT_WRITEDATA, response->getResponseData())) return false;
         if (!setOption(CURLOPT_HEADERFUNCTION, &appendBytes)) return false;

@@ -1,11 +1,9 @@
-// The native functions the Java host's utility class (com.fernhill.Utils) calls: Facebook
-// results for the Facebook manager and Facebook events for its observers. They run on the
-// thread the host calls them on (the engine's thread) and do not switch threads.
+#include "tavosns/SNSExports.h"
+
 #include "engine/base/Log.h"
 #include "tavosns/SNSHost.h"
 #include "tavosns/SNSManager.h"
 
-#include <jni.h>
 #include <string>
 
 extern "C" {

@@ -147,6 +147,22 @@ TEST_F(HttpClientTest, ImmediateCallbackRunsOnTheMainThreadWithTwoReferencesOnTh
     EXPECT_EQ(std::this_thread::get_id(), outcome->thread);
 }
 
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
+    testsupport::TempDir dir;
+    dir.write("local.txt", "local secret");
+    nettest::LoopbackHttpServer server;
+    server.server().Get("/away", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("file://" + dir.file("local.txt"));
+    });
+    server.start();
+    auto local = runImmediate(CHttpRequest::GET, "file://" + dir.file("local.txt"));
+    EXPECT_FALSE(local->succeed);
+    EXPECT_EQ("", local->body);
+    auto redirected = runImmediate(CHttpRequest::GET, server.url("/away"));
+    EXPECT_FALSE(redirected->succeed);
+    EXPECT_EQ(std::string::npos, redirected->body.find("local secret"));
+}
+
 TEST_F(HttpClientTest, UnknownTypeAndNullRequests) {
     auto outcome = runImmediate(CHttpRequest::UNKNOWN, "http://127.0.0.1:1/");
     EXPECT_FALSE(outcome->succeed);

@@ -3,6 +3,8 @@
 
 #include "engine/base/Log.h"
 #include "net/NetworkManager.h"
+#include "tavosns/SNSExports.h"
+#include "tavosns/SNSHost.h"
 
 namespace {
 
@@ -137,6 +139,25 @@ TEST_F(RepliesTest, FacebookEventsBecomeLoginStepsAndReachObservers) {
     sns()->setIsOffLogin(true);
     sns()->OnNotify(0, 0);
     EXPECT_EQ(2u, journal.of(RA_FACEBOOK_EVENT).size());
+}
+
+TEST_F(RepliesTest, TheHostsEventsReachTheClientThroughTheExports) {
+    observe();
+    sns()->InitSNS("20260101BRSH", false);
+    engine::ScopedLogCapture log;
+    Java_com_fernhill_Utils_nativeNotifyObserver(nullptr, nullptr, 3, 0);
+    EXPECT_TRUE(log.contains("JNI>>NotifyObserver cbEvent=3,params=0"));
+    ASSERT_EQ(1u, journal.of(RA_FACEBOOK_EVENT).size());
+    EXPECT_EQ(3, journal.of(RA_FACEBOOK_EVENT)[0].state.event);
+    Java_com_fernhill_Utils_nativeAutoLoginedNotifyObserver(nullptr, nullptr);
+    EXPECT_TRUE(log.contains("//CSNSManager::OnAutoPluginLoagined()"));
+    EXPECT_EQ(2u, journal.of(RA_FACEBOOK_EVENT).size());
+    // A null text goes on as none (the built-in host only logs it).
+    Java_com_fernhill_Utils_nativeCallback(nullptr, nullptr, 8, nullptr);
+    EXPECT_TRUE(log.contains("no text"));
+    // The client leaves the subject when it goes.
+    CSNSManager::destroyInstance();
+    EXPECT_EQ(0u, snsHost().facebookSubject()->GetObserverCount());
 }
 
 } // namespace
