@@ -133,13 +133,11 @@ double medianMicros(std::vector<double>& samples) {
     return samples[samples.size() / 2];
 }
 
-template <typename Request> void timeRequests(benchmark::State& state, Request request) {
-    if (BenchServer::instance().port() < 0) {
-        state.SkipWithError("the server did not start");
-        return;
-    }
-    Client client;
-    std::mt19937 random(7);
+// Runs the request once per iteration on the client and reports the median of their times
+// (averaged over threads when several run).
+template <typename Request>
+void timeRequests(benchmark::State& state, Client& client, Request request) {
+    std::mt19937 random(7 + static_cast<unsigned>(state.thread_index()));
     std::vector<double> micros;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -152,8 +150,18 @@ template <typename Request> void timeRequests(benchmark::State& state, Request r
             break;
         }
     }
-    state.counters["median_us"] = medianMicros(micros);
+    state.counters["median_us"] =
+        benchmark::Counter(medianMicros(micros), benchmark::Counter::kAvgThreads);
     state.SetItemsProcessed(state.iterations());
+}
+
+template <typename Request> void timeRequests(benchmark::State& state, Request request) {
+    if (BenchServer::instance().port() < 0) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    Client client;
+    timeRequests(state, client, request);
 }
 
 std::map<std::string, std::string> pageForm(int page) {
@@ -212,24 +220,12 @@ void BM_ScoreUploads(benchmark::State& state) {
     uid = uid.substr(0, uid.find_first_not_of("0123456789"));
     std::uint64_t batchesBefore = BenchServer::instance().store()->commitBatches();
     long long score = 300000; // above every generated score: each upload moves up the board
-    std::vector<double> micros;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        bool ok = client.post("uploadscore28.action", {{"score", std::to_string(++score)},
-                                                       {"level", "1"},
-                                                       {"ptcode", kProductCode},
-                                                       {"uuid", uid}});
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-        if (!ok) {
-            state.SkipWithError("an upload failed");
-            break;
-        }
-    }
-    state.counters["median_us"] =
-        benchmark::Counter(medianMicros(micros), benchmark::Counter::kAvgThreads);
-    state.SetItemsProcessed(state.iterations());
+    timeRequests(state, client, [&](Client& uploader, std::mt19937&) {
+        return uploader.post("uploadscore28.action", {{"score", std::to_string(++score)},
+                                                      {"level", "1"},
+                                                      {"ptcode", kProductCode},
+                                                      {"uuid", uid}});
+    });
     if (state.thread_index() == 0) {
         std::uint64_t batches = BenchServer::instance().store()->commitBatches() - batchesBefore;
         state.counters["commits"] = static_cast<double>(batches);

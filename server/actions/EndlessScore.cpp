@@ -20,12 +20,9 @@ ActionReply handleEndlessScore(const ActionCall& call, ActionContext& context) {
     auto& json = answer.json();
     json.Key("status");
     json.StartObject();
-    json.Key("modal");
-    json.Int64(*modal);
-    json.Key("level");
-    json.Int(record.level);
-    json.Key("score");
-    json.Int64(record.score);
+    writeMember(json, "modal", *modal);
+    writeMember(json, "level", record.level);
+    writeMember(json, "score", record.score);
     json.EndObject();
     return {ErrorCode::Ok, answer.text(), {}};
 }

@@ -15,8 +15,7 @@ ActionReply loginReply(const PlayerRecord& player, const ActionCall& call, Actio
     json.StartObject();
     writePlayerMembers(json, player, call.siteAddress);
     if (!player.email.empty()) {
-        json.Key("email");
-        json.String(player.email.c_str(), static_cast<rapidjson::SizeType>(player.email.size()));
+        writeMember(json, "email", player.email);
     }
     json.EndObject();
     ActionReply reply;

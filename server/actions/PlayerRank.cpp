@@ -25,14 +25,10 @@ ActionReply handlePlayerRank(const ActionCall& call, ActionContext& context) {
     auto& json = answer.json();
     json.Key("status");
     json.StartObject();
-    json.Key("uuid");
-    json.Int(player);
-    json.Key("level");
-    json.Int(board);
-    json.Key("sort");
-    json.Int64(standing.rank);
-    json.Key("score");
-    json.Int64(standing.score);
+    writeMember(json, "uuid", player);
+    writeMember(json, "level", board);
+    writeMember(json, "sort", standing.rank);
+    writeMember(json, "score", standing.score);
     json.EndObject();
     return {ErrorCode::Ok, answer.text(), {}};
 }

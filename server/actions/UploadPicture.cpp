@@ -37,9 +37,7 @@ ActionReply handleUploadPicture(const ActionCall& call, ActionContext& context) 
     auto& json = answer.json();
     json.Key("status");
     json.StartObject();
-    json.Key("img");
-    std::string address = pictureAddress(call.siteAddress, *record);
-    json.String(address.c_str(), static_cast<rapidjson::SizeType>(address.size()));
+    writeMember(json, "img", pictureAddress(call.siteAddress, *record));
     json.EndObject();
     return {ErrorCode::Ok, answer.text(), {}};
 }

@@ -30,12 +30,9 @@ ActionReply handleUploadScore(const ActionCall& call, ActionContext& context) {
     auto& json = answer.json();
     json.Key("status");
     json.StartObject();
-    json.Key("level");
-    json.Int64(*level);
-    json.Key("score");
-    json.Int64(best->score);
-    json.Key("sort");
-    json.Int64(context.ranks.standingOf(static_cast<int>(*level), player).rank);
+    writeMember(json, "level", *level);
+    writeMember(json, "score", best->score);
+    writeMember(json, "sort", context.ranks.standingOf(static_cast<int>(*level), player).rank);
     json.EndObject();
     return {ErrorCode::Ok, answer.text(), {}};
 }

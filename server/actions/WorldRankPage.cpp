@@ -44,10 +44,8 @@ ActionReply handleWorldRankPage(const ActionCall& call, ActionContext& context) 
 
     JsonAnswer answer;
     auto& json = answer.json();
-    json.Key("level");
-    json.Int(board);
-    json.Key("maxsort");
-    json.Int64(total);
+    writeMember(json, "level", board);
+    writeMember(json, "maxsort", total);
     json.Key("status");
     json.StartArray();
     std::int64_t rank = first;
@@ -57,10 +55,8 @@ ActionReply handleWorldRankPage(const ActionCall& call, ActionContext& context) 
         if (player == players.end()) continue; // ranked but gone from the store: not shown
         json.StartObject();
         writePlayerMembers(json, player->second, call.siteAddress);
-        json.Key("score");
-        json.Int64(entry.score);
-        json.Key("sort");
-        json.Int64(rank);
+        writeMember(json, "score", entry.score);
+        writeMember(json, "sort", rank);
         json.EndObject();
     }
     json.EndArray();

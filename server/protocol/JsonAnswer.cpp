@@ -21,4 +21,14 @@ std::string JsonAnswer::error(ErrorCode code) {
     return answer.text();
 }
 
+void writeMember(JsonAnswer::Writer& json, const char* key, std::int64_t value) {
+    json.Key(key);
+    json.Int64(value);
+}
+
+void writeMember(JsonAnswer::Writer& json, const char* key, std::string_view value) {
+    json.Key(key);
+    json.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
 } // namespace gameserver

@@ -8,7 +8,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace gameserver {
 
@@ -35,5 +37,9 @@ class JsonAnswer {
     ErrorCode code_;
     bool closed_ = false;
 };
+
+// Writes "key": value into the object being written.
+void writeMember(JsonAnswer::Writer& json, const char* key, std::int64_t value);
+void writeMember(JsonAnswer::Writer& json, const char* key, std::string_view value);
 
 } // namespace gameserver
