@@ -113,11 +113,13 @@ TEST(ServerExecutableTest, NamesItsPortServesAndStopsCleanlyKeepingItsData) {
 
 TEST(ServerExecutableTest, RefusesABadCommandLineAndAnUnusableDatabase) {
     testsupport::TempDir dir("gameserver-exe-");
+    dir.write("not-a-database.db", std::string(4096, 'x'));
     for (std::vector<std::string> arguments :
          {std::vector<std::string>{"--port", "70000"},
           {"--bogus", "1"},
           {"--port"},
-          {"--db", dir.path() + "missing-folder/x.db", "--port", "0"}}) {
+          {"--db", dir.path() + "missing-folder/x.db", "--port", "0"},
+          {"--db", dir.file("not-a-database.db"), "--port", "0"}}) {
         std::vector<char*> argv = {const_cast<char*>(STACKFALL_SERVER_PATH)};
         for (auto& argument : arguments)
             argv.push_back(argument.data());
@@ -126,6 +128,6 @@ TEST(ServerExecutableTest, RefusesABadCommandLineAndAnUnusableDatabase) {
         ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << arguments[0];
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << arguments.back();
     }
 }
