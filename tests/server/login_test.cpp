@@ -1,6 +1,7 @@
 // Logins: guest accounts tied to their device, Facebook logins and binding, product code.
 
 #include "ServerFixture.h"
+#include "server/store/SqliteConnection.h"
 
 using namespace servertest;
 
@@ -41,7 +42,19 @@ TEST_F(LoginTest, NewGuestGetsAnAccountASessionAndItsNameBack) {
     EXPECT_EQ(statusInt(answer, "utype"), 1);
     EXPECT_EQ(statusText(answer, "username"), "Ann & Bo=1 \xE6\xB5\x8B");
     EXPECT_EQ(statusText(answer, "img"), "7") << "the head number, as text";
-    EXPECT_FALSE(phone->sessionToken().empty()) << "the answer sets the session cookie";
+    std::string token = phone->sessionToken();
+    EXPECT_EQ(token.size(), 64u) << "the answer sets the session cookie";
+    {
+        // The database keeps digests only: a copy of it logs nobody in.
+        auto db = gameserver::SqliteConnection::open(databasePath(), false);
+        ASSERT_TRUE(db);
+        auto kept = db->query("SELECT s.token_hash, p.device_hash FROM sessions s "
+                              "JOIN players p ON p.uid = s.uid");
+        ASSERT_TRUE(kept && kept->step());
+        EXPECT_NE(kept->text(0), token);
+        EXPECT_EQ(kept->text(0).size(), 64u);
+        EXPECT_NE(kept->text(1), "phone-1");
+    }
 
     // Two new guests are two accounts.
     EXPECT_NE(phone->newGuest("Other"), statusInt(answer, "uuid"));

@@ -1,6 +1,7 @@
 // Requests the server cannot take get an error answer, and the server keeps serving.
 
 #include "ServerFixture.h"
+#include "server/store/SqliteConnection.h"
 
 using namespace servertest;
 
@@ -84,6 +85,16 @@ TEST_F(RequestTest, FeedbackIsKeptWhenComplete) {
                                                {"feedback.imei", "phone-1"},
                                                {"feedback.phonetype", "2"}};
     EXPECT_EQ(phone->action("userfeedbacksave.action", form).errcode(), 0);
+    {
+        auto db = gameserver::SqliteConnection::open(databasePath(), false);
+        ASSERT_TRUE(db);
+        auto kept = db->query("SELECT content, device_hash, phone_type FROM feedback");
+        ASSERT_TRUE(kept && kept->step());
+        EXPECT_EQ(kept->text(0), "Level 3 is hard & fun");
+        EXPECT_EQ(kept->text(1).size(), 64u) << "the device id is kept as its digest";
+        EXPECT_EQ(kept->text(1).find("phone-1"), std::string::npos);
+        EXPECT_EQ(kept->integer(2), 2);
+    }
     auto missing = form;
     missing.erase("feedback.fkcontent");
     EXPECT_EQ(phone->action("userfeedbacksave.action", missing).errcode(), 1);
