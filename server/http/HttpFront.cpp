@@ -198,6 +198,8 @@ void HttpFront::answerDownload(const httplib::Request& request, httplib::Respons
     }
     noteRequestAction("picture", ErrorCode::Ok);
     response.status = 200;
+    // A picture's address names its version, so what it shows never changes.
+    response.set_header("Cache-Control", "public, max-age=31536000, immutable");
     response.set_content(picture->bytes, picture->contentType);
     writeRequestLog(request.method, response.status);
 }
