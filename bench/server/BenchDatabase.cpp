@@ -70,6 +70,7 @@ std::string cachedDatabase(const std::string& folder, int players) {
         if (!store) return {};
     }
     if (!fill(building, players)) return {};
+    std::filesystem::remove(building + ".lock", ignored);
     std::error_code renamed;
     std::filesystem::rename(building, path, renamed);
     if (renamed) return {};

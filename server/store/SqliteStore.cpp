@@ -83,6 +83,8 @@ std::string playerQuery(const char* where) {
 } // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
+    auto lock = DatabaseLock::take(path);
+    if (!lock) return nullptr;
     auto writer = SqliteConnection::open(path, true);
     if (!writer) return nullptr;
     if (!writer->execute("PRAGMA journal_mode=WAL") || !writer->execute("PRAGMA synchronous=FULL"))
@@ -104,13 +106,14 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
         if (!query || !query->step()) return nullptr;
         lastStamp = query->integer(0);
     }
-    return std::unique_ptr<SqliteStore>(new SqliteStore(path, std::move(writer), lastStamp));
+    return std::unique_ptr<SqliteStore>(
+        new SqliteStore(std::move(lock), path, std::move(writer), lastStamp));
 }
 
-SqliteStore::SqliteStore(std::string path, std::unique_ptr<SqliteConnection> writer,
-                         std::int64_t lastStamp)
-    : readers_(std::move(path)), writer_(std::make_unique<GroupCommit>(std::move(writer))),
-      lastStamp_(lastStamp) {}
+SqliteStore::SqliteStore(std::unique_ptr<DatabaseLock> lock, std::string path,
+                         std::unique_ptr<SqliteConnection> writer, std::int64_t lastStamp)
+    : lock_(std::move(lock)), readers_(std::move(path)),
+      writer_(std::make_unique<GroupCommit>(std::move(writer))), lastStamp_(lastStamp) {}
 
 SqliteStore::~SqliteStore() = default;
 

@@ -5,6 +5,7 @@
 // thread that commits concurrent writes together (GroupCommit); reads use a pool of
 // connections and never wait for the writer.
 
+#include "server/store/DatabaseLock.h"
 #include "server/store/GroupCommit.h"
 #include "server/store/SqliteReaderPool.h"
 #include "server/store/Store.h"
@@ -17,7 +18,7 @@ namespace gameserver {
 class SqliteStore : public Store {
   public:
     // Opens or creates the database file and its tables; nothing and a log line when that
-    // fails (unwritable place, not a database, a newer layout).
+    // fails (unwritable place, not a database, a newer layout, another server on it).
     static std::unique_ptr<SqliteStore> open(const std::string& path);
     ~SqliteStore() override;
 
@@ -46,11 +47,13 @@ class SqliteStore : public Store {
     std::uint64_t commitBatches() const { return writer_->batches(); }
 
   private:
-    SqliteStore(std::string path, std::unique_ptr<SqliteConnection> writer, std::int64_t lastStamp);
+    SqliteStore(std::unique_ptr<DatabaseLock> lock, std::string path,
+                std::unique_ptr<SqliteConnection> writer, std::int64_t lastStamp);
     // The next score stamp: the time in microseconds, and always above the last one. Runs
     // on the writer thread only.
     std::int64_t nextStamp();
 
+    std::unique_ptr<DatabaseLock> lock_; // first made, last released
     SqliteReaderPool readers_;
     std::unique_ptr<GroupCommit> writer_;
     std::int64_t lastStamp_;

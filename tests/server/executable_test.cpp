@@ -69,6 +69,11 @@ class ServerProcess {
     // Sends the signal and returns the exit status (-1 when it did not exit normally).
     int stopWith(int signal) {
         ::kill(pid_, signal);
+        return exitStatus();
+    }
+
+    // Waits for the program to end; its exit status (-1 when it did not exit normally).
+    int exitStatus() {
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
@@ -106,6 +111,11 @@ TEST(ServerExecutableTest, NamesItsPortServesAndStopsCleanlyKeepingItsData) {
             auto rows = phone.rankPage(1, 1, 50);
             ASSERT_EQ(rows.errcode(), 0);
             EXPECT_EQ((*rows.statusMember())[0]["uuid"].GetInt(), uid) << "kept over the restart";
+        }
+        if (signal == SIGTERM) {
+            ServerProcess second(database);
+            EXPECT_EQ(second.firstLine(), "") << "a second server on the same database";
+            EXPECT_EQ(second.exitStatus(), 1);
         }
         EXPECT_EQ(server.stopWith(signal), 0);
     }
