@@ -9,9 +9,14 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <string_view>
 #include <thread>
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(gameserver::serverUsage().c_str(), stdout);
+        return 0;
+    }
     auto config = gameserver::parseServerOptions(argc, argv);
     if (!config) return 2;
 
