@@ -69,7 +69,7 @@ class BenchServer {
         if (copied) return;
         gameserver::ServerConfig config;
         config.databasePath = copy;
-        config.threads = 32;
+        config.threads = 64; // every client thread keeps a connection, and so a server thread
         auto start = std::chrono::steady_clock::now();
         server_ = gameserver::GameServer::open(config);
         startSeconds_ =
@@ -235,6 +235,12 @@ void BM_ScoreUploads(benchmark::State& state) {
 BENCHMARK(BM_RankTopPage)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_RankDeepPage)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_PlayerRank)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_ScoreUploads)->UseRealTime()->MinTime(2.0)->Threads(1)->Threads(8)->Threads(16);
+BENCHMARK(BM_ScoreUploads)
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->Threads(1)
+    ->Threads(8)
+    ->Threads(16)
+    ->Threads(32);
 
 } // namespace
