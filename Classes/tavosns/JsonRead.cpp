@@ -54,12 +54,14 @@ bool isSecretName(std::string name) {
 
 void redact(rapidjson::Value& value) {
     if (value.IsObject()) {
-        for (auto& entry : value.GetObject()) {
-            const std::string name(entry.name.GetString(), entry.name.GetStringLength());
-            if (isSecretName(name) && !entry.value.IsObject() && !entry.value.IsArray()) {
-                entry.value.SetString("***");
+        // By count: comparing rapidjson's member iterators is ambiguous to C++20 compilers.
+        for (rapidjson::SizeType i = 0; i < value.MemberCount(); ++i) {
+            auto entry = value.MemberBegin() + i;
+            const std::string name(entry->name.GetString(), entry->name.GetStringLength());
+            if (isSecretName(name) && !entry->value.IsObject() && !entry->value.IsArray()) {
+                entry->value.SetString("***");
             } else {
-                redact(entry.value);
+                redact(entry->value);
             }
         }
     } else if (value.IsArray()) {

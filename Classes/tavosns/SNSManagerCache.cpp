@@ -58,13 +58,12 @@ bool CSNSManager::OnLoadUserCacheData() {
         engine::log("CSNSManager: the user cache file is damaged; ignored");
         return false;
     }
-    auto mine = document.FindMember("sns_user_my");
-    if (mine != document.MemberEnd()) usercache::readUser(mine->value, *myself_, false);
-    auto cached = document.FindMember("sns_user_my_cache");
-    if (cached != document.MemberEnd()) usercache::readUser(cached->value, *myselfCache_, true);
-    auto guest = document.FindMember("sns_user_guestUID_cache");
-    if (guest != document.MemberEnd() && guest->value.IsArray() && !guest->value.Empty() &&
-        guest->value[0].IsInt())
-        guestUid_ = guest->value[0].GetInt();
+    if (const rapidjson::Value* mine = jsonread::member(document, "sns_user_my"))
+        usercache::readUser(*mine, *myself_, false);
+    if (const rapidjson::Value* cached = jsonread::member(document, "sns_user_my_cache"))
+        usercache::readUser(*cached, *myselfCache_, true);
+    const rapidjson::Value* guest = jsonread::member(document, "sns_user_guestUID_cache");
+    if (guest != nullptr && guest->IsArray() && !guest->Empty() && (*guest)[0].IsInt())
+        guestUid_ = (*guest)[0].GetInt();
     return true;
 }

@@ -1,6 +1,7 @@
 // The user cache file comes from the device's storage, where anything may happen to it: any
 // bytes (scrambled with the cache key, so that plain JSON seeds reach the reader) must load
 // or be refused without a crash.
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "tavosns/Crypto.h"
@@ -31,5 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                        folder + CSNSManager::USER_CACHE_FILE);
     CSNSManager::destroyInstance();
     CSNSManager::GetInstance()->OnSaveUserCacheData();
+    // No frame loop here: free what was handed out autoreleased, as a frame's end would.
+    engine::AutoreleasePool::getInstance().clear();
     return 0;
 }
