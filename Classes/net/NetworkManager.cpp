@@ -20,6 +20,9 @@ constexpr long kReadTimeoutSeconds = 15;
 } // namespace
 
 CNetworkManager* CNetworkManager::getNewworkManager() {
+    // The HTTP client first: statics go in the reverse order, and this manager's destructor
+    // still frees the client at exit.
+    CHttpClient::getInstance();
     std::unique_ptr<CNetworkManager>& instance = instanceHolder();
     if (!instance) {
         instance.reset(new CNetworkManager());

@@ -39,5 +39,6 @@ class ISNSHost {
 
 // The installed host, or the built-in one.
 ISNSHost& snsHost();
-// Not owned; null brings back the built-in one.
+// Not owned; the host must outlive the game-server client (it observes the host's Facebook
+// subject until it is destroyed). Null brings back the built-in one.
 void setSNSHost(ISNSHost* host);

@@ -21,6 +21,9 @@ engine::RefPtr<CUser> newUser() {
 } // namespace
 
 CSNSManager* CSNSManager::GetInstance() {
+    // The host (with the Facebook subject this client observes) first: statics go in the
+    // reverse order, and the client leaves that subject when it is destroyed at exit.
+    snsHost();
     std::unique_ptr<CSNSManager>& instance = instanceHolder();
     if (!instance) instance.reset(new CSNSManager());
     return instance.get();
