@@ -94,7 +94,9 @@ class BenchServer {
 // One client connection kept open between requests, with its own cookies.
 class Client {
   public:
-    Client() : curl_(curl_easy_init()) {
+    // freshConnections: a new connection per request, as the game's client makes.
+    explicit Client(bool freshConnections = false) : curl_(curl_easy_init()) {
+        if (freshConnections) curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
         curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, "");
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
@@ -204,7 +206,7 @@ void BM_ScoreUploads(benchmark::State& state) {
         return;
     }
     static std::atomic<int> devices{0};
-    Client client;
+    Client client(state.range(0) != 0);
     std::string device = "bench-uploader-" + std::to_string(devices++);
     if (!client.post("logintest29.action", {{"ptcode", kProductCode},
                                             {"imei", device},
@@ -235,7 +237,11 @@ void BM_ScoreUploads(benchmark::State& state) {
 BENCHMARK(BM_RankTopPage)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_RankDeepPage)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_PlayerRank)->UseRealTime()->MinTime(1.0);
+// Argument 0: connections kept open; 1: a new connection per upload, as the game makes.
 BENCHMARK(BM_ScoreUploads)
+    ->ArgName("fresh_connections")
+    ->Arg(0)
+    ->Arg(1)
     ->UseRealTime()
     ->MinTime(2.0)
     ->Threads(1)

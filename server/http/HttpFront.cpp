@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <map>
+#include <sys/socket.h>
 #include <thread>
 
 namespace gameserver {
@@ -73,10 +74,21 @@ ErrorCode decodeCall(const httplib::Request& request, std::string_view path, Act
     return ErrorCode::Ok;
 }
 
+// The library listens with a queue of five pending connections; a burst of new connections
+// (the game opens one per request) beyond that waits a second or more for the client to try
+// again. This lets the listening socket take the system's full queue.
+class ListeningServer : public httplib::Server {
+  public:
+    bool widenListenQueue() {
+        socket_t socket = svr_sock_;
+        return socket != INVALID_SOCKET && ::listen(socket, SOMAXCONN) == 0;
+    }
+};
+
 } // namespace
 
 HttpFront::HttpFront(ActionContext& context, int threads)
-    : context_(context), server_(std::make_unique<httplib::Server>()) {
+    : context_(context), server_(std::make_unique<ListeningServer>()) {
     std::size_t workers = threads > 0 ? static_cast<std::size_t>(threads) : 1;
     // The library takes ownership of the queue it is handed.
     server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
@@ -127,6 +139,8 @@ int HttpFront::bind(const std::string& address, int port) {
     if (boundPort_ <= 0) {
         engine::log("server: cannot listen on %s:%d", address.c_str(), port);
         boundPort_ = -1;
+    } else if (!static_cast<ListeningServer&>(*server_).widenListenQueue()) {
+        engine::log("server: keeps the short queue of pending connections");
     }
     boundAddress_ = address;
     return boundPort_;
