@@ -3,6 +3,8 @@
 #include "ServerFixture.h"
 #include "server/store/SqliteConnection.h"
 
+#include <random>
+
 using namespace servertest;
 
 using RequestTest = ServerFixture;
@@ -104,4 +106,32 @@ TEST_F(RequestTest, FeedbackIsKeptWhenComplete) {
     auto longText = form;
     longText["feedback.fkcontent"] = std::string(2500, 'x');
     EXPECT_EQ(phone->action("userfeedbacksave.action", longText).errcode(), 7);
+}
+
+TEST_F(RequestTest, RandomBodiesOnEveryPathGetAJsonAnswer) {
+    auto phone = client("phone-1");
+    phone->newGuest("Fuzz"); // a session, so that handlers behind the session check run too
+    const std::string paths[] = {"logintest29.action",     "logintest26.action",
+                                 "loginbingfb.action",     "uploadscore28.action",
+                                 "uploadendless.action",   "getendlessscore.action",
+                                 "getscore27.action",      "getmyworldsortbypage26.action",
+                                 "getsortbylevel.action",  "fbuploadimg27.action",
+                                 "userfeedbacksave.action"};
+    // Bodies made of the characters that matter to the decoder, and real parameter names.
+    const std::string pieces[] = {
+        "=",          "&",    "%",    "%2",       "%41",   "+",     "ptcode",
+        kProductCode, "uuid", "1",    "-1",       "level", "score", "p",
+        "max",        "0",    "imei", "username", "\xFF",  "modal", "99999999999999999999"};
+    std::mt19937 random(1234);
+    for (const std::string& path : paths) {
+        for (int i = 0; i < 40; ++i) {
+            std::string body;
+            int count = static_cast<int>(random() % 16);
+            for (int k = 0; k < count; ++k)
+                body += pieces[random() % std::size(pieces)];
+            HttpAnswer answer = phone->post(path, body);
+            EXPECT_GE(answer.errcode(), 0) << path << " with " << body << ": " << answer.body;
+        }
+    }
+    EXPECT_GT(phone->newGuest("Still Serving"), 0);
 }
