@@ -1,5 +1,6 @@
 #include "LoopbackServers.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainThreadQueue.h"
 
 #include <arpa/inet.h>
@@ -86,7 +87,9 @@ bool pumpMainThread(const std::function<bool()>& done, double limitSeconds) {
                        std::chrono::milliseconds(static_cast<int>(limitSeconds * 1000));
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit) return false;
+        // One frame's work: what other threads handed over, then the autoreleased objects.
         engine::MainThreadQueue::getInstance().drain();
+        engine::AutoreleasePool::getInstance().clear();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;

@@ -52,7 +52,8 @@ class CutConnectionServer {
 // A loopback port nobody listens on (bound, then closed).
 int unusedPort();
 
-// Runs the main-thread queue until done() is true; false when it never became true.
+// Runs frames' worth of main-thread work (the main-thread queue, then the autorelease pool)
+// until done() is true; false when it never became true.
 bool pumpMainThread(const std::function<bool()>& done, double limitSeconds = 20.0);
 
 } // namespace nettest

@@ -1,5 +1,6 @@
 #include "SNSFixture.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainThreadQueue.h"
 #include "manager/UserDataManager.h"
 #include "net/NetworkManager.h"
@@ -27,6 +28,7 @@ void SNSFixture::TearDown() {
     CNetworkManager::destroyInstance();
     engine::MainThreadQueue::getInstance().drain();
     CSNSManager::destroyInstance();
+    engine::AutoreleasePool::getInstance().clear();
     UserDataManager::destory();
     ConfigureReader::destroyInstance();
     CSNSSettings::getInstance().reset();
