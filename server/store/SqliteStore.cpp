@@ -99,7 +99,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
                     static_cast<long long>(version), kSchemaVersion);
         return nullptr;
     }
-    if (!writer->execute(kSchema) || !writer->execute("PRAGMA user_version=1")) return nullptr;
+    std::string markVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    if (!writer->execute(kSchema) || !writer->execute(markVersion.c_str())) return nullptr;
     std::int64_t lastStamp = 0;
     {
         auto query = writer->query("SELECT coalesce(max(stamp), 0) FROM level_scores");
