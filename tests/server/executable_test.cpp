@@ -3,6 +3,7 @@
 // status 0 on SIGTERM or SIGINT.
 
 #include "GameClient.h"
+#include "server/store/SqliteConnection.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -124,12 +125,17 @@ TEST(ServerExecutableTest, NamesItsPortServesAndStopsCleanlyKeepingItsData) {
 TEST(ServerExecutableTest, RefusesABadCommandLineAndAnUnusableDatabase) {
     testsupport::TempDir dir("gameserver-exe-");
     dir.write("not-a-database.db", std::string(4096, 'x'));
+    {
+        auto newer = gameserver::SqliteConnection::open(dir.file("newer.db"), true);
+        ASSERT_TRUE(newer && newer->execute("PRAGMA user_version=99"));
+    }
     for (std::vector<std::string> arguments :
          {std::vector<std::string>{"--port", "70000"},
           {"--bogus", "1"},
           {"--port"},
           {"--db", dir.path() + "missing-folder/x.db", "--port", "0"},
-          {"--db", dir.file("not-a-database.db"), "--port", "0"}}) {
+          {"--db", dir.file("not-a-database.db"), "--port", "0"},
+          {"--db", dir.file("newer.db"), "--port", "0"}}) {
         std::vector<char*> argv = {const_cast<char*>(STACKFALL_SERVER_PATH)};
         for (auto& argument : arguments)
             argv.push_back(argument.data());
