@@ -141,6 +141,58 @@ TEST_F(RepliesTest, FacebookEventsBecomeLoginStepsAndReachObservers) {
     EXPECT_EQ(2u, journal.of(RA_FACEBOOK_EVENT).size());
 }
 
+// A host without network, logged in to Facebook, that records what it is asked.
+struct OfflineHost : ISNSHost {
+    bool checkNet() override { return false; }
+    std::string getImei() override { return "device-1"; }
+    void showToast(const std::string& text) override { toasts.push_back(text); }
+    void onResultFeedback(bool ok) override { feedback.push_back(ok); }
+    CSubject* facebookSubject() override { return &subject; }
+    void onFacebookResponse(int, const char*) override {}
+    bool isFacebookLogin() override { return true; }
+    void requestMyselfInfo() override { ++profileRequests; }
+    void requestFriendInfo() override {}
+    void requestAllFriends() override {}
+    void endFacebookLoginInProgress() override { ++loginsEnded; }
+    CSubject subject;
+    std::vector<std::string> toasts;
+    std::vector<bool> feedback;
+    int profileRequests = 0;
+    int loginsEnded = 0;
+};
+
+TEST_F(RepliesTest, TheHostDecidesNetworkStateAndHearsResults) {
+    OfflineHost host;
+    setSNSHost(&host);
+    // Whatever happens below, the client leaves this host before the host goes.
+    struct Restore {
+        ~Restore() {
+            CSNSManager::destroyInstance();
+            setSNSHost(nullptr);
+        }
+    } restore;
+    observe();
+    sns()->InitSNS("20260101BRSH", false);
+    EXPECT_EQ(1u, host.subject.GetObserverCount());
+    sns()->ActionQueryWorldRankByPage(1, 1, 20, 0);
+    ASSERT_EQ(1u, journal.of(RA_GET_WORLD_SORT_BY_PAGE).size());
+    EXPECT_EQ(100, journal.of(RA_GET_WORLD_SORT_BY_PAGE)[0].state.errCode);
+    EXPECT_EQ(0u, CNetworkManager::getNewworkManager()->GetHttpRequestCount());
+    host.subject.NotifyObserver(0, 0); // Facebook logged in, but no network: a failed step
+    ASSERT_EQ(1u, journal.of(RA_FACEBOOK_EVENT).size());
+    EXPECT_FALSE(journal.of(RA_FACEBOOK_EVENT)[0].state.success);
+    EXPECT_EQ(0, host.profileRequests);
+    host.subject.NotifyObserver(8, -1);
+    EXPECT_EQ(1, host.loginsEnded);
+    answer(RA_FEEDBACK, "{\"errcode\":0}");
+    answer(RA_FEEDBACK, "{\"errcode\":1}");
+    EXPECT_EQ((std::vector<bool>{true, false}), host.feedback);
+    answer(RA_UPLOAD_PHOTO, "{\"errcode\":0}");
+    EXPECT_EQ(1u, host.toasts.size());
+    CSNSManager::destroyInstance();
+    EXPECT_EQ(0u, host.subject.GetObserverCount());
+}
+
 TEST_F(RepliesTest, TheHostsEventsReachTheClientThroughTheExports) {
     observe();
     sns()->InitSNS("20260101BRSH", false);
