@@ -17,6 +17,7 @@
 #include "tavosns/User.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <rapidjson/document.h>
@@ -186,6 +187,17 @@ class CSNSManager : public CNetworkSubject, public Observer {
     // Sends through the network manager.
     void send(int id, const std::string& params, int nextId = -1,
               const std::string& nextParams = "", int slot = -1);
+    // The parameters of a rank page ("level" or "modal" board, "max" or "num" rows).
+    std::string rankPageParams(const char* board, int boardNumber, int page, const char* rows,
+                               int rowCount, int uuid, const std::string& order) const;
+    // Tells the observers the action failed for want of network (errCode 100).
+    void notifyNoNetwork(int action);
+    // The player's own rank before a rank page: logged out, the top page at once; a known
+    // rank is told as answered, then the top page; otherwise the server is asked (the page
+    // follows as nextId), or, without a uid, the page is asked for directly.
+    void queryOwnRankThen(int knownRank, int ownRankAction, const std::string& ownRankParams,
+                          int nextId, const std::string& nextText,
+                          const std::function<void()>& queryTop);
     // Tells the observers an outcome with success and errCode 0.
     void notifySuccess(int action, int uid = -1);
     bool isLoggedInEitherWay() const { return m_bIsLogined || m_bIsFBLogined; }
@@ -204,6 +216,12 @@ class CSNSManager : public CNetworkSubject, public Observer {
     void onServerFriendsAnswer(const rapidjson::Value& status);
     void onLevelTopAnswer(const rapidjson::Value& status);
     void onFriendLevelsAnswer(const rapidjson::Value& status);
+    // Walks a rank list without the player, placing the player before the first entry it
+    // goesBefore and giving every entry (and the player) its new rank; false when the player
+    // ranks below them all. insertAt receives the player's position.
+    bool placeInList(const std::vector<int>& list,
+                     const std::function<bool(const CUser&)>& goesBefore,
+                     const std::function<void(CUser&, int)>& setRank, size_t& insertAt);
     // "img": a number sets the head picture, anything else the picture address.
     static void readImage(CUser& user, const rapidjson::Value& status);
     // Type, name, Facebook id and picture of a listed user.

@@ -194,17 +194,51 @@ void CSNSManager::ActionQueryMyAllScores() {
     send(RA_GET_SCORE_27, FormParams().add("ptcode", m_sPTCODE).text());
 }
 
+std::string CSNSManager::rankPageParams(const char* board, int boardNumber, int page,
+                                        const char* rows, int rowCount, int uuid,
+                                        const std::string& order) const {
+    return FormParams()
+        .add("ptcode", m_sPTCODE)
+        .add(board, boardNumber)
+        .add("p", page)
+        .add(rows, rowCount)
+        .add("uuid", uuid)
+        .add("scoreOrder", order)
+        .text();
+}
+
+void CSNSManager::notifyNoNetwork(int action) {
+    STNotifyState outcome;
+    outcome.success = false;
+    outcome.errCode = 100;
+    NotifyNetworkObserver(action, outcome);
+}
+
+void CSNSManager::queryOwnRankThen(int knownRank, int ownRankAction,
+                                   const std::string& ownRankParams, int nextId,
+                                   const std::string& nextText,
+                                   const std::function<void()>& queryTop) {
+    if (!isLoggedInEitherWay()) {
+        queryTop();
+        return;
+    }
+    if (knownRank > 0) {
+        notifySuccess(ownRankAction);
+        queryTop();
+        return;
+    }
+    if (myself_->uid > 0) {
+        send(ownRankAction, ownRankParams, nextId, nextText);
+        return;
+    }
+    send(nextId, nextText);
+}
+
 void CSNSManager::ActionQueryWorldRankTop(int level, int max) {
     const std::string key = std::to_string(level - 1);
     if (rankCache_[key].empty()) {
-        send(RA_GET_WORLD_SORT_BY_PAGE, FormParams()
-                                            .add("ptcode", m_sPTCODE)
-                                            .add("level", level)
-                                            .add("p", 1)
-                                            .add("max", max)
-                                            .add("uuid", 0)
-                                            .add("scoreOrder", GetClassicSortStr())
-                                            .text());
+        send(RA_GET_WORLD_SORT_BY_PAGE,
+             rankPageParams("level", level, 1, "max", max, 0, GetClassicSortStr()));
         return;
     }
     engine::log("CSNSManager::ActionQueryWorldRankByPage : is exist! key=%s", key.c_str());
@@ -215,60 +249,32 @@ void CSNSManager::ActionQueryWorldRankTop(int level, int max) {
 void CSNSManager::ActionQueryWorldRankByPage(int level, int p, int max, int uuid) {
     if (level < 1) return;
     if (!snsHost().checkNet()) {
-        STNotifyState outcome;
-        outcome.success = false;
-        outcome.errCode = 100;
-        NotifyNetworkObserver(RA_GET_WORLD_SORT_BY_PAGE, outcome);
+        notifyNoNetwork(RA_GET_WORLD_SORT_BY_PAGE);
         return;
     }
-    const std::string text = FormParams()
-                                 .add("ptcode", m_sPTCODE)
-                                 .add("level", level)
-                                 .add("p", p)
-                                 .add("max", max)
-                                 .add("uuid", uuid)
-                                 .add("scoreOrder", GetClassicSortStr())
-                                 .text();
-    ActionQueryMyRank(level, RA_GET_WORLD_SORT_BY_PAGE, text, max);
+    ActionQueryMyRank(level, RA_GET_WORLD_SORT_BY_PAGE,
+                      rankPageParams("level", level, p, "max", max, uuid, GetClassicSortStr()),
+                      max);
 }
 
 void CSNSManager::ActionQueryMyRank(int level, int nextId, const std::string& nextText, int max) {
     if (level < 1) return;
-    if (!isLoggedInEitherWay()) {
-        ActionQueryWorldRankTop(level, max);
-        return;
-    }
     const int rank = isLevelInRange(level) ? myself_->worldRank[levelIndex(level)] : 0;
-    if (rank > 0) {
-        notifySuccess(RA_GET_SORT_BY_LEVEL);
-        ActionQueryWorldRankTop(level, max);
-        return;
-    }
-    if (myself_->uid > 0) {
-        send(RA_GET_SORT_BY_LEVEL,
-             FormParams()
-                 .add("ptcode", m_sPTCODE)
-                 .add("modal", 0)
-                 .add("level", level)
-                 .add("uuid", myself_->uid)
-                 .text(),
-             nextId, nextText);
-        return;
-    }
-    send(nextId, nextText);
+    queryOwnRankThen(rank, RA_GET_SORT_BY_LEVEL,
+                     FormParams()
+                         .add("ptcode", m_sPTCODE)
+                         .add("modal", 0)
+                         .add("level", level)
+                         .add("uuid", myself_->uid)
+                         .text(),
+                     nextId, nextText, [this, level, max] { ActionQueryWorldRankTop(level, max); });
 }
 
 void CSNSManager::ActionArcadeQueryWorldRankTop(int modal, int max) {
     const std::string key = "modal" + std::to_string(modal);
     if (rankCache_[key].empty()) {
-        send(RA_GET_ENDLESS_SORT, FormParams()
-                                      .add("ptcode", m_sPTCODE)
-                                      .add("modal", modal)
-                                      .add("p", 1)
-                                      .add("max", max)
-                                      .add("uuid", 0)
-                                      .add("scoreOrder", GetArcadeSortStr())
-                                      .text());
+        send(RA_GET_ENDLESS_SORT,
+             rankPageParams("modal", modal, 1, "max", max, 0, GetArcadeSortStr()));
         return;
     }
     engine::log("CSNSManager::ActionArcadeQueryWorldRankByPage : is exist! key=%s", key.c_str());
@@ -279,46 +285,21 @@ void CSNSManager::ActionArcadeQueryWorldRankTop(int modal, int max) {
 void CSNSManager::ActionArcadeQueryWorldRankByPage(int modal, int p, int num, int uuid) {
     if (modal < 1) return;
     if (!snsHost().checkNet()) {
-        STNotifyState outcome;
-        outcome.success = false;
-        outcome.errCode = 100;
-        NotifyNetworkObserver(RA_GET_ENDLESS_SORT, outcome);
+        notifyNoNetwork(RA_GET_ENDLESS_SORT);
         return;
     }
-    const std::string text = FormParams()
-                                 .add("ptcode", m_sPTCODE)
-                                 .add("modal", modal)
-                                 .add("p", p)
-                                 .add("num", num)
-                                 .add("uuid", uuid)
-                                 .add("scoreOrder", GetArcadeSortStr())
-                                 .text();
-    ActionArcadeQueryMyRank(modal, RA_GET_ENDLESS_SORT, text, num);
+    ActionArcadeQueryMyRank(modal, RA_GET_ENDLESS_SORT,
+                            rankPageParams("modal", modal, p, "num", num, uuid, GetArcadeSortStr()),
+                            num);
 }
 
 void CSNSManager::ActionArcadeQueryMyRank(int modal, int nextId, const std::string& nextText,
                                           int num) {
     if (modal < 1) return;
-    if (!isLoggedInEitherWay()) {
-        ActionArcadeQueryWorldRankTop(modal, num);
-        return;
-    }
-    if (myself_->arcadeRank > 0) {
-        notifySuccess(RA_GET_SORT_BY_MODAL);
-        ActionArcadeQueryWorldRankTop(modal, num);
-        return;
-    }
-    if (myself_->uid > 0) {
-        send(RA_GET_SORT_BY_MODAL,
-             FormParams()
-                 .add("ptcode", m_sPTCODE)
-                 .add("modal", modal)
-                 .add("uuid", myself_->uid)
-                 .text(),
-             nextId, nextText);
-        return;
-    }
-    send(nextId, nextText);
+    queryOwnRankThen(
+        myself_->arcadeRank, RA_GET_SORT_BY_MODAL,
+        FormParams().add("ptcode", m_sPTCODE).add("modal", modal).add("uuid", myself_->uid).text(),
+        nextId, nextText, [this, modal, num] { ActionArcadeQueryWorldRankTop(modal, num); });
 }
 
 void CSNSManager::ActionQueryWorldRank(int level, bool mine, int num) {

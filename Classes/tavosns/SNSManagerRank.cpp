@@ -15,18 +15,21 @@ using jsonread::stringOr;
 
 namespace {
 
-// Ranks per point between the last listed user (rank r, value t) and the player's last values
-// known to the server (rank c, value u). Wide arithmetic: server values may be extreme.
-double rankRatio(int c, int r, int t, int u, bool descending) {
+// The player's rank below the last listed user, by linear interpolation between that user
+// (rank r, value t) and the player's last values known to the server (rank c, value u), for
+// the player's value s now: ranks per point in double precision kept as a float, the points
+// gained (plus extra) times that, cut towards zero and never negative. Wide arithmetic:
+// server values may be extreme. t must differ from u.
+int estimatedRank(int c, int r, int t, int u, int s, bool descending, double extra) {
     const double ranks = static_cast<double>(c) - r;
-    return descending ? ranks / (static_cast<double>(t) - u) : ranks / (static_cast<double>(u) - t);
-}
-
-// The ranks gained, cut towards zero; none when negative (or not a number).
-int estimatedGain(float gain) {
-    if (!(gain > 0.0f)) return 0;
-    if (gain >= 2147483647.0f) return 2147483647;
-    return static_cast<int>(gain);
+    const auto ratio = static_cast<float>(descending ? ranks / (static_cast<double>(t) - u)
+                                                     : ranks / (static_cast<double>(u) - t));
+    const double delta =
+        (descending ? static_cast<double>(s) - u : static_cast<double>(u) - s) + extra;
+    const float gain = static_cast<float>(delta) * ratio;
+    if (!(gain > 0.0f)) return c;
+    if (gain >= 2147483647.0f) return c - 2147483647;
+    return c - static_cast<int>(gain);
 }
 
 } // namespace
@@ -117,6 +120,29 @@ void CSNSManager::OnRankDataParse(int action, const rapidjson::Value& document) 
     if (endless) DoArcadeRankChacheUpdateHandle(index, false);
 }
 
+bool CSNSManager::placeInList(const std::vector<int>& list,
+                              const std::function<bool(const CUser&)>& goesBefore,
+                              const std::function<void(CUser&, int)>& setRank, size_t& insertAt) {
+    CUser& me = *myself_;
+    const bool skipGuest = me.m_iType == CUser::EUSER_FACEBOOK;
+    int p = 0;
+    bool placed = false;
+    for (const int uid : list) {
+        ++p;
+        CUser& entry = *GetUserByUID(uid);
+        // A Facebook player's own guest account keeps its rank and still counts.
+        if (skipGuest && uid == guestUid_) continue;
+        if (!placed && goesBefore(entry)) {
+            setRank(me, p);
+            insertAt = static_cast<size_t>(p - 1);
+            ++p;
+            placed = true;
+        }
+        setRank(entry, p);
+    }
+    return placed;
+}
+
 bool CSNSManager::DoClassicRankChacheUpdateHandle(int level, bool estimate) {
     if (level < 1 || level > CUser::LEVEL_COUNT || !isLoggedInEitherWay()) return true;
     const size_t at = static_cast<size_t>(level - 1);
@@ -129,26 +155,13 @@ bool CSNSManager::DoClassicRankChacheUpdateHandle(int level, bool estimate) {
     list.erase(std::remove(list.begin(), list.end(), me.uid), list.end());
 
     const bool descending = m_bIsClassicDESC;
-    const bool skipGuest = me.m_iType == CUser::EUSER_FACEBOOK;
-    int p = 0;
-    bool placed = false;
     size_t insertAt = 0;
-    for (const int uid : list) {
-        ++p;
-        CUser& entry = *GetUserByUID(uid);
-        if (skipGuest && uid == guestUid_) continue;
-        if (!placed) {
-            const int theirs = entry.m_vScore[at];
-            const bool before = descending ? s >= theirs : s <= theirs;
-            if (before) {
-                me.worldRank[at] = p;
-                insertAt = static_cast<size_t>(p - 1);
-                ++p;
-                placed = true;
-            }
-        }
-        entry.worldRank[at] = p;
-    }
+    const bool placed = placeInList(
+        list,
+        [&](const CUser& entry) {
+            return descending ? s >= entry.m_vScore[at] : s <= entry.m_vScore[at];
+        },
+        [&](CUser& user, int rank) { user.worldRank[at] = rank; }, insertAt);
     if (placed) {
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(insertAt), me.uid);
     } else {
@@ -162,11 +175,7 @@ bool CSNSManager::DoClassicRankChacheUpdateHandle(int level, bool estimate) {
             if (t == u) {
                 me.worldRank[at] = c;
             } else {
-                const auto ratio = static_cast<float>(rankRatio(c, r, t, u, descending));
-                const double delta =
-                    descending ? static_cast<double>(s) - u : static_cast<double>(u) - s;
-                const int gain = estimatedGain(static_cast<float>(delta) * ratio);
-                me.worldRank[at] = c - gain;
+                me.worldRank[at] = estimatedRank(c, r, t, u, s, descending, 0.0);
                 cache.worldRank[at] = me.worldRank[at];
                 cache.m_vScore[at] = s;
                 OnSaveUserCacheData();
@@ -198,28 +207,16 @@ bool CSNSManager::DoArcadeRankChacheUpdateHandle(int modal, bool estimate) {
     list.erase(std::remove(list.begin(), list.end(), me.uid), list.end());
 
     const bool descending = m_bIsArcadeDESC;
-    const bool skipGuest = me.m_iType == CUser::EUSER_FACEBOOK;
-    int p = 0;
-    bool placed = false;
     size_t insertAt = 0;
-    for (const int uid : list) {
-        ++p;
-        CUser& entry = *GetUserByUID(uid);
-        if (skipGuest && uid == guestUid_) continue;
-        if (!placed) {
+    const bool placed = placeInList(
+        list,
+        [&](const CUser& entry) {
             const bool scoreHolds = descending ? me.arcadeScore >= entry.arcadeScore
                                                : me.arcadeScore <= entry.arcadeScore;
-            const bool before = entry.arcadeLevel < me.arcadeLevel ||
-                                (entry.arcadeLevel == me.arcadeLevel && scoreHolds);
-            if (before) {
-                me.arcadeRank = p;
-                insertAt = static_cast<size_t>(p - 1);
-                ++p;
-                placed = true;
-            }
-        }
-        entry.arcadeRank = p;
-    }
+            return entry.arcadeLevel < me.arcadeLevel ||
+                   (entry.arcadeLevel == me.arcadeLevel && scoreHolds);
+        },
+        [](CUser& user, int rank) { user.arcadeRank = rank; }, insertAt);
     if (placed) {
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(insertAt), me.uid);
     } else {
@@ -237,11 +234,7 @@ bool CSNSManager::DoArcadeRankChacheUpdateHandle(int modal, bool estimate) {
             if (t == u) {
                 me.arcadeRank = c;
             } else {
-                const auto ratio = static_cast<float>(rankRatio(c, r, t, u, descending));
-                const double delta =
-                    (descending ? static_cast<double>(s) - u : static_cast<double>(u) - s) + 0.5;
-                const int gain = estimatedGain(static_cast<float>(delta) * ratio);
-                me.arcadeRank = c - gain;
+                me.arcadeRank = estimatedRank(c, r, t, u, s, descending, 0.5);
                 cache.arcadeRank = me.arcadeRank;
                 cache.arcadeLevel = me.arcadeLevel;
                 cache.arcadeScore = me.arcadeScore;

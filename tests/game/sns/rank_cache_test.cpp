@@ -73,6 +73,30 @@ TEST_F(RankCacheTest, BelowEveryListedUserTheRankIsEstimatedFromTheLastKnownOne)
     EXPECT_EQ(20, sns()->GetUserByUID(120)->worldRank[0]);
 }
 
+TEST_F(RankCacheTest, EndlessRanksAreEstimatedFromLevelsWithHalfALevelMore) {
+    sns()->setIsLogined(true);
+    CUser* known = sns()->GetMySelfCache();
+    known->arcadeRank = 30;
+    known->arcadeLevel = 6;
+    me()->arcadeLevel = 11;
+    std::vector<int> listed;
+    for (int uid = 101; uid <= 105; ++uid) {
+        listed.push_back(uid);
+        sns()->GetUserByUID(uid)->arcadeLevel = 121 - uid; // 20 down to 16
+    }
+    sns()->GetRankCache()["modal1"] = listed;
+    // ratio (30 - 5) / (16 - 6) = 2.5, gain (11 - 6 + 0.5) * 2.5 = 13.75: rank 17.
+    EXPECT_TRUE(sns()->DoArcadeRankChacheUpdateHandle(1, true));
+    EXPECT_EQ(17, me()->arcadeRank);
+    EXPECT_EQ(17, known->arcadeRank);
+    EXPECT_EQ(11, known->arcadeLevel);
+    // A level above a listed user places the player before it.
+    me()->arcadeLevel = 18;
+    EXPECT_TRUE(sns()->DoArcadeRankChacheUpdateHandle(1, false));
+    EXPECT_EQ(3, me()->arcadeRank);
+    EXPECT_EQ(4, sns()->GetUserByUID(103)->arcadeRank);
+}
+
 TEST_F(RankCacheTest, NothingChangesWhenLoggedOutOrWithoutAScore) {
     sns()->GetRankCache()["0"] = {1, 2};
     me()->m_vScore[0] = 700;
