@@ -30,7 +30,12 @@
 namespace {
 
 constexpr int kRequests = 200;
-constexpr const char* kParams = "ptcode=20260101BRSH&level=1&p=1&max=20&uuid=0&scoreOrder=false";
+// The first world rank page of level 1, as the rank board asks for it.
+const std::string& pageParams() {
+    static const std::string params = "ptcode=" + CSNSSettings::getInstance().getProductCode() +
+                                      "&level=1&p=1&max=20&uuid=0&scoreOrder=false";
+    return params;
+}
 
 // One server for the whole program, in a fresh folder, started on first use.
 ServerProcess& server() {
@@ -43,6 +48,24 @@ std::string pageUrl() {
     return server().baseUrl() + "getmyworldsortbypage26.action";
 }
 
+bool serverReady(benchmark::State& state) {
+    if (server().running()) return true;
+    state.SkipWithError("the game server did not start");
+    return false;
+}
+
+// Runs one iteration's requests and reports the wall time per request.
+template <class Requests>
+void timeIteration(benchmark::State& state, double& best, Requests&& requests) {
+    const auto start = std::chrono::steady_clock::now();
+    requests();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+    const double perRequest = elapsed.count() * 1e6 / kRequests;
+    if (perRequest < best) best = perRequest;
+    state.counters["us_per_request"] = perRequest;
+}
+
 double bestCurl = std::numeric_limits<double>::max();
 double bestClient = std::numeric_limits<double>::max();
 
@@ -51,48 +74,38 @@ size_t keepBody(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-void reportPerRequest(benchmark::State& state, double seconds, double& best) {
-    const double perRequest = seconds * 1e6 / kRequests;
-    if (perRequest < best) best = perRequest;
-    state.counters["us_per_request"] = perRequest;
-}
-
 void BM_CurlEasyLoop(benchmark::State& state) {
-    if (!server().running()) {
-        state.SkipWithError("the game server did not start");
-        return;
-    }
+    if (!serverReady(state)) return;
     const std::string url = pageUrl();
+    const std::string& params = pageParams();
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRequests; ++i) {
-            std::string body;
-            CURL* curl = curl_easy_init();
-            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, kParams);
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &keepBody);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-            curl_easy_perform(curl);
-            curl_easy_cleanup(curl);
-            benchmark::DoNotOptimize(body.data());
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        reportPerRequest(state, elapsed.count(), bestCurl);
+        timeIteration(state, bestCurl, [&] {
+            for (int i = 0; i < kRequests; ++i) {
+                std::string body;
+                CURL* curl = curl_easy_init();
+                curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+                curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+                curl_easy_setopt(curl, CURLOPT_POST, 1L);
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, params.c_str());
+                curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &keepBody);
+                curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+                curl_easy_perform(curl);
+                curl_easy_cleanup(curl);
+                benchmark::DoNotOptimize(body.data());
+            }
+        });
     }
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
-engine::RefPtr<CHttpRequest> pageRequest(int& finished) {
+engine::RefPtr<CHttpRequest> pageRequest(const std::string& url, int& finished) {
     engine::RefPtr<CHttpRequest> request;
     auto* made = new CHttpRequest();
     request = made;
     made->release();
     request->setRequestType(CHttpRequest::POST);
-    request->setUrl(pageUrl());
-    request->setRequestData(kParams, std::char_traits<char>::length(kParams));
+    request->setUrl(url);
+    request->setRequestData(pageParams().data(), pageParams().size());
     request->setResponseCallback([&finished](CHttpClient*, CHttpResponse* response) {
         benchmark::DoNotOptimize(response->getResponseData()->data());
         ++finished;
@@ -110,45 +123,37 @@ void waitFor(const int& finished, int count) {
 }
 
 void BM_ClientImmediate(benchmark::State& state) {
-    if (!server().running()) {
-        state.SkipWithError("the game server did not start");
-        return;
-    }
+    if (!serverReady(state)) return;
     CHttpClient* client = CHttpClient::getInstance();
+    const std::string url = pageUrl();
     for (auto _ : state) {
         int finished = 0;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRequests; ++i) {
-            engine::RefPtr<CHttpRequest> request = pageRequest(finished);
-            client->sendImmediate(request.get());
-            request = nullptr;
-            waitFor(finished, i + 1);
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        reportPerRequest(state, elapsed.count(), bestClient);
+        timeIteration(state, bestClient, [&] {
+            for (int i = 0; i < kRequests; ++i) {
+                engine::RefPtr<CHttpRequest> request = pageRequest(url, finished);
+                client->sendImmediate(request.get());
+                request = nullptr;
+                waitFor(finished, i + 1);
+            }
+        });
     }
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
 void BM_ClientImmediateBurst(benchmark::State& state) {
-    if (!server().running()) {
-        state.SkipWithError("the game server did not start");
-        return;
-    }
+    if (!serverReady(state)) return;
     CHttpClient* client = CHttpClient::getInstance();
+    const std::string url = pageUrl();
     double unused = 0;
     for (auto _ : state) {
         int finished = 0;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRequests; ++i) {
-            engine::RefPtr<CHttpRequest> request = pageRequest(finished);
-            client->sendImmediate(request.get());
-        }
-        waitFor(finished, kRequests);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        reportPerRequest(state, elapsed.count(), unused);
+        timeIteration(state, unused, [&] {
+            for (int i = 0; i < kRequests; ++i) {
+                engine::RefPtr<CHttpRequest> request = pageRequest(url, finished);
+                client->sendImmediate(request.get());
+            }
+            waitFor(finished, kRequests);
+        });
     }
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
@@ -160,10 +165,7 @@ struct AnswerCounter : INetworkObserver {
 };
 
 void BM_GameServerClient(benchmark::State& state) {
-    if (!server().running()) {
-        state.SkipWithError("the game server did not start");
-        return;
-    }
+    if (!serverReady(state)) return;
     testsupport::ScopedWritableDir writable;
     CSNSSettings::getInstance().setMainUrl(server().baseUrl());
     CNetworkManager::destroyInstance();
@@ -175,14 +177,13 @@ void BM_GameServerClient(benchmark::State& state) {
     double unused = 0;
     for (auto _ : state) {
         counter.answered = 0;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRequests; ++i) {
-            CNetworkManager::getNewworkManager()->RequestAction(RA_GET_WORLD_SORT_BY_PAGE, kParams);
-            waitFor(counter.answered, i + 1);
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        reportPerRequest(state, elapsed.count(), unused);
+        timeIteration(state, unused, [&] {
+            for (int i = 0; i < kRequests; ++i) {
+                CNetworkManager::getNewworkManager()->RequestAction(RA_GET_WORLD_SORT_BY_PAGE,
+                                                                    pageParams());
+                waitFor(counter.answered, i + 1);
+            }
+        });
     }
     sns->DelNetworkObserver(&counter);
     CSNSManager::destroyInstance();
