@@ -58,6 +58,7 @@ class CHttpClient {
   private:
     CHttpClient();
     // Starts the worker the first time; true in every case.
+    // Spelled as the game requires.
     bool lazyInitThreadSemphore();
 
     std::shared_ptr<HttpClientCore> core_;

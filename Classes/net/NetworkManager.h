@@ -43,7 +43,8 @@ class CNetworkManager {
     void RequestAction(int id, const std::string& params, int nextId = -1,
                        const std::string& nextParams = "", int slot = -1);
     // Sends a user picture as a form: "img" the file, "uuid", and "username" when not empty.
-    // Nothing without a uuid or an action path. Spelled as the game requires.
+    // Nothing without a uuid or an action path.
+    // Spelled as the game requires.
     void RequestUploadHeadActoin(const std::string& uuid, const std::string& filePath,
                                  const std::string& username, int id);
     // Downloads the user's picture, once per user id for the whole run (even when it failed).

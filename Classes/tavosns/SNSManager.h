@@ -133,7 +133,11 @@ class CSNSManager : public CNetworkSubject, public Observer {
 
     // --- Answers -----------------------------------------------------------------------------
     void OnNetworkCallbackDataParse(HttpState state);
+    // Facebook logged the player in by itself (the host's export); only logs.
+    // Spelled as the game requires.
     void OnAutoPluginLoagined();
+    // The automatic Facebook login at start: the first run arms it, the next one logs in.
+    // Spelled as the game requires.
     void OnAutoPluginLoaginedAction();
 
     // --- User records ------------------------------------------------------------------------
@@ -169,7 +173,11 @@ class CSNSManager : public CNetworkSubject, public Observer {
     std::map<std::string, int>& GetRankSize() { return rankSize_; }
     std::map<int, int>& GetLevelTopUIDCache() { return m_vLevelTopUIDCache; }
     void OnRankDataParse(int action, const rapidjson::Value& document);
+    // Re-rank the player in the cached level / endless list; with estimate, a rank below the
+    // listed users is interpolated. False when the player ends up without a rank.
+    // Spelled as the game requires.
     bool DoClassicRankChacheUpdateHandle(int level, bool estimate);
+    // Spelled as the game requires.
     bool DoArcadeRankChacheUpdateHandle(int modal, bool estimate);
     void SortMyFriendRank(int levelIndex);
 
