@@ -1,5 +1,7 @@
 #include "SNSFixture.h"
 
+#include "LoopbackServers.h"
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainThreadQueue.h"
 #include "manager/UserDataManager.h"
@@ -18,6 +20,9 @@ std::vector<NotifyRecord> NotifyJournal::of(int action) const {
 void SNSFixture::SetUp() {
     engine::KeyValueStore::getInstance().reopen();
     CSNSSettings::getInstance().reset();
+    // Requests that answers start go to a loopback port nobody serves, unless a test serves it.
+    CSNSSettings::getInstance().setMainUrl(
+        "http://127.0.0.1:" + std::to_string(nettest::unusedPort()) + "/services/");
     ConfigureReader::destroyInstance();
     UserDataManager::destory();
     CSNSManager::destroyInstance();
