@@ -152,7 +152,9 @@ class CSNSManager : public CNetworkSubject, public Observer {
     void AddUser(CUser* user);
     void AddPluginUser(CUser* user);
     void RemoveUser(int uid);
+    void RemoveUser(CUser* user);
     void RemovePluginUser(int64_t id);
+    void RemovePluginUser(CUser* user);
     void RemoveUsers() { users_.clear(); }
     void RemovePluginUsers() { pluginUsers_.clear(); }
     std::vector<CUser*> GetPluginUsers() const;
