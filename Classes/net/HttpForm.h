@@ -1,0 +1,18 @@
+#pragma once
+// One part of a multipart form sent by a POST_FORM request. A plain copyable value.
+
+#include <string>
+
+struct CHttpForm {
+    // The part is a file whose path is `value` (libcurl's form-option number for a file part).
+    static constexpr int TYPE_FILE = 10;
+    // The part is text copied from `value` (libcurl's number for copied contents; any type
+    // other than TYPE_FILE is text).
+    static constexpr int TYPE_COPY_CONTENTS = 4;
+
+    int type = TYPE_COPY_CONTENTS;
+    // Form field name.
+    std::string name;
+    // Text content, or the path of the file to send.
+    std::string value;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The client settings one transfer runs with. Copied from the client on the main thread when
+// the request is handed off, so that a transfer thread never reads the client itself (which
+// the main thread may destroy at any time).
+
+#include <string>
+
+struct TransferOptions {
+    long connectTimeoutSeconds = 20;
+    long readTimeoutSeconds = 30;
+    // Read from and written back to; empty means cookies off.
+    std::string cookieFilePath;
+    // Trusted certificate-authority file; empty means the system's trust store.
+    std::string caFilePath;
+};

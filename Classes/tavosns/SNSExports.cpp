@@ -1,0 +1,41 @@
+#include "tavosns/SNSExports.h"
+
+#include "engine/base/Log.h"
+#include "tavosns/SNSHost.h"
+#include "tavosns/SNSManager.h"
+
+#include <string>
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_fernhill_Utils_nativeCallback(JNIEnv* env, jclass, jint code,
+                                                              jstring text) {
+    if (text == nullptr || env == nullptr) {
+        snsHost().onFacebookResponse(code, nullptr);
+        return;
+    }
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (chars == nullptr) {
+        snsHost().onFacebookResponse(code, nullptr);
+        return;
+    }
+    const std::string copy(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    snsHost().onFacebookResponse(code, copy.c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_fernhill_Utils_nativeNotifyObserver(JNIEnv*, jclass, jint cbEvent,
+                                                                    jint params) {
+    engine::log("JNI>>NotifyObserver cbEvent=%d,params=%d", static_cast<int>(cbEvent),
+                static_cast<int>(params));
+    if (CSubject* subject = snsHost().facebookSubject()) subject->NotifyObserver(cbEvent, params);
+}
+
+JNIEXPORT void JNICALL Java_com_fernhill_Utils_nativeAutoLoginedNotifyObserver(JNIEnv*, jclass) {
+    engine::log("JNI>>nativeAutoLoginedNotifyObserver");
+    engine::log("JNI>>OnStateChangeHandler()FB登陆成功＝＝＝＝＝");
+    CSNSManager::GetInstance()->OnAutoPluginLoagined();
+    if (CSubject* subject = snsHost().facebookSubject()) subject->NotifyObserver(0, 0);
+}
+
+} // extern "C"

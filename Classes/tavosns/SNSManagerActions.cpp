@@ -1,0 +1,444 @@
+// The game-server client's actions: each composes its parameters (every value
+// percent-encoded) and sends them, or answers from a local cache.
+#include "engine/base/Log.h"
+#include "net/NetworkManager.h"
+#include "tavosns/FormParams.h"
+#include "tavosns/SNSHost.h"
+#include "tavosns/SNSManager.h"
+#include "tavosns/SNSText.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+size_t levelIndex(int level) {
+    return static_cast<size_t>(level - 1);
+}
+bool isLevelInRange(int level) {
+    return level >= 1 && level <= CUser::LEVEL_COUNT;
+}
+
+} // namespace
+
+void CSNSManager::ActionLogin29(const std::string& name, int uid) {
+    if (m_bIsLogined || m_bIsFBLogined) return;
+    if (uid < 1) myself_->initTAVOData(name);
+    const std::string params = FormParams()
+                                   .add("ptcode", m_sPTCODE)
+                                   .add("imei", snsHost().getImei())
+                                   .add("phoneType", m_iPhoneType)
+                                   .add("lcode", m_iAPPChannelType)
+                                   .add("username", name)
+                                   .add("uuid", uid)
+                                   .add("img", myself_->headId)
+                                   .text();
+    send(RA_LOGIN_GUEST, params);
+    m_bIsLogined = true;
+    OnSaveUserCacheData();
+}
+
+void CSNSManager::ActionLoginPlugin(int plugin) {
+    m_bIsOffLogin = false;
+    if (plugin != 1) return;
+    CUser* facebook = myselfFacebook_.get();
+    if (facebook->m_iType == CUser::EUSER_NONE) facebook = myself_.get();
+    facebook->m_iType = CUser::EUSER_FACEBOOK;
+    m_iCacheLoginType = ENM_LOGIN_FACEBOOK;
+    FormParams params;
+    params.add("ptcode", m_sPTCODE)
+        .add("facebookID", facebook->m_i64Id)
+        .add("username", facebook->name)
+        .add("email", facebook->email)
+        .add("imei", snsHost().getImei())
+        .add("phoneType", m_iPhoneType)
+        .add("lcode", m_iAPPChannelType);
+    if (myself_->m_iType == CUser::EUSER_SERVER && myself_->uid != 0) {
+        params.add("uuid", myself_->uid);
+        send(RA_LOGIN_BIND_FB, params.text());
+    } else {
+        send(RA_LOGIN_EMAIL, params.text());
+    }
+}
+
+void CSNSManager::ActionLogin(const std::string& email, const std::string& password) {
+    m_bIsOffLogin = false;
+    std::string trimmedEmail = email;
+    std::string trimmedPassword = password;
+    snstext::Trim(trimmedEmail);
+    snstext::Trim(trimmedPassword);
+    m_sCacheEmail = trimmedEmail;
+    m_sCachePassword = trimmedPassword;
+    m_iCacheLoginType = ENM_LOGIN_EMAIL;
+    send(RA_LOGIN_EMAIL, FormParams()
+                             .add("ptcode", m_sPTCODE)
+                             .add("email", trimmedEmail)
+                             .add("passwd", trimmedPassword)
+                             .add("imei", snsHost().getImei())
+                             .add("phoneType", m_iPhoneType)
+                             .add("lcode", m_iAPPChannelType)
+                             .text());
+}
+
+bool CSNSManager::ActionAutoLogin() {
+    m_bIsOffLogin = false;
+    if (m_iCacheLoginType == ENM_LOGIN_NONE) return false;
+    if (m_iCacheLoginType == ENM_LOGIN_EMAIL) ActionLogin(m_sCacheEmail, m_sCachePassword);
+    m_bIsAutoLogin = true;
+    return true;
+}
+
+void CSNSManager::ActionRegister(const std::string& email, const std::string& password, int img) {
+    std::string trimmedEmail = email;
+    std::string trimmedPassword = password;
+    snstext::Trim(trimmedEmail);
+    snstext::Trim(trimmedPassword);
+    m_sCacheEmail = trimmedEmail;
+    m_sCachePassword = trimmedPassword;
+    m_iCacheLoginType = ENM_LOGIN_EMAIL;
+    m_bIsOffLogin = false;
+    send(RA_REGISTER, FormParams()
+                          .add("ptcode", m_sPTCODE)
+                          .add("email", trimmedEmail)
+                          .add("passwd", trimmedPassword)
+                          .add("img", img)
+                          .text());
+}
+
+void CSNSManager::ActionLogout() {
+    m_iCacheLoginType = ENM_LOGIN_NONE;
+    m_bIsOffLogin = true;
+    if (isLoggedInEitherWay()) {
+        m_bIsLogined = false;
+        notifySuccess(RA_LOGOUT);
+        send(RA_LOGOUT, FormParams().add("ptcode", m_sPTCODE).text());
+    }
+    m_bIsFBLogined = false;
+    m_bIsLogined = false;
+    myself_->initData();
+    OnSaveUserCacheData();
+}
+
+void CSNSManager::ActionDeleteUser(int uuid, const std::string& security) {
+    send(RA_DELETE_USER, FormParams().add("security", security).add("uuid", uuid).text());
+    rankCache_.clear();
+    rankSize_.clear();
+}
+
+void CSNSManager::ActionUpdateUserInfo(int uuid, const std::string& name, int img) {
+    std::string trimmed = name;
+    snstext::Trim(trimmed);
+    if (uuid <= 0 || trimmed.empty()) {
+        engine::log("CSNSManager::ActionUpdateUserInfo error!!");
+        return;
+    }
+    m_iCacheHeadID = img;
+    m_sCacheName = trimmed;
+    send(RA_UPDATE_INFO, FormParams()
+                             .add("ptcode", m_sPTCODE)
+                             .add("uuid", uuid)
+                             .add("username", trimmed)
+                             .add("img", img)
+                             .text());
+}
+
+void CSNSManager::ActionUploadScore(int level, int score) {
+    if (!isLoggedInEitherWay()) {
+        engine::log("CSNSManager::ActionUploadScore 用户未登录，不上传");
+        return;
+    }
+    if (level < 1) return;
+    if (myself_->m_iType == CUser::EUSER_FACEBOOK && isLevelInRange(level)) {
+        myself_->worldRank[levelIndex(level)] = 0;
+        myselfCache_->worldRank[levelIndex(level)] = 0;
+    }
+    send(RA_UPLOAD_SCORE,
+         FormParams()
+             .add("score", score)
+             .add("level", level)
+             .add("ptcode", m_sPTCODE)
+             .add("uuid", myself_->uid)
+             .text(),
+         -1, "", level);
+    uploadStatus_ = UPLOAD_IN_FLIGHT;
+}
+
+void CSNSManager::ActionArcadeUploadScore(int modal, int level, int score) {
+    if (!isLoggedInEitherWay()) {
+        engine::log("CSNSManager::ActionUploadScore 用户未登录，不上传");
+        return;
+    }
+    if (modal < 1) return;
+    myself_->arcadeRank = 0;
+    myselfCache_->arcadeRank = 0;
+    send(RA_UPLOAD_ENDLESS,
+         FormParams()
+             .add("score", score)
+             .add("modal", modal)
+             .add("level", level)
+             .add("ptcode", m_sPTCODE)
+             .add("uuid", myself_->uid)
+             .text(),
+         -1, "", modal);
+    uploadStatus_ = UPLOAD_IN_FLIGHT;
+}
+
+void CSNSManager::ActionUploadModal(int modal) {
+    const int uuid = isLoggedInEitherWay() ? myself_->uid : 0;
+    send(RA_UPLOAD_MODAL,
+         FormParams().add("modal", modal).add("ptcode", m_sPTCODE).add("uuid", uuid).text());
+}
+
+void CSNSManager::ActionQueryMyAllScores() {
+    send(RA_GET_ENDLESS_SCORE, FormParams().add("ptcode", m_sPTCODE).add("modal", 1).text());
+    send(RA_GET_SCORE_27, FormParams().add("ptcode", m_sPTCODE).text());
+}
+
+std::string CSNSManager::rankPageParams(const char* board, int boardNumber, int page,
+                                        const char* rows, int rowCount, int uuid,
+                                        const std::string& order) const {
+    return FormParams()
+        .add("ptcode", m_sPTCODE)
+        .add(board, boardNumber)
+        .add("p", page)
+        .add(rows, rowCount)
+        .add("uuid", uuid)
+        .add("scoreOrder", order)
+        .text();
+}
+
+void CSNSManager::notifyNoNetwork(int action) {
+    STNotifyState outcome;
+    outcome.success = false;
+    outcome.errCode = 100;
+    NotifyNetworkObserver(action, outcome);
+}
+
+void CSNSManager::queryOwnRankThen(int knownRank, int ownRankAction,
+                                   const std::string& ownRankParams, int nextId,
+                                   const std::string& nextText,
+                                   const std::function<void()>& queryTop) {
+    if (!isLoggedInEitherWay()) {
+        queryTop();
+        return;
+    }
+    if (knownRank > 0) {
+        notifySuccess(ownRankAction);
+        queryTop();
+        return;
+    }
+    if (myself_->uid > 0) {
+        send(ownRankAction, ownRankParams, nextId, nextText);
+        return;
+    }
+    send(nextId, nextText);
+}
+
+void CSNSManager::ActionQueryWorldRankTop(int level, int max) {
+    const std::string key = std::to_string(level - 1);
+    if (rankCache_[key].empty()) {
+        send(RA_GET_WORLD_SORT_BY_PAGE,
+             rankPageParams("level", level, 1, "max", max, 0, GetClassicSortStr()));
+        return;
+    }
+    engine::log("CSNSManager::ActionQueryWorldRankByPage : is exist! key=%s", key.c_str());
+    DoClassicRankChacheUpdateHandle(level, true);
+    notifySuccess(RA_GET_WORLD_SORT_BY_PAGE);
+}
+
+void CSNSManager::ActionQueryWorldRankByPage(int level, int p, int max, int uuid) {
+    if (level < 1) return;
+    if (!snsHost().checkNet()) {
+        notifyNoNetwork(RA_GET_WORLD_SORT_BY_PAGE);
+        return;
+    }
+    ActionQueryMyRank(level, RA_GET_WORLD_SORT_BY_PAGE,
+                      rankPageParams("level", level, p, "max", max, uuid, GetClassicSortStr()),
+                      max);
+}
+
+void CSNSManager::ActionQueryMyRank(int level, int nextId, const std::string& nextText, int max) {
+    if (level < 1) return;
+    const int rank = isLevelInRange(level) ? myself_->worldRank[levelIndex(level)] : 0;
+    queryOwnRankThen(rank, RA_GET_SORT_BY_LEVEL,
+                     FormParams()
+                         .add("ptcode", m_sPTCODE)
+                         .add("modal", 0)
+                         .add("level", level)
+                         .add("uuid", myself_->uid)
+                         .text(),
+                     nextId, nextText, [this, level, max] { ActionQueryWorldRankTop(level, max); });
+}
+
+void CSNSManager::ActionArcadeQueryWorldRankTop(int modal, int max) {
+    const std::string key = "modal" + std::to_string(modal);
+    if (rankCache_[key].empty()) {
+        send(RA_GET_ENDLESS_SORT,
+             rankPageParams("modal", modal, 1, "max", max, 0, GetArcadeSortStr()));
+        return;
+    }
+    engine::log("CSNSManager::ActionArcadeQueryWorldRankByPage : is exist! key=%s", key.c_str());
+    DoArcadeRankChacheUpdateHandle(modal, true);
+    notifySuccess(RA_GET_ENDLESS_SORT);
+}
+
+void CSNSManager::ActionArcadeQueryWorldRankByPage(int modal, int p, int num, int uuid) {
+    if (modal < 1) return;
+    if (!snsHost().checkNet()) {
+        notifyNoNetwork(RA_GET_ENDLESS_SORT);
+        return;
+    }
+    ActionArcadeQueryMyRank(modal, RA_GET_ENDLESS_SORT,
+                            rankPageParams("modal", modal, p, "num", num, uuid, GetArcadeSortStr()),
+                            num);
+}
+
+void CSNSManager::ActionArcadeQueryMyRank(int modal, int nextId, const std::string& nextText,
+                                          int num) {
+    if (modal < 1) return;
+    queryOwnRankThen(
+        myself_->arcadeRank, RA_GET_SORT_BY_MODAL,
+        FormParams().add("ptcode", m_sPTCODE).add("modal", modal).add("uuid", myself_->uid).text(),
+        nextId, nextText, [this, modal, num] { ActionArcadeQueryWorldRankTop(modal, num); });
+}
+
+void CSNSManager::ActionQueryWorldRank(int level, bool mine, int num) {
+    if (level < 1) return;
+    const int id = mine ? RA_GET_MY_WORLD_SORT : RA_GET_WORLD_SORT;
+    const std::string params =
+        FormParams().add("ptcode", m_sPTCODE).add("level", level).add("num", num).text();
+    if (uploadStatus_ != UPLOAD_IDLE) {
+        waitActions_.push_back(STNetAction{id, params});
+        return;
+    }
+    send(id, params);
+}
+
+void CSNSManager::ActionQueryWorldRankByStep(int level, int score, int step, int num) {
+    engine::log("CSNSManager::ActionQueryWorldRankByStep ID=%d", RA_GET_CLIENT_STEP_SORT);
+    if (level < 1) return;
+    send(RA_GET_CLIENT_STEP_SORT, FormParams()
+                                      .add("ptcode", m_sPTCODE)
+                                      .add("level", level)
+                                      .add("score", score)
+                                      .add("step", step)
+                                      .add("num", num)
+                                      .text());
+}
+
+void CSNSManager::ActionQueryChallengeUser(int level, int score) {
+    if (level == lastChallengeLevel_) {
+        auto found = challengeCache_.find(score);
+        if (found != challengeCache_.end()) {
+            engine::log("CSNSManager::ActionQueryChallengeUser : is exist! iUID=%d", found->second);
+            notifySuccess(RA_PK_MATCH, found->second);
+            return;
+        }
+    } else {
+        lastChallengeLevel_ = level;
+        challengeCache_.clear();
+    }
+    send(RA_PK_MATCH,
+         FormParams().add("ptcode", m_sPTCODE).add("level", level).add("score", score).text(), -1,
+         "", score);
+}
+
+void CSNSManager::ActionArcadeQueryChallengeUser(int modal, int level, int score) {
+    if (modal == lastChallengeModal_) {
+        auto found = arcadeChallengeCache_.find(level);
+        if (found != arcadeChallengeCache_.end()) {
+            engine::log("CSNSManager::ActionArcadeQueryChallengeUser : is exist! iUID=%d",
+                        found->second);
+            notifySuccess(RA_GET_ENDLESS_USER, found->second);
+            return;
+        }
+    } else {
+        lastChallengeModal_ = modal;
+        arcadeChallengeCache_.clear();
+    }
+    send(RA_GET_ENDLESS_USER,
+         FormParams()
+             .add("ptcode", m_sPTCODE)
+             .add("modal", modal)
+             .add("level", level)
+             .add("score", score)
+             .text(),
+         -1, "", level);
+}
+
+void CSNSManager::ActionQueryScoresByUsers(const std::vector<int>& uids) {
+    FormParams params;
+    for (const int uid : uids)
+        params.append("facebookID", GetUserByUID(uid)->m_i64Id);
+    send(RA_GET_ALL_SCORE, params.text());
+}
+
+void CSNSManager::ActionQueryScoresByPluginUsers(const std::vector<int64_t>& facebookIds) {
+    if (uploadStatus_ != UPLOAD_IDLE) {
+        HttpState state;
+        state.action.id = RA_GET_ALL_SCORE;
+        OnNetworkCallbackDataParse(state);
+        return;
+    }
+    FormParams params;
+    for (const int64_t id : facebookIds)
+        params.append("facebookID", id);
+    send(RA_GET_ALL_SCORE, params.text());
+}
+
+void CSNSManager::ActionQueryTopUserByLevels(const std::vector<int>& levels) {
+    if (!m_vLevelTopUIDCache.empty()) {
+        engine::log("CSNSManager::ActionQueryTopUserByLevels : is exist! m_vLevelTopUIDCache");
+        notifySuccess(RA_GET_LEVEL_MAX_SCORE);
+        return;
+    }
+    FormParams params;
+    params.add("ptcode", m_sPTCODE);
+    for (const int level : levels)
+        params.append("level", static_cast<int64_t>(level));
+    send(RA_GET_LEVEL_MAX_SCORE, params.text());
+}
+
+void CSNSManager::ActionQueryLevelsByPluginUsers(const std::vector<int64_t>& facebookIds) {
+    if (facebookIds.empty()) {
+        engine::log("CSNSManager ActionQueryLevelsByPluginUsers 没有好友");
+        return;
+    }
+    FormParams params;
+    for (const int64_t id : facebookIds)
+        params.append("facebookID", id);
+    send(RA_GET_MAX_LEVEL, params.text());
+}
+
+void CSNSManager::ActionFeedback(const std::string& text, const std::string& secondText,
+                                 int ignored) {
+    (void)secondText;
+    (void)ignored;
+    send(RA_FEEDBACK, FormParams()
+                          .add("feedback.ptcode", m_sPTCODE)
+                          .add("feedback.fkcontent", text)
+                          .add("feedback.imei", snsHost().getImei())
+                          .add("feedback.phonetype", ENM_PHONE_ANDROID)
+                          .text());
+}
+
+CUser* CSNSManager::GetChallengeUser(int level, int score, bool random) {
+    if (!isLevelInRange(level)) return nullptr;
+    const std::vector<int> list = GetVECUIDByKey(std::to_string(level - 1));
+    const size_t index = levelIndex(level);
+    if (random && !list.empty()) {
+        const size_t probe = list.size() < 10 ? list.size() - 1 : 9;
+        if (GetUserByUID(list[probe])->m_vScore[index] > score) {
+            std::srand(static_cast<unsigned>(std::time(nullptr)));
+            size_t pick = static_cast<size_t>(std::rand()) % list.size();
+            if (pick > list.size() - 1) pick = list.size() - 1;
+            return GetUserByUID(list[pick]);
+        }
+        return myself_.get();
+    }
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        CUser* user = GetUserByUID(*it);
+        if (user->m_vScore[index] > score) return user;
+    }
+    return nullptr;
+}

@@ -1,0 +1,69 @@
+// The user cache file "sns_user_db": the player, the player's values as last known to the
+// server, and the guest uid, as compact JSON scrambled with the cache key. Written whole and
+// atomically (a crash while saving leaves the last good copy); a missing or damaged file is
+// ignored and replaced by the next save.
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "tavosns/Crypto.h"
+#include "tavosns/JsonRead.h"
+#include "tavosns/SNSManager.h"
+#include "tavosns/SNSSettings.h"
+#include "tavosns/UserCacheFormat.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+std::string cacheFilePath() {
+    return engine::FileUtils::getInstance().getWritablePath() + CSNSManager::USER_CACHE_FILE;
+}
+
+} // namespace
+
+void CSNSManager::OnSaveUserCacheData() {
+    engine::log("CSNSManager::OnSaveUserCacheData()====start");
+    rapidjson::Document document(rapidjson::kObjectType);
+    rapidjson::Document::AllocatorType& allocator = document.GetAllocator();
+    document.AddMember("sns_user_my", usercache::writeUser(*myself_, allocator), allocator);
+    engine::log("CSNSManager::OnSaveUserCacheData()====self end");
+    document.AddMember("sns_user_my_cache", usercache::writeUser(*myselfCache_, allocator),
+                       allocator);
+    rapidjson::Value guest(rapidjson::kArrayType);
+    guest.PushBack(guestUid_, allocator);
+    document.AddMember("sns_user_guestUID_cache", guest, allocator);
+
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    std::string text(buffer.GetString(), buffer.GetSize());
+    const std::array<int, 5>& key = CSNSSettings::getInstance().getCacheKey();
+    CCrypto::GetInstance()->encode(text, key.data(), DES_KEY_LEN);
+    if (!engine::FileUtils::getInstance().writeStringToFile(text, cacheFilePath()))
+        engine::log("CSNSManager::OnSaveUserCacheData() cannot write %s", USER_CACHE_FILE);
+    engine::log("CSNSManager::OnSaveUserCacheData()====end");
+}
+
+bool CSNSManager::OnLoadUserCacheData() {
+    const std::string path = cacheFilePath();
+    if (!engine::FileUtils::getInstance().isFileExist(path)) return false;
+    size_t size = 0;
+    const std::array<int, 5>& key = CSNSSettings::getInstance().getCacheKey();
+    std::unique_ptr<unsigned char[]> bytes =
+        CCrypto::GetInstance()->decode(path.c_str(), &size, key.data(), DES_KEY_LEN);
+    if (!bytes) return false;
+    rapidjson::Document document;
+    if (!jsonread::parseOutsideJson(document, reinterpret_cast<const char*>(bytes.get()), size) ||
+        !document.IsObject()) {
+        engine::log("CSNSManager: the user cache file is damaged; ignored");
+        return false;
+    }
+    if (const rapidjson::Value* mine = jsonread::member(document, "sns_user_my"))
+        usercache::readUser(*mine, *myself_, false);
+    if (const rapidjson::Value* cached = jsonread::member(document, "sns_user_my_cache"))
+        usercache::readUser(*cached, *myselfCache_, true);
+    const rapidjson::Value* guest = jsonread::member(document, "sns_user_guestUID_cache");
+    if (guest != nullptr && guest->IsArray() && !guest->Empty() && (*guest)[0].IsInt())
+        guestUid_ = (*guest)[0].GetInt();
+    return true;
+}

@@ -1,0 +1,252 @@
+// The game server at scale, measured through HTTP on loopback as the game reaches it:
+// with 1,000,000 ranked players, a world rank page of 50 (the top page the board shows, and
+// pages deep in the board) and one player's rank; and durable score uploads per second from
+// several client threads, each upload committed to disk before its answer.
+//
+// The server runs in this process on a copy of the cached database. Its request log goes to
+// a sink that drops the lines (they are still formatted). Latency counters are medians of the
+// individual requests (median_us); rates are requests per second of wall time.
+
+#include "BenchDatabase.h"
+
+#include "engine/base/Log.h"
+#include "server/app/GameServer.h"
+#include "server/protocol/FormBody.h"
+#include "server/store/SqliteStore.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPlayers = 1000000;
+constexpr const char* kProductCode = "20260101BRSH";
+
+// The process's resident memory, from /proc.
+long residentMiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib < 0 ? -1 : kib / 1024;
+}
+
+// A copy of the cached database in a scratch folder, and the server on it.
+class BenchServer {
+  public:
+    static BenchServer& instance() {
+        static BenchServer server;
+        return server;
+    }
+    int port() const { return server_ ? server_->port() : -1; }
+    gameserver::SqliteStore* store() { return server_ ? &server_->store() : nullptr; }
+
+  private:
+    BenchServer() {
+        engine::setLogSink([](std::string_view) {});
+        std::string cached = serverbench::cachedDatabase(BENCH_CACHE_DIR, kPlayers);
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/serverbench-XXXXXX";
+        if (cached.empty() || ::mkdtemp(pattern.data()) == nullptr) return;
+        folder_ = pattern;
+        std::string copy = folder_ + "/game.db";
+        std::error_code copied;
+        std::filesystem::copy_file(cached, copy, copied);
+        if (copied) return;
+        gameserver::ServerConfig config;
+        config.databasePath = copy;
+        config.threads = 64; // every client thread keeps a connection, and so a server thread
+        auto start = std::chrono::steady_clock::now();
+        server_ = gameserver::GameServer::open(config);
+        startSeconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (server_) server_->start();
+        std::fprintf(stderr,
+                     "bench: server on %d players started (rank index rebuilt) in %.2f s, "
+                     "resident memory %ld MiB\n",
+                     kPlayers, startSeconds_, residentMiB());
+    }
+    ~BenchServer() {
+        server_.reset();
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string folder_;
+    std::unique_ptr<gameserver::GameServer> server_;
+    double startSeconds_ = 0;
+};
+
+// One client connection kept open between requests, with its own cookies.
+class Client {
+  public:
+    // freshConnections: a new connection per request, as the game's client makes.
+    explicit Client(bool freshConnections = false) : curl_(curl_easy_init()) {
+        if (freshConnections) curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, "");
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Client::append);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
+    }
+    ~Client() { curl_easy_cleanup(curl_); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // Posts the fields; false unless the answer is errcode 0.
+    bool post(const std::string& path, const std::map<std::string, std::string>& fields) {
+        std::string url = "http://127.0.0.1:" + std::to_string(BenchServer::instance().port()) +
+                          "/services/" + path;
+        std::string body = gameserver::FormBody::encode(fields);
+        body_.clear();
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(curl_, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        return curl_easy_perform(curl_) == CURLE_OK && body_.rfind("{\"errcode\":0", 0) == 0;
+    }
+    const std::string& body() const { return body_; }
+
+  private:
+    static size_t append(char* data, size_t size, size_t count, void* out) {
+        static_cast<std::string*>(out)->append(data, size * count);
+        return size * count;
+    }
+    CURL* curl_;
+    std::string body_;
+};
+
+double medianMicros(std::vector<double>& samples) {
+    if (samples.empty()) return 0;
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
+// Runs the request once per iteration on the client and reports the median of their times
+// (averaged over threads when several run).
+template <typename Request>
+void timeRequests(benchmark::State& state, Client& client, Request request) {
+    std::mt19937 random(7 + static_cast<unsigned>(state.thread_index()));
+    std::vector<double> micros;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        bool ok = request(client, random);
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (!ok) {
+            state.SkipWithError("a request failed");
+            break;
+        }
+    }
+    state.counters["median_us"] =
+        benchmark::Counter(medianMicros(micros), benchmark::Counter::kAvgThreads);
+    state.SetItemsProcessed(state.iterations());
+}
+
+template <typename Request> void timeRequests(benchmark::State& state, Request request) {
+    if (BenchServer::instance().port() < 0) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    Client client;
+    timeRequests(state, client, request);
+}
+
+std::map<std::string, std::string> pageForm(int page) {
+    return {{"ptcode", kProductCode},
+            {"level", "1"},
+            {"p", std::to_string(page)},
+            {"max", "50"},
+            {"uuid", "0"},
+            {"scoreOrder", "false"}};
+}
+
+void BM_RankTopPage(benchmark::State& state) {
+    timeRequests(state, [](Client& client, std::mt19937&) {
+        return client.post("getmyworldsortbypage26.action", pageForm(1));
+    });
+}
+
+void BM_RankDeepPage(benchmark::State& state) {
+    timeRequests(state, [](Client& client, std::mt19937& random) {
+        int page = 1 + static_cast<int>(random() % (kPlayers / 50));
+        return client.post("getmyworldsortbypage26.action", pageForm(page));
+    });
+}
+
+void BM_PlayerRank(benchmark::State& state) {
+    timeRequests(state, [](Client& client, std::mt19937& random) {
+        int uid = 1 + static_cast<int>(random() % kPlayers);
+        return client.post("getsortbylevel.action", {{"ptcode", kProductCode},
+                                                     {"modal", "0"},
+                                                     {"level", "1"},
+                                                     {"uuid", std::to_string(uid)}});
+    });
+}
+
+// Each thread logs in a guest of its own once, then uploads ever better scores, so every
+// upload is a write that must reach the disk before its answer.
+void BM_ScoreUploads(benchmark::State& state) {
+    if (BenchServer::instance().port() < 0) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    static std::atomic<int> devices{0};
+    Client client(state.range(0) != 0);
+    std::string device = "bench-uploader-" + std::to_string(devices++);
+    if (!client.post("logintest29.action", {{"ptcode", kProductCode},
+                                            {"imei", device},
+                                            {"phoneType", "2"},
+                                            {"lcode", "1000"},
+                                            {"username", device},
+                                            {"uuid", "0"},
+                                            {"img", "1"}})) {
+        state.SkipWithError("login failed");
+        return;
+    }
+    std::string uid = client.body().substr(client.body().find("\"uuid\":") + 7);
+    uid = uid.substr(0, uid.find_first_not_of("0123456789"));
+    std::uint64_t batchesBefore = BenchServer::instance().store()->commitBatches();
+    long long score = 300000; // above every generated score: each upload moves up the board
+    timeRequests(state, client, [&](Client& uploader, std::mt19937&) {
+        return uploader.post("uploadscore28.action", {{"score", std::to_string(++score)},
+                                                      {"level", "1"},
+                                                      {"ptcode", kProductCode},
+                                                      {"uuid", uid}});
+    });
+    if (state.thread_index() == 0) {
+        std::uint64_t batches = BenchServer::instance().store()->commitBatches() - batchesBefore;
+        state.counters["commits"] = static_cast<double>(batches);
+    }
+}
+
+BENCHMARK(BM_RankTopPage)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_RankDeepPage)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_PlayerRank)->UseRealTime()->MinTime(1.0);
+// Argument 0: connections kept open; 1: a new connection per upload, as the game makes.
+BENCHMARK(BM_ScoreUploads)
+    ->ArgName("fresh_connections")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->Threads(1)
+    ->Threads(8)
+    ->Threads(16)
+    ->Threads(32);
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// Checks that many actions share: the product code, and whose session a request carries.
+
+#include "server/actions/Action.h"
+
+#include <optional>
+#include <string>
+
+namespace gameserver {
+
+// Ok when the parameter (normally "ptcode") holds this server's product code; BadRequest when
+// it is missing, WrongProduct when it differs.
+ErrorCode checkProductCode(const ActionCall& call, const ActionContext& context,
+                           const char* parameter = "ptcode");
+
+// The digest of the device id in the parameter (normally "imei"): accounts are tied to it.
+// Nothing when it is missing, empty or longer than 128 bytes.
+std::optional<std::string> deviceDigest(const ActionCall& call, const char* parameter = "imei");
+
+// The uid that the request's session logs in; nothing without a valid session.
+std::optional<int> sessionUid(const ActionCall& call, ActionContext& context);
+
+// Ok when the request's session logs in exactly this uid, NoSession otherwise. Score and
+// picture uploads name their player, and only that player's session may write for it.
+ErrorCode checkSessionOf(int uid, const ActionCall& call, ActionContext& context);
+
+} // namespace gameserver

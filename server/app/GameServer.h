@@ -1,0 +1,60 @@
+#pragma once
+// The whole game server in one object: the store, the rank index rebuilt from it, and the
+// HTTP front. The executable runs one; tests and benchmarks run one in their own process.
+
+#include "server/actions/Action.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace gameserver {
+
+class HttpFront;
+class RankIndex;
+class SqliteStore;
+
+struct ServerConfig {
+    std::string address = "127.0.0.1"; // loopback unless told otherwise
+    int port = 0;                      // 0: a free port
+    std::string databasePath;
+    int threads = 16;
+    ServerSettings settings;
+};
+
+class GameServer {
+  public:
+    // Opens the database, rebuilds the rank index and binds the port; nothing (and a log
+    // line) when any of it fails.
+    static std::unique_ptr<GameServer> open(const ServerConfig& config);
+    ~GameServer(); // stops serving first
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    const std::string& address() const { return address_; }
+    int port() const { return port_; }
+
+    // Serves on this thread until stop().
+    void run();
+    // Serves on a thread of its own (tests); stop() or the destructor ends it.
+    void start();
+    // Ends serving; safe from any thread and from a signal-waiting thread.
+    void stop();
+
+    SqliteStore& store() { return *store_; }
+    RankIndex& ranks() { return *ranks_; }
+
+  private:
+    GameServer() = default;
+
+    ServerSettings settings_;
+    std::unique_ptr<SqliteStore> store_;
+    std::unique_ptr<RankIndex> ranks_;
+    std::unique_ptr<ActionContext> context_;
+    std::unique_ptr<HttpFront> front_;
+    std::string address_;
+    int port_ = -1;
+    std::thread thread_;
+};
+
+} // namespace gameserver

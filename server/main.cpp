@@ -1,0 +1,49 @@
+// stackfall-server: the local game server of the rank board. Prints
+// "listening on ADDRESS:PORT" on standard output once it accepts connections (so a test that
+// asked for port 0 learns the port), logs to standard error, and stops cleanly on SIGTERM or
+// SIGINT.
+
+#include "server/app/GameServer.h"
+#include "server/app/ServerOptions.h"
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <string_view>
+#include <thread>
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(gameserver::serverUsage().c_str(), stdout);
+        return 0;
+    }
+    auto config = gameserver::parseServerOptions(argc, argv);
+    if (!config) return 2;
+
+    // The signals are taken by one waiting thread; every other thread, started below, keeps
+    // them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    auto server = gameserver::GameServer::open(*config);
+    if (!server) {
+        std::fprintf(stderr, "stackfall-server: cannot start (see the log above)\n");
+        return 1;
+    }
+    std::thread stopper([&] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        server->stop();
+    });
+    std::printf("listening on %s:%d\n", server->address().c_str(), server->port());
+    std::fflush(stdout);
+    server->run();
+    // run() also ends without a signal when the listening socket fails: wake the stopper.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return 0;
+}

@@ -1,0 +1,203 @@
+// The client's actions against a stand-in server on loopback: what each sends, the queue held
+// back during a score upload, what a misbehaving server makes of an answer, and the network
+// manager's request list, channels and downloads.
+#include "RecordingServer.h"
+
+#include "SNSFixture.h"
+#include <algorithm>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "manager/UserDataManager.h"
+#include "net/HttpClient.h"
+#include "net/NetworkManager.h"
+#include "tavosns/SNSSettings.h"
+
+namespace {
+
+// The action ids in the order the client sent them, from its request log.
+std::vector<int> sentIds(const engine::ScopedLogCapture& log) {
+    std::vector<int> ids;
+    for (const std::string& line : log.lines()) {
+        const size_t at = line.find("CHttpRequest =====");
+        if (at == std::string::npos) continue;
+        const size_t id = line.find("ID=", at);
+        if (id != std::string::npos) ids.push_back(std::atoi(line.c_str() + id + 3));
+    }
+    return ids;
+}
+
+class ActionsTest : public SNSFixture {
+  protected:
+    void SetUp() override {
+        SNSFixture::SetUp();
+        server.start();
+        observe();
+        sns()->InitSNS(CSNSSettings::getInstance().getProductCode(), false);
+    }
+    // Runs the main thread until every request has been handed over.
+    void settle() {
+        ASSERT_TRUE(nettest::pumpMainThread(
+            [] { return CNetworkManager::getNewworkManager()->GetHttpRequestCount() == 0; }));
+    }
+    RecordingServer server;
+};
+
+TEST_F(ActionsTest, GuestLoginSendsEncodedValuesAndLogsInAtOnce) {
+    engine::ScopedLogCapture log;
+    sns()->ActionLogin29("A&uuid=1 b", 0);
+    EXPECT_TRUE(sns()->getIsLogined());
+    settle();
+    ASSERT_FALSE(server.requests().empty());
+    const RecordedRequest login = server.requests()[0];
+    EXPECT_EQ("logintest29.action", login.action);
+    EXPECT_EQ("A&uuid=1 b", login.fields.at("username"));
+    EXPECT_EQ("0", login.fields.at("uuid"));
+    EXPECT_EQ(CSNSSettings::getInstance().getProductCode(), login.fields.at("ptcode"));
+    EXPECT_EQ("2", login.fields.at("phoneType"));
+    EXPECT_EQ("1000", login.fields.at("lcode"));
+    EXPECT_FALSE(login.fields.at("imei").empty());
+    EXPECT_TRUE(log.contains("logintest29.action"));
+    // Already logged in: nothing more is sent (the answer asked for the scores, 25 and 16).
+    sns()->ActionLogin29("Other", 0);
+    settle();
+    EXPECT_EQ((std::vector<int>{RA_LOGIN_GUEST, RA_GET_ENDLESS_SCORE, RA_GET_SCORE_27}),
+              sentIds(log));
+    EXPECT_EQ(3u, server.actions().size());
+}
+
+TEST_F(ActionsTest, PasswordsNeverReachTheRequestLog) {
+    engine::ScopedLogCapture log;
+    sns()->ActionLogin("me@mail.example", " hunter2 ");
+    sns()->ActionRegister("me@mail.example", "hunter3", 2);
+    settle();
+    EXPECT_FALSE(log.contains("hunter"));
+    // Both threads run at once: find the login among what arrived.
+    bool loginSeen = false;
+    for (const RecordedRequest& request : server.requests()) {
+        if (request.action != "logintest26.action") continue;
+        loginSeen = true;
+        EXPECT_EQ("hunter2", request.fields.at("passwd"));
+    }
+    EXPECT_TRUE(loginSeen);
+}
+
+TEST_F(ActionsTest, ScoreUploadNeedsALoginAndHoldsBackRankQueriesUntilAnswered) {
+    sns()->ActionUploadScore(1, 500);
+    EXPECT_EQ(CSNSManager::UPLOAD_IDLE, sns()->getUploadStatus());
+    EXPECT_EQ(0u, CNetworkManager::getNewworkManager()->GetHttpRequestCount());
+
+    sns()->setIsLogined(true);
+    me()->uid = 9;
+    server.delay("uploadscore28.action", 300);
+    sns()->ActionUploadScore(1, 500);
+    EXPECT_EQ(CSNSManager::UPLOAD_IN_FLIGHT, sns()->getUploadStatus());
+    sns()->ActionQueryWorldRank(1, false, 10);
+    sns()->ActionQueryWorldRank(2, true, 10);
+    EXPECT_EQ(2u, sns()->GetWaitActions().size());
+    engine::ScopedLogCapture log;
+    settle();
+    // The upload arrives first; the held-back queries are sent once it is answered, in the
+    // order queued (each on a thread of its own, so they may arrive in either order).
+    const std::vector<std::string> arrived = server.actions();
+    ASSERT_EQ(3u, arrived.size());
+    EXPECT_EQ("uploadscore28.action", arrived[0]);
+    EXPECT_EQ("500", server.requests()[0].fields.at("score"));
+    EXPECT_EQ("9", server.requests()[0].fields.at("uuid"));
+    EXPECT_EQ((std::vector<int>{RA_GET_WORLD_SORT, RA_GET_MY_WORLD_SORT}), sentIds(log));
+    EXPECT_TRUE(sns()->getIsNewPoint());
+    EXPECT_EQ(CSNSManager::UPLOAD_IDLE, sns()->getUploadStatus());
+}
+
+TEST_F(ActionsTest, BestScoreOfAGameGoesThroughThePlayerData) {
+    sns()->setIsLogined(true);
+    me()->m_vScore[0] = 300;
+    UserDataManager::getInstance()->uploadBestScore(1, 200); // not better: nothing
+    UserDataManager::getInstance()->uploadBestScore(1, 400);
+    EXPECT_EQ(400, me()->m_vScore[0]);
+    settle();
+    ASSERT_EQ(1u, server.requests().size());
+    EXPECT_EQ("400", server.requests()[0].fields.at("score"));
+}
+
+TEST_F(ActionsTest, MyScoresAreAskedForEndlessFirst) {
+    engine::ScopedLogCapture log;
+    sns()->ActionQueryMyAllScores();
+    settle();
+    EXPECT_EQ((std::vector<int>{RA_GET_ENDLESS_SCORE, RA_GET_SCORE_27}), sentIds(log));
+    EXPECT_EQ(2u, server.actions().size());
+}
+
+TEST_F(ActionsTest, AMisbehavingServerReachesObserversAsAnError) {
+    struct Case {
+        std::string body;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"<html>not json</html>", 200},
+        {"{\"errcode\":0}", 404},
+        {"{\"errcode\":0", 200},
+        {std::string(3 * 1024 * 1024, '['), 200},
+    };
+    for (const Case& item : cases) {
+        journal.records.clear();
+        server.answer("getworldsort26.action", item.body, item.status);
+        sns()->ActionQueryWorldRank(1, false, 10);
+        settle();
+        ASSERT_EQ(1u, journal.of(RA_GET_WORLD_SORT).size()) << item.body.substr(0, 20);
+        EXPECT_FALSE(journal.of(RA_GET_WORLD_SORT)[0].state.success);
+        EXPECT_EQ(-1, journal.of(RA_GET_WORLD_SORT)[0].state.errCode);
+    }
+}
+
+TEST_F(ActionsTest, OwnRankQueryAsksTheRankThenThePage) {
+    sns()->setIsLogined(true);
+    me()->uid = 9;
+    server.answer("getsortbylevel.action",
+                  "{\"errcode\":0,\"status\":{\"uuid\":9,\"level\":1,\"sort\":4.0,\"score\":70}}");
+    sns()->ActionQueryWorldRankByPage(1, 1, 20, 9);
+    settle();
+    EXPECT_EQ((std::vector<std::string>{"getsortbylevel.action", "getmyworldsortbypage26.action"}),
+              server.actions()); // the page is asked for only once the rank is answered
+    EXPECT_EQ("20", server.requests()[1].fields.at("max"));
+    EXPECT_EQ("false", server.requests()[1].fields.at("scoreOrder"));
+    EXPECT_EQ(4, sns()->GetMySelfCache()->worldRank[0]);
+    EXPECT_EQ(70, sns()->GetMySelfCache()->m_vScore[0]);
+}
+
+TEST_F(ActionsTest, NetworkManagerChannelsPathsAndDownloads) {
+    CNetworkManager* manager = CNetworkManager::getNewworkManager();
+    EXPECT_EQ(15, CHttpClient::getInstance()->getTimeoutForRead());
+    manager->SetNetChannel(3);
+    EXPECT_EQ(server.baseUrl(), manager->GetServerAddress());
+    manager->SetNetChannel(1);
+    EXPECT_EQ(CSNSSettings::getInstance().getAlternativeUrl(), manager->GetServerAddress());
+    manager->SetNetChannel(0);
+    manager->RequestAction(RA_DOWNLOAD_PHOTO, "x=1");
+    manager->RequestAction(RA_FACEBOOK_EVENT, "x=1");
+    manager->RequestUploadHeadActoin("", "/tmp/x", "", RA_UPLOAD_PHOTO);
+    EXPECT_EQ(0u, manager->GetHttpRequestCount());
+
+    server.picture("31.jpg", "JPEG");
+    struct DownloadJournal : INetworkObserver {
+        void OnNetworkNotify(int action, STNotifyState state) override {
+            told.emplace_back(action, state.success);
+        }
+        std::vector<std::pair<int, bool>> told;
+    } downloadJournal;
+    manager->getDownloadSubject()->AddDownloadObserver(&downloadJournal);
+    manager->OnDownloadAction(31, server.url("/pic/31.jpg"));
+    manager->OnDownloadAction(31, server.url("/pic/31.jpg"));
+    manager->OnDownloadAction(32, server.url("/pic/none.jpg"));
+    settle();
+    manager->getDownloadSubject()->DelDownloadObserver(&downloadJournal);
+    EXPECT_EQ(2, server.pictureGets()); // 31 once, 32 once
+    // Each download has a thread of its own: they may end in either order.
+    std::sort(downloadJournal.told.begin(), downloadJournal.told.end());
+    EXPECT_EQ((std::vector<std::pair<int, bool>>{{31, true}, {32, false}}), downloadJournal.told);
+    EXPECT_EQ("JPEG", engine::FileUtils::getInstance().getStringFromFile(
+                          CSNSManager::GetPhotoPathById("31")));
+    EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(CSNSManager::GetPhotoPathById("32")));
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// A real game server in this process, on a free loopback port, with its database in a
+// temporary folder; stopped and removed when the test ends, pass or fail.
+
+#include "GameClient.h"
+#include "server/app/GameServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace servertest {
+
+class ServerFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { startServer(); }
+    void TearDown() override { server_.reset(); }
+
+    // Starts (or starts again, on the same database) the server.
+    void startServer();
+    // Stops the server and starts a new one on the same database file, as after a restart.
+    void restartServer();
+
+    int port() const { return server_ ? server_->port() : -1; }
+    gameserver::GameServer& server() { return *server_; }
+    std::string databasePath() const { return dir_.file("game.db"); }
+    const testsupport::TempDir& dir() const { return dir_; }
+
+    // A client on its own device.
+    std::unique_ptr<GameClient> client(const std::string& device) {
+        return std::make_unique<GameClient>(port(), device);
+    }
+
+  private:
+    testsupport::TempDir dir_{"gameserver-"};
+    std::unique_ptr<gameserver::GameServer> server_;
+};
+
+// The "status" array of a rank page as (uid, score, sort) triples.
+struct RankRow {
+    int uid;
+    long long score;
+    long long sort;
+    bool operator==(const RankRow&) const = default;
+};
+std::vector<RankRow> rankRows(const HttpAnswer& page);
+
+} // namespace servertest

@@ -1,0 +1,149 @@
+// The stackfall-server program as the client's integration tests use it: started with
+// "--port 0", it names its port on one line of standard output, serves, and ends with exit
+// status 0 on SIGTERM or SIGINT.
+
+#include "GameClient.h"
+#include "server/store/SqliteConnection.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The server program run as a child process; killed and reaped when the object dies.
+class ServerProcess {
+  public:
+    ServerProcess(const std::string& database) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        std::vector<std::string> arguments = {STACKFALL_SERVER_PATH, "--port", "0", "--db",
+                                              database};
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        output_ = pipeEnds[0];
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) ::close(output_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // The first line of standard output, waiting up to ten seconds; empty when none came.
+    std::string firstLine() {
+        std::string line;
+        while (line.find('\n') == std::string::npos) {
+            pollfd ready{output_, POLLIN, 0};
+            if (::poll(&ready, 1, 10000) <= 0) return {};
+            char buffer[256];
+            ssize_t got = ::read(output_, buffer, sizeof buffer);
+            if (got <= 0) return {};
+            line.append(buffer, static_cast<std::size_t>(got));
+        }
+        return line.substr(0, line.find('\n'));
+    }
+
+    // Sends the signal and returns the exit status (-1 when it did not exit normally).
+    int stopWith(int signal) {
+        ::kill(pid_, signal);
+        return exitStatus();
+    }
+
+    // Waits for the program to end; its exit status (-1 when it did not exit normally).
+    int exitStatus() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+};
+
+int portOf(const std::string& line) {
+    const std::string prefix = "listening on 127.0.0.1:";
+    if (line.rfind(prefix, 0) != 0) return -1;
+    return std::stoi(line.substr(prefix.size()));
+}
+
+} // namespace
+
+TEST(ServerExecutableTest, NamesItsPortServesAndStopsCleanlyKeepingItsData) {
+    testsupport::TempDir dir("gameserver-exe-");
+    std::string database = dir.file("game.db");
+    int uid = 0;
+    for (int signal : {SIGTERM, SIGINT}) {
+        ServerProcess server(database);
+        std::string line = server.firstLine();
+        int port = portOf(line);
+        ASSERT_GT(port, 0) << "first line: " << line;
+        servertest::GameClient phone(port, "phone-1");
+        if (uid == 0) {
+            uid = phone.newGuest("Exe");
+            ASSERT_GT(uid, 0);
+            ASSERT_EQ(phone.uploadScore(uid, 1, 77).errcode(), 0);
+        } else {
+            auto rows = phone.rankPage(1, 1, 50);
+            ASSERT_EQ(rows.errcode(), 0);
+            EXPECT_EQ((*rows.statusMember())[0]["uuid"].GetInt(), uid) << "kept over the restart";
+        }
+        if (signal == SIGTERM) {
+            ServerProcess second(database);
+            EXPECT_EQ(second.firstLine(), "") << "a second server on the same database";
+            EXPECT_EQ(second.exitStatus(), 1);
+        }
+        EXPECT_EQ(server.stopWith(signal), 0);
+    }
+}
+
+TEST(ServerExecutableTest, RefusesABadCommandLineAndAnUnusableDatabase) {
+    testsupport::TempDir dir("gameserver-exe-");
+    dir.write("not-a-database.db", std::string(4096, 'x'));
+    {
+        auto newer = gameserver::SqliteConnection::open(dir.file("newer.db"), true);
+        ASSERT_TRUE(newer && newer->execute("PRAGMA user_version=99"));
+    }
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"--port", "70000"},
+          {"--bogus", "1"},
+          {"--port"},
+          {"--db", dir.path() + "missing-folder/x.db", "--port", "0"},
+          {"--db", dir.file("not-a-database.db"), "--port", "0"},
+          {"--db", dir.file("newer.db"), "--port", "0"}}) {
+        std::vector<char*> argv = {const_cast<char*>(STACKFALL_SERVER_PATH)};
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << arguments.back();
+    }
+}
