@@ -18,7 +18,7 @@ target_link_libraries(game_scene PUBLIC game_rules game_player game_tables game_
   engine_ui engine_scene engine_audio engine_core engine_base PRIVATE game_warnings)
 
 # The scenes call the Java host (adverts, the network check) and send analytics events.
-target_link_libraries(game_scene PUBLIC game_bridge)
+target_link_libraries(game_scene PUBLIC game_bridge game_social game_sns game_net)
 
 # The brick sprite sits beside its cell record in entity/, as the game's layout wants; it is a
 # drawable node, so it belongs to the scene library.

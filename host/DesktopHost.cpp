@@ -1,6 +1,7 @@
 #include "host/DesktopHost.h"
 
 #include "host/AdvertScreen.h"
+#include "host/DesktopFacebook.h"
 #include "host/DeviceId.h"
 #include "host/ToastOverlay.h"
 
@@ -48,6 +49,7 @@ DesktopHost::DesktopHost(DesktopHostSettings settings)
     if (settings_.advertSeconds < 1) settings_.advertSeconds = 1;
     defineActivityMethods();
     defineAnalyticsMethods();
+    defineDesktopFacebook(methods_);
 }
 
 DesktopHost::~DesktopHost() {

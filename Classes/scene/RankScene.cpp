@@ -1,9 +1,16 @@
 #include "scene/RankScene.h"
 
-#include "engine/base/Log.h"
+#include "scene/RankLayer.h"
+
+#include "engine/render/SpriteFrameCache.h"
 
 bool RankScene::init() {
     if (!engine::Scene::init()) return false;
-    engine::log("RankScene: the rank board is not part of this build yet");
+    // The rows' backgrounds are atlas frames; the loading panel's animation is in the frames.
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/atlas_0.plist");
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/frame.plist");
+    rankLayer = RankLayer::create();
+    if (rankLayer == nullptr) return false;
+    addChild(rankLayer);
     return true;
 }

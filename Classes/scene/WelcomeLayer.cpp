@@ -4,8 +4,13 @@
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
 #include "manager/UserDataManager.h"
+#include "scene/ChooseLoginWayLayer.h"
+#include "tavosns/SNSManager.h"
+#include "tavosns/User.h"
 
 #include "engine/action/ActionRepeat.h"
+#include "engine/action/ActionScale.h"
+#include "engine/action/ActionSequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Animate.h"
@@ -113,9 +118,27 @@ void WelcomeLayer::onStartClicked() {
 
 void WelcomeLayer::onRankClicked() {
     SimpleAudio::getInstance()->playAudioEffect(kClickSound);
-    // The rank board needs a login to the game server, and the server client and its login
-    // layers are not part of this build yet: the player stays on the welcome screen.
-    engine::log("WelcomeLayer: the world rank board needs the game-server login, which this build does not have yet");
+    CSNSManager* sns = CSNSManager::GetInstance();
+    UserDataManager* user = UserDataManager::getInstance();
+    if (sns->getIsFBLogined() || sns->getIsLogined()) {
+        user->uploadBestScore(1, user->getUserMaxIntegral());
+        SceneManager::getInstance()->toRankScene();
+        return;
+    }
+    // A guest who chose a name before logs in again with it; the board opens at once and shows
+    // the list when the server answers.
+    CUser* cached = sns->GetMySelf();
+    if (cached != nullptr && !cached->name.empty()) {
+        sns->ActionLogin29(cached->name, cached->uid);
+        user->uploadBestScore(1, user->getUserMaxIntegral());
+        SceneManager::getInstance()->toRankScene();
+        return;
+    }
+    ChooseLoginWayLayer* choose = ChooseLoginWayLayer::create();
+    if (choose == nullptr) return;
+    choose->setScale(0.1f);
+    choose->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f)));
+    addChild(choose, 20);
 }
 
 void WelcomeLayer::onMusicClicked() {

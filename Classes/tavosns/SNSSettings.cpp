@@ -27,4 +27,5 @@ void CSNSSettings::reset() {
     productCode_ = fromEnvironment(ENV_PRODUCT_CODE, DEFAULT_PRODUCT_CODE);
     cacheKey_ = DEFAULT_CACHE_KEY;
     deviceId_ = fromEnvironment(ENV_DEVICE_ID, "");
+    facebookGraphUrl_ = fromEnvironment(ENV_FACEBOOK_GRAPH_URL, DEFAULT_FACEBOOK_GRAPH_URL);
 }

@@ -26,6 +26,9 @@ class CSNSSettings {
     static constexpr const char* ENV_DEVELOPMENT_URL = "GAME_SERVER_DEV_URL";
     static constexpr const char* ENV_PRODUCT_CODE = "GAME_PRODUCT_CODE";
     static constexpr const char* ENV_DEVICE_ID = "GAME_DEVICE_ID";
+    // Where Facebook users' pictures are asked for; tests point it at a loopback server.
+    static constexpr const char* DEFAULT_FACEBOOK_GRAPH_URL = "https://graph.facebook.com";
+    static constexpr const char* ENV_FACEBOOK_GRAPH_URL = "GAME_FACEBOOK_GRAPH_URL";
 
     static CSNSSettings& getInstance();
     // Back to the defaults and the environment (tests).
@@ -44,6 +47,9 @@ class CSNSSettings {
     // Empty unless set: the desktop host then makes a stable id of its own.
     const std::string& getDeviceId() const { return deviceId_; }
     void setDeviceId(const std::string& id) { deviceId_ = id; }
+    // The Graph API host of Facebook picture addresses, without a trailing slash.
+    const std::string& getFacebookGraphUrl() const { return facebookGraphUrl_; }
+    void setFacebookGraphUrl(const std::string& url) { facebookGraphUrl_ = url; }
 
   private:
     CSNSSettings();
@@ -54,4 +60,5 @@ class CSNSSettings {
     std::string productCode_;
     std::array<int, 5> cacheKey_{};
     std::string deviceId_;
+    std::string facebookGraphUrl_;
 };

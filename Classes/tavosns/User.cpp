@@ -1,5 +1,7 @@
 #include "tavosns/User.h"
 
+#include "tavosns/SNSSettings.h"
+
 #include <cstdlib>
 
 void CUser::initData() {
@@ -38,7 +40,7 @@ int CUser::randomHeadId() {
 }
 
 std::string CUser::facebookPictureUrl(const std::string& facebookId) {
-    return std::string(FACEBOOK_GRAPH_HOST) + "/" + facebookId + "/picture?type=large";
+    return CSNSSettings::getInstance().getFacebookGraphUrl() + "/" + facebookId + "/picture?type=large";
 }
 
 const std::string& CUser::getPhotoUrl() {

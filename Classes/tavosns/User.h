@@ -18,8 +18,6 @@ class CUser : public engine::Ref {
     };
     // Levels with a score, friend rank and world rank.
     static constexpr int LEVEL_COUNT = 250;
-    // The Facebook Graph API host of picture addresses.
-    static constexpr const char* FACEBOOK_GRAPH_HOST = "https://graph.facebook.com";
 
     ENGINE_CREATE_FUNC(CUser)
     bool init() { return true; }

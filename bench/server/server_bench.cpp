@@ -53,7 +53,7 @@ class BenchServer {
         return server;
     }
     int port() const { return server_ ? server_->port() : -1; }
-    gameserver::SqliteStore* store() { return server_ ? &server_->store() : nullptr; }
+    gameserver::SqliteStore* sqlite() { return server_ ? server_->sqliteStore() : nullptr; }
 
   private:
     BenchServer() {
@@ -220,7 +220,7 @@ void BM_ScoreUploads(benchmark::State& state) {
     }
     std::string uid = client.body().substr(client.body().find("\"uuid\":") + 7);
     uid = uid.substr(0, uid.find_first_not_of("0123456789"));
-    std::uint64_t batchesBefore = BenchServer::instance().store()->commitBatches();
+    std::uint64_t batchesBefore = BenchServer::instance().sqlite()->commitBatches();
     long long score = 300000; // above every generated score: each upload moves up the board
     timeRequests(state, client, [&](Client& uploader, std::mt19937&) {
         return uploader.post("uploadscore28.action", {{"score", std::to_string(++score)},
@@ -229,7 +229,7 @@ void BM_ScoreUploads(benchmark::State& state) {
                                                       {"uuid", uid}});
     });
     if (state.thread_index() == 0) {
-        std::uint64_t batches = BenchServer::instance().store()->commitBatches() - batchesBefore;
+        std::uint64_t batches = BenchServer::instance().sqlite()->commitBatches() - batchesBefore;
         state.counters["commits"] = static_cast<double>(batches);
     }
 }

@@ -3,27 +3,74 @@
 #include "engine/base/Log.h"
 #include "server/http/HttpFront.h"
 #include "server/rank/OrderStatisticsRankIndex.h"
+#include "server/rank/RedisRankIndex.h"
+#include "server/store/PostgresStore.h"
 #include "server/store/SqliteStore.h"
 
 namespace gameserver {
 
-std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
-    std::unique_ptr<GameServer> server(new GameServer());
-    server->settings_ = config.settings;
-    server->store_ = SqliteStore::open(config.databasePath);
-    if (!server->store_) return nullptr;
-    server->ranks_ = std::make_unique<OrderStatisticsRankIndex>();
-    RankIndex& ranks = *server->ranks_;
+namespace {
+
+// The in-process boards, rebuilt from every best score of the store.
+std::unique_ptr<RankIndex> rebuildInProcess(Store& store, const std::string& databasePath) {
+    auto ranks = std::make_unique<OrderStatisticsRankIndex>();
     std::size_t scores = 0;
-    bool read = server->store_->forEachLevelScore([&](const LevelScoreRow& row) {
-        ranks.offer(row.level, row.uid, row.score, row.stamp);
+    const bool read = store.forEachLevelScore([&](const LevelScoreRow& row) {
+        ranks->offer(row.level, row.uid, row.score, row.stamp);
         ++scores;
     });
     if (!read) {
-        engine::log("server: cannot read the scores of %s", config.databasePath.c_str());
+        engine::log("server: cannot read the scores of %s", redactedUrl(databasePath).c_str());
         return nullptr;
     }
     engine::log("server: rank index rebuilt from %zu scores", scores);
+    return ranks;
+}
+
+// The shared boards in Redis, refilled from the store when Redis holds no complete copy (a
+// new or emptied Redis).
+std::unique_ptr<RankIndex> openRedis(Store& store, const ServerConfig& config) {
+    RedisAddress address;
+    if (!parseRedisUrl(config.ranksUrl, address)) {
+        engine::log("server: cannot read the rank address %s", config.ranksUrl.c_str());
+        return nullptr;
+    }
+    auto ranks = RedisRankIndex::open(address, config.threads);
+    if (!ranks) return nullptr;
+    if (!ranks->isFilled()) {
+        std::size_t scores = 0;
+        const bool filled = ranks->refillFrom([&](const auto& offer) {
+            return store.forEachLevelScore([&](const LevelScoreRow& row) {
+                offer(row.level, row.uid, row.score, row.stamp);
+                ++scores;
+            });
+        });
+        if (!filled) {
+            engine::log("server: cannot refill the rank boards in Redis");
+            return nullptr;
+        }
+        engine::log("server: rank boards in Redis refilled from %zu scores", scores);
+    }
+    return ranks;
+}
+
+} // namespace
+
+std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
+    std::unique_ptr<GameServer> server(new GameServer());
+    server->settings_ = config.settings;
+    if (isPostgresUrl(config.databasePath)) {
+        server->store_ = PostgresStore::open(config.databasePath, config.threads);
+    } else {
+        auto sqlite = SqliteStore::open(config.databasePath);
+        server->sqlite_ = sqlite.get();
+        server->store_ = std::move(sqlite);
+    }
+    if (!server->store_) return nullptr;
+    server->ranks_ = config.ranksUrl.empty() ? rebuildInProcess(*server->store_, config.databasePath)
+                                             : openRedis(*server->store_, config);
+    if (!server->ranks_) return nullptr;
+    RankIndex& ranks = *server->ranks_;
     server->context_.reset(new ActionContext{*server->store_, ranks, server->settings_});
     server->front_ = std::make_unique<HttpFront>(*server->context_, config.threads);
     server->port_ = server->front_->bind(config.address, config.port);

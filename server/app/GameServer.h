@@ -13,11 +13,17 @@ namespace gameserver {
 class HttpFront;
 class RankIndex;
 class SqliteStore;
+class Store;
 
 struct ServerConfig {
     std::string address = "127.0.0.1"; // loopback unless told otherwise
     int port = 0;                      // 0: a free port
+    // A database file (SQLite, embedded), or a "postgresql://" address shared by several
+    // server processes.
     std::string databasePath;
+    // Empty: the rank boards are kept in this process, rebuilt from the database at start.
+    // "redis://host:port[/prefix]": in Redis sorted sets that several processes share.
+    std::string ranksUrl;
     int threads = 16;
     ServerSettings settings;
 };
@@ -41,14 +47,17 @@ class GameServer {
     // Ends serving; safe from any thread and from a signal-waiting thread.
     void stop();
 
-    SqliteStore& store() { return *store_; }
+    Store& store() { return *store_; }
+    // The SQLite store when that is the backend (its batching figures); else null.
+    SqliteStore* sqliteStore() { return sqlite_; }
     RankIndex& ranks() { return *ranks_; }
 
   private:
     GameServer() = default;
 
     ServerSettings settings_;
-    std::unique_ptr<SqliteStore> store_;
+    std::unique_ptr<Store> store_;
+    SqliteStore* sqlite_ = nullptr;
     std::unique_ptr<RankIndex> ranks_;
     std::unique_ptr<ActionContext> context_;
     std::unique_ptr<HttpFront> front_;

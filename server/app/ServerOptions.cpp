@@ -8,7 +8,8 @@
 namespace gameserver {
 
 std::string serverUsage() {
-    return "usage: stackfall-server [--address ADDR] [--port N] [--db FILE] [--threads N]\n"
+    return "usage: stackfall-server [--address ADDR] [--port N] [--db FILE|postgresql://...]\n"
+           "                        [--ranks redis://HOST:PORT[/PREFIX]] [--threads N]\n"
            "                        [--product-code CODE]\n";
 }
 
@@ -35,6 +36,8 @@ std::optional<ServerConfig> parseServerOptions(int argc, const char* const argv[
             config.port = static_cast<int>(*port);
         } else if (option == "--db") {
             config.databasePath = value;
+        } else if (option == "--ranks") {
+            config.ranksUrl = value;
         } else if (option == "--threads") {
             auto threads = parseDecimal(value, 1, 1024);
             if (!threads) {

@@ -55,6 +55,8 @@ std::int64_t SqliteStatement::integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
 
+int SqliteStatement::columnCount() const { return sqlite3_column_count(statement_); }
+
 std::string SqliteStatement::text(int column) const {
     const void* bytes = sqlite3_column_blob(statement_, column);
     int size = sqlite3_column_bytes(statement_, column);

@@ -37,6 +37,8 @@ class SqliteStatement {
     std::int64_t integer(int column) const;
     std::string text(int column) const;
     bool isNull(int column) const;
+    // How many columns a row of this statement has.
+    int columnCount() const;
 
     // Makes the statement ready for the next use.
     void reset();

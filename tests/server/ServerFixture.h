@@ -28,6 +28,10 @@ class ServerFixture : public ::testing::Test {
     std::string databasePath() const { return dir_.file("game.db"); }
     const testsupport::TempDir& dir() const { return dir_; }
 
+    // The rows the statement reads from the server's database (SQLite or PostgreSQL, as the
+    // suite runs), every value as text; empty when it cannot be read.
+    std::vector<std::vector<std::string>> databaseRows(const std::string& sql);
+
     // A client on its own device.
     std::unique_ptr<GameClient> client(const std::string& device) {
         return std::make_unique<GameClient>(port(), device);
@@ -35,6 +39,8 @@ class ServerFixture : public ::testing::Test {
 
   private:
     testsupport::TempDir dir_{"gameserver-"};
+    std::string sharedDatabase_; // on PostgreSQL: this test's database
+    std::string sharedRanks_;    // on Redis: this test's key prefix
     std::unique_ptr<gameserver::GameServer> server_;
 };
 

@@ -46,14 +46,12 @@ TEST_F(LoginTest, NewGuestGetsAnAccountASessionAndItsNameBack) {
     EXPECT_EQ(token.size(), 64u) << "the answer sets the session cookie";
     {
         // The database keeps digests only: a copy of it logs nobody in.
-        auto db = gameserver::SqliteConnection::open(databasePath(), false);
-        ASSERT_TRUE(db);
-        auto kept = db->query("SELECT s.token_hash, p.device_hash FROM sessions s "
-                              "JOIN players p ON p.uid = s.uid");
-        ASSERT_TRUE(kept && kept->step());
-        EXPECT_NE(kept->text(0), token);
-        EXPECT_EQ(kept->text(0).size(), 64u);
-        EXPECT_NE(kept->text(1), "phone-1");
+        auto kept = databaseRows("SELECT s.token_hash, p.device_hash FROM sessions s "
+                                 "JOIN players p ON p.uid = s.uid");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(kept[0][0], token);
+        EXPECT_EQ(kept[0][0].size(), 64u);
+        EXPECT_NE(kept[0][1], "phone-1");
     }
 
     // Two new guests are two accounts.

@@ -88,14 +88,12 @@ TEST_F(RequestTest, FeedbackIsKeptWhenComplete) {
                                                {"feedback.phonetype", "2"}};
     EXPECT_EQ(phone->action("userfeedbacksave.action", form).errcode(), 0);
     {
-        auto db = gameserver::SqliteConnection::open(databasePath(), false);
-        ASSERT_TRUE(db);
-        auto kept = db->query("SELECT content, device_hash, phone_type FROM feedback");
-        ASSERT_TRUE(kept && kept->step());
-        EXPECT_EQ(kept->text(0), "Level 3 is hard & fun");
-        EXPECT_EQ(kept->text(1).size(), 64u) << "the device id is kept as its digest";
-        EXPECT_EQ(kept->text(1).find("phone-1"), std::string::npos);
-        EXPECT_EQ(kept->integer(2), 2);
+        auto kept = databaseRows("SELECT content, device_hash, phone_type FROM feedback");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0][0], "Level 3 is hard & fun");
+        EXPECT_EQ(kept[0][1].size(), 64u) << "the device id is kept as its digest";
+        EXPECT_EQ(kept[0][1].find("phone-1"), std::string::npos);
+        EXPECT_EQ(kept[0][2], "2");
     }
     auto missing = form;
     missing.erase("feedback.fkcontent");

@@ -3,6 +3,9 @@
 #include "FrontEndFixture.h"
 
 #include "manager/SceneManager.h"
+#include "scene/ChooseLoginWayLayer.h"
+#include "tavosns/SNSManager.h"
+#include "tavosns/User.h"
 #include "manager/SimpleAudio.h"
 #include "manager/UserDataManager.h"
 #include "scene/TavoLounch.h"
@@ -64,18 +67,37 @@ TEST_F(WelcomeTest, TheFourButtonsInOrderAndWhereEachLeads) {
     }
 }
 
-TEST_F(WelcomeTest, RankButtonWithoutTheGameServerClickStaysOnTheWelcomeScreenAndSaysWhy) {
+// A player with no account yet is asked how to log in, and stays on the welcome screen.
+TEST_F(WelcomeTest, RankButtonWithoutAnAccountOpensTheLoginChoice) {
     preparePlayer({});
     enterWelcome();
-    engine::ScopedLogCapture log;
     audio().clearCalls();
     engine::ui::Button* rank = button(welcome(), RANK);
     tap(rank->convertToWorldSpace(engine::Vec2(rank->getContentSize().width / 2, rank->getContentSize().height / 2)));
     frames(FADE_FRAMES);
     EXPECT_EQ(played("click.mp3"), 1);
     EXPECT_EQ(SceneManager::getInstance()->getSceneType(), SceneManager::SCENE_WELCOME);
-    EXPECT_NE(welcome(), nullptr);
-    EXPECT_TRUE(log.contains("rank board"));
+    ChooseLoginWayLayer* choice = nullptr;
+    for (engine::Node* child : welcome()->getChildren())
+        if (auto* layer = dynamic_cast<ChooseLoginWayLayer*>(child)) choice = layer;
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->getLocalZOrder(), 20);
+    EXPECT_FLOAT_EQ(choice->getScale(), 1.0f) << "grown in from 0.1";
+}
+
+// A guest who chose a name before logs in again with it and goes to the board at once.
+TEST_F(WelcomeTest, RankButtonOfAKnownGuestLogsInAgainAndOpensTheBoard) {
+    preparePlayer({});
+    enterWelcome();
+    CUser* me = CSNSManager::GetInstance()->GetMySelf();
+    ASSERT_NE(me, nullptr);
+    me->name = "Known Guest";
+    me->uid = 12;
+    engine::ui::Button* rank = button(welcome(), RANK);
+    tap(rank->convertToWorldSpace(engine::Vec2(rank->getContentSize().width / 2, rank->getContentSize().height / 2)));
+    EXPECT_EQ(SceneManager::getInstance()->getSceneType(), SceneManager::SCENE_RANK);
+    frames(FADE_FRAMES);
+    CSNSManager::destroyInstance();
 }
 
 TEST_F(WelcomeTest, MusicButtonShowsAndSwitchesTheStoredChoice) {

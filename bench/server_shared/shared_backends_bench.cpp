@@ -1,0 +1,207 @@
+// The game server on PostgreSQL and Redis at scale, through HTTP on loopback: with 1,000,000
+// ranked players, a world rank page of 50 and one player's rank; and durable score uploads per
+// second through one and through two server processes sharing the database and the boards.
+//
+// The benchmark starts its own PostgreSQL and Redis in a scratch folder (as the tests do),
+// fills the database with SQL, and runs two servers in this process, each with its own pool of
+// database and Redis connections; the first one fills Redis from the database. Latency
+// counters are medians of single requests (median_us); rates are requests per second.
+
+#include "BackendServices.h"
+
+#include "engine/base/Log.h"
+#include "server/app/GameServer.h"
+#include "server/protocol/FormBody.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPlayers = 1000000;
+constexpr const char* kProductCode = "20260101BRSH";
+
+class SharedServers {
+  public:
+    static SharedServers& instance() {
+        static SharedServers servers;
+        return servers;
+    }
+    bool ready() const { return servers_.size() == 2; }
+    int port(int index) const { return servers_[static_cast<size_t>(index)]->port(); }
+
+  private:
+    SharedServers() {
+        engine::setLogSink([](std::string_view) {});
+        servertest::BackendServices* services = servertest::BackendServices::shared();
+        if (services == nullptr) {
+            std::fprintf(stderr, "bench: %s\n", servertest::BackendServices::lastError().c_str());
+            return;
+        }
+        const std::string database = services->freshDatabase();
+        const std::string ranks = services->freshRanks();
+        gameserver::ServerConfig config;
+        config.databasePath = database;
+        config.ranksUrl = ranks;
+        config.threads = 32;
+        // The first open makes the layout; then the players go in with SQL.
+        {
+            auto empty = gameserver::GameServer::open(config);
+            if (!empty) return;
+        }
+        auto fillStart = std::chrono::steady_clock::now();
+        PGconn* db = PQconnectdb(database.c_str());
+        const std::string fill =
+            "INSERT INTO players(type, name, head, device_hash) SELECT 1, 'player' || g, g % 12, 'bench-' || g "
+            "FROM generate_series(1, " + std::to_string(kPlayers) + ") g;"
+            "INSERT INTO level_scores(uid, level, score, stamp) SELECT g, 1, (hashint4(g) & 262143), "
+            "nextval('score_stamps') FROM generate_series(1, " + std::to_string(kPlayers) + ") g;"
+            "ANALYZE;";
+        PGresult* filled = PQexec(db, fill.c_str());
+        const bool ok = PQresultStatus(filled) == PGRES_COMMAND_OK || PQresultStatus(filled) == PGRES_TUPLES_OK;
+        PQclear(filled);
+        PQfinish(db);
+        if (!ok) return;
+        const double fillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - fillStart).count();
+        // Redis is marked filled by the empty start; empty it so the next start refills it.
+        services->restartRedisEmpty();
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 2; ++i) {
+            auto server = gameserver::GameServer::open(config);
+            if (!server) return;
+            server->start();
+            servers_.push_back(std::move(server));
+        }
+        std::fprintf(stderr,
+                     "bench: %d players written to PostgreSQL in %.1f s; two servers started, Redis "
+                     "refilled from the database, in %.1f s\n",
+                     kPlayers, fillSeconds,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::vector<std::unique_ptr<gameserver::GameServer>> servers_;
+};
+
+// One client connection kept open between requests, with its own cookies.
+class Client {
+  public:
+    explicit Client(int port) : port_(port), curl_(curl_easy_init()) {
+        curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, "");
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Client::append);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
+    }
+    ~Client() { curl_easy_cleanup(curl_); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool post(const std::string& path, const std::map<std::string, std::string>& fields) {
+        const std::string url = "http://127.0.0.1:" + std::to_string(port_) + "/services/" + path;
+        const std::string body = gameserver::FormBody::encode(fields);
+        body_.clear();
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(curl_, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        return curl_easy_perform(curl_) == CURLE_OK && body_.rfind("{\"errcode\":0", 0) == 0;
+    }
+    const std::string& body() const { return body_; }
+
+  private:
+    static size_t append(char* data, size_t size, size_t count, void* out) {
+        static_cast<std::string*>(out)->append(data, size * count);
+        return size * count;
+    }
+    int port_;
+    CURL* curl_;
+    std::string body_;
+};
+
+double medianMicros(std::vector<double>& samples) {
+    if (samples.empty()) return 0;
+    std::nth_element(samples.begin(), samples.begin() + static_cast<long>(samples.size() / 2), samples.end());
+    return samples[samples.size() / 2];
+}
+
+template <typename Request> void timeRequests(benchmark::State& state, Request request) {
+    SharedServers& servers = SharedServers::instance();
+    if (!servers.ready()) {
+        state.SkipWithError("the servers did not start");
+        return;
+    }
+    Client client(servers.port(0));
+    std::mt19937 random(7);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = request(client, random);
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (!ok) {
+            state.SkipWithError("a request failed");
+            break;
+        }
+    }
+    state.counters["median_us"] = medianMicros(micros);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_SharedRankTopPage(benchmark::State& state) {
+    timeRequests(state, [](Client& client, std::mt19937&) {
+        return client.post("getmyworldsortbypage26.action", {{"ptcode", kProductCode}, {"level", "1"}, {"p", "1"},
+                                                             {"max", "50"}, {"uuid", "0"}, {"scoreOrder", "false"}});
+    });
+}
+
+void BM_SharedPlayerRank(benchmark::State& state) {
+    timeRequests(state, [](Client& client, std::mt19937& random) {
+        const int uid = 1 + static_cast<int>(random() % kPlayers);
+        return client.post("getsortbylevel.action",
+                           {{"ptcode", kProductCode}, {"modal", "0"}, {"level", "1"}, {"uuid", std::to_string(uid)}});
+    });
+}
+
+// Threads spread over range(0) server processes; each logs in a guest of its own on its
+// process, then uploads ever better scores: every upload is a committed database write and a
+// Redis update before its answer.
+void BM_SharedScoreUploads(benchmark::State& state) {
+    SharedServers& servers = SharedServers::instance();
+    if (!servers.ready()) {
+        state.SkipWithError("the servers did not start");
+        return;
+    }
+    static std::atomic<int> devices{0};
+    const int processes = static_cast<int>(state.range(0));
+    Client client(servers.port(state.thread_index() % processes));
+    const std::string device = "shared-uploader-" + std::to_string(devices++);
+    if (!client.post("logintest29.action", {{"ptcode", kProductCode}, {"imei", device}, {"phoneType", "2"},
+                                            {"lcode", "1000"}, {"username", device}, {"uuid", "0"}, {"img", "1"}})) {
+        state.SkipWithError("login failed");
+        return;
+    }
+    std::string uid = client.body().substr(client.body().find("\"uuid\":") + 7);
+    uid = uid.substr(0, uid.find_first_not_of("0123456789"));
+    long long score = 300000;
+    for (auto _ : state) {
+        if (!client.post("uploadscore28.action",
+                         {{"score", std::to_string(++score)}, {"level", "1"}, {"ptcode", kProductCode}, {"uuid", uid}})) {
+            state.SkipWithError("an upload failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_SharedRankTopPage)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_SharedPlayerRank)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_SharedScoreUploads)->UseRealTime()->MinTime(2.0)->Arg(1)->Arg(2)->Threads(32);
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "server/store/PostgresQuery.h"
+
+#include "engine/base/Log.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+
+namespace gameserver {
+
+PgResult::PgResult(PGconn* connection, const char* sql, const std::vector<PgParam>& params, bool binaryResult) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    for (const PgParam& param : params) {
+        values.push_back(param.value ? param.value->data() : nullptr);
+        lengths.push_back(param.value ? static_cast<int>(param.value->size()) : 0);
+        formats.push_back(param.binary ? 1 : 0);
+    }
+    result_ = PQexecParams(connection, sql, static_cast<int>(params.size()), nullptr, values.data(),
+                           lengths.data(), formats.data(), binaryResult ? 1 : 0);
+    const ExecStatusType status = result_ != nullptr ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
+    ok_ = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok_) {
+        engine::log("store: a statement failed: %s",
+                    result_ != nullptr ? PQresultErrorMessage(result_) : PQerrorMessage(connection));
+    }
+}
+
+PgResult::~PgResult() {
+    if (result_ != nullptr) PQclear(result_);
+}
+
+int PgResult::rows() const { return ok_ ? PQntuples(result_) : 0; }
+
+std::string PgResult::text(int row, int column) const {
+    if (!ok_ || row >= PQntuples(result_)) return std::string();
+    return std::string(PQgetvalue(result_, row, column), static_cast<size_t>(PQgetlength(result_, row, column)));
+}
+
+std::int64_t PgResult::integer(int row, int column) const {
+    if (!ok_ || row >= PQntuples(result_) || PQgetisnull(result_, row, column)) return 0;
+    return std::strtoll(PQgetvalue(result_, row, column), nullptr, 10);
+}
+
+bool PgResult::isNull(int row, int column) const {
+    return !ok_ || row >= PQntuples(result_) || PQgetisnull(result_, row, column);
+}
+
+bool pgExecute(PGconn* connection, const char* sql) {
+    // Plain execution: a fixed text of ours that may hold several statements (a migration).
+    PGresult* result = PQexec(connection, sql);
+    const ExecStatusType status = result != nullptr ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok) engine::log("store: a statement failed: %s", result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+    if (result != nullptr) PQclear(result);
+    return ok;
+}
+
+} // namespace gameserver

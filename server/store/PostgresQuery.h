@@ -1,0 +1,51 @@
+#pragma once
+// One statement on a PostgreSQL connection with its parameters sent apart from the text, so
+// no value ever changes what the statement says. Results are owned and freed with the object.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace gameserver {
+
+// A parameter: text, or a NULL; `binary` sends the bytes as they are (bytea).
+struct PgParam {
+    std::optional<std::string> value;
+    bool binary = false;
+    static PgParam text(std::string v) { return PgParam{std::move(v), false}; }
+    static PgParam number(std::int64_t v) { return PgParam{std::to_string(v), false}; }
+    static PgParam bytes(std::string v) { return PgParam{std::move(v), true}; }
+    static PgParam null() { return PgParam{std::nullopt, false}; }
+};
+
+class PgResult {
+  public:
+    // Runs the statement; ok() tells whether it succeeded (a failure is logged with the
+    // server's message, never the parameters).
+    PgResult(pg_conn* connection, const char* sql, const std::vector<PgParam>& params = {},
+             bool binaryResult = false);
+    ~PgResult();
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
+
+    bool ok() const { return ok_; }
+    int rows() const;
+    std::string text(int row, int column) const;
+    std::int64_t integer(int row, int column) const;
+    bool isNull(int row, int column) const;
+
+  private:
+    pg_result* result_ = nullptr;
+    bool ok_ = false;
+};
+
+// Runs a fixed text of ours (never one built from outside values), true on success; it may
+// hold several statements.
+bool pgExecute(pg_conn* connection, const char* sql);
+
+} // namespace gameserver

@@ -1,0 +1,184 @@
+// The world rank board against the real game server: the rows, the player's own row and rank,
+// the 50-row limit, ranks that move when another player uploads, the failure panel, the
+// Facebook button, and a look at the board with pictures.
+#include "SocialFixture.h"
+
+#include "data/Constant.h"
+#include "manager/SceneManager.h"
+#include "manager/UserDataManager.h"
+#include "net/NetworkManager.h"
+#include "scene/RankLayer.h"
+#include "scene/RankScene.h"
+#include "scene/UrlSprite.h"
+#include "tavosns/SNSManager.h"
+#include "tavosns/User.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
+#include "engine/resource/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace socialtest {
+namespace {
+
+class RankBoardTest : public SocialTest {
+protected:
+    // Logs the player in as a guest through the client, as the name layer does, and waits for
+    // the server's answer.
+    void logInAsGuest(const std::string& name, int bestScore) {
+        UserDataManager::getInstance()->setUserMaxIntegral(bestScore);
+        CSNSManager* sns = CSNSManager::GetInstance();
+        sns->ActionLogin29(name, 0);
+        ASSERT_TRUE(runUntil([sns] { return sns->getIsLogined(); })) << "no login answer";
+        UserDataManager::getInstance()->uploadBestScore(1, bestScore);
+    }
+
+    // Opens the board through the scene manager and waits until its list has been answered.
+    RankLayer* openBoard(int expectedRows) {
+        SceneManager::getInstance()->toRankScene();
+        RankLayer* board = nullptr;
+        const bool shown = runUntil([&] {
+            auto* scene = dynamic_cast<RankScene*>(director()->getRunningScene());
+            board = scene != nullptr ? scene->getRankLayer() : nullptr;
+            return board != nullptr && board->getRowCount() == expectedRows;
+        });
+        EXPECT_TRUE(shown) << "the board did not show " << expectedRows << " rows";
+        return shown ? board : nullptr;
+    }
+
+    static std::string rowText(RankLayer* board, size_t row, const char* name) {
+        engine::ui::Widget* item = board->getRankList()->getItem(row);
+        auto* text = item != nullptr ? engine::ui::findWidget<engine::ui::Text>(item, name) : nullptr;
+        return text != nullptr ? text->getString() : std::string("(none)");
+    }
+};
+
+TEST_F(RankBoardTest, TheBoardListsTheBestPlayersWithTheOwnRowHighlightedAndItsRank) {
+    startServer();
+    seedPlayers({{"Ace", 3000}, {"Bea", 1000}});
+    // Ace has a picture of their own; the others keep the default head.
+    engine::Image face(96, 96, engine::Color4B(250, 190, 60, 255));
+    for (int y = 20; y < 76; ++y)
+        for (int x = 20; x < 76; ++x)
+            if ((x - 48) * (x - 48) + (y - 48) * (y - 48) < 26 * 26) face.setPixel(x, y, engine::Color4B(220, 70, 90, 255));
+    const std::string facePath = writableDir().file("face.png");
+    ASSERT_TRUE(face.saveToFile(facePath));
+    std::ifstream faceFile(facePath, std::ios::binary);
+    const std::string faceBytes((std::istreambuf_iterator<char>(faceFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(uploadPicture(0, faceBytes).empty());
+    logInAsGuest("Me Myself", 2000);
+    RankLayer* board = openBoard(3);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(rowText(board, 0, "Text_name"), "Ace");
+    EXPECT_EQ(rowText(board, 0, "rank_num"), "1");
+    EXPECT_EQ(rowText(board, 1, "Text_name"), "Me Myself");
+    EXPECT_EQ(rowText(board, 1, "Text_Score"), "2000");
+    EXPECT_EQ(rowText(board, 2, "rank_num"), "3");
+    EXPECT_EQ(board->getMyRowIndex(), 1);
+    auto* ownBg = engine::ui::findWidget<engine::ui::ImageView>(board->getRankList()->getItem(1), "itembg");
+    auto* otherBg = engine::ui::findWidget<engine::ui::ImageView>(board->getRankList()->getItem(0), "itembg");
+    ASSERT_TRUE(ownBg != nullptr && otherBg != nullptr);
+    EXPECT_TRUE(ownBg->isVisible());
+    EXPECT_FALSE(otherBg->isVisible());
+    EXPECT_EQ(engine::ui::findWidget<engine::ui::Text>(board->getMyselfItem(), "rank_num")->getString(), "2");
+    // A guest sees the Facebook button.
+    EXPECT_TRUE(board->getLoginButton()->isVisible());
+    // The loading panel has gone.
+    seconds(0.2f);
+    EXPECT_EQ(board->getChildByTag(RankLayer::LOADING_PANEL_TAG), nullptr);
+
+    // Rows fade in one after the other: the fifth would start 2.1 s after the list; the second
+    // starts at 0.6 s.
+    EXPECT_LT(board->getRankList()->getItem(2)->getOpacity(), 255);
+    seconds(3.0f);
+    EXPECT_EQ(board->getRankList()->getItem(2)->getOpacity(), 255);
+    // Ace's picture has been downloaded once and sits in the row's head, fitted into 73 x 73.
+    auto* head = engine::ui::findWidget<engine::ui::ImageView>(board->getRankList()->getItem(0), "head_image");
+    ASSERT_NE(head, nullptr);
+    UrlSprite* picture = nullptr;
+    for (engine::Node* child : head->getChildren())
+        if (auto* sprite = dynamic_cast<UrlSprite*>(child)) picture = sprite;
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(runUntil([&] {
+        return picture->getPicture()->getTexture() != nullptr && picture->getPicture()->getTexture()->getPixelsWide() == 96;
+    }));
+    EXPECT_NEAR(picture->getPicture()->getScale(), 73.0f / 96.0f, 1e-4f);
+    screenshot("rank_board");
+}
+
+TEST_F(RankBoardTest, AnotherPlayersBetterUploadMovesThePlayersRank) {
+    startServer();
+    seedPlayers({{"Rival", 100}});
+    logInAsGuest("Climber", 500);
+    RankLayer* board = openBoard(2);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getMyRowIndex(), 0);
+
+    // Within one run the board answers from the client's rank cache; the next run asks the
+    // server again and sees the rival's better score.
+    uploadScore(0, 900);
+    SceneManager::getInstance()->toWelcomeScene();
+    seconds(0.8f);
+    CSNSManager::destroyInstance();
+    CNetworkManager::destroyInstance();
+    startClient();
+    ASSERT_TRUE(runUntil([] { return CSNSManager::GetInstance()->getIsLogined(); })) << "no login again";
+    board = openBoard(2);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(rowText(board, 0, "Text_name"), "Rival");
+    EXPECT_EQ(board->getMyRowIndex(), 1);
+    EXPECT_EQ(rowText(board, 1, "rank_num"), "2");
+}
+
+TEST_F(RankBoardTest, EightyPlayersShowFiftyRowsAndAPlayerOffTheListStillSeesTheOwnRow) {
+    startServer();
+    std::vector<std::pair<std::string, int>> players;
+    for (int i = 0; i < 80; ++i) players.emplace_back("Player" + std::to_string(i), 10000 - i * 10);
+    seedPlayers(players);
+    logInAsGuest("Last One", 5);
+    RankLayer* board = openBoard(RankLayer::MAX_ROWS);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getRankList()->getItems().size(), 50u);
+    EXPECT_EQ(board->getMyRowIndex(), RankLayer::NO_ROW);
+    EXPECT_EQ(engine::ui::findWidget<engine::ui::Text>(board->getMyselfItem(), "Text_name")->getString(), "Last One");
+    EXPECT_EQ(engine::ui::findWidget<engine::ui::Text>(board->getMyselfItem(), "Text_Score")->getString(), "5");
+}
+
+TEST_F(RankBoardTest, AServerThatIsDownShowsTheFailurePanel) {
+    pointAtDeadServer();
+    SceneManager::getInstance()->toRankScene();
+    RankLayer* board = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        auto* scene = dynamic_cast<RankScene*>(director()->getRunningScene());
+        board = scene != nullptr ? scene->getRankLayer() : nullptr;
+        return board != nullptr && board->getChildByTag(RankLayer::FAILED_PANEL_TAG) != nullptr;
+    })) << "no failure panel";
+    seconds(0.3f);
+    EXPECT_EQ(board->getChildByTag(RankLayer::LOADING_PANEL_TAG), nullptr);
+    EXPECT_EQ(board->getRowCount(), 0);
+    screenshot("rank_board_failed");
+}
+
+TEST_F(RankBoardTest, APlayerWhoChoseFacebookSeesNoFacebookButton) {
+    startServer();
+    seedPlayers({{"Someone", 10}});
+    logInAsGuest("Face Fan", 20);
+    Constant::isFaceBookLogin = true;
+    RankLayer* board = openBoard(2);
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(board->getLoginButton()->isVisible());
+}
+
+} // namespace
+} // namespace socialtest

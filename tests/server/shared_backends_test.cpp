@@ -1,0 +1,190 @@
+// Several server processes on one PostgreSQL and one Redis: logins honoured by any process,
+// uploads seen by every process at once, ties broken the same way, no answered upload lost
+// when a process is killed, Redis emptied and refilled from the database, versioned layouts.
+// These start their own PostgreSQL and Redis (whatever backend the rest of the suite uses).
+
+#include "BackendServices.h"
+#include "GameClient.h"
+#include "ServerFixture.h"
+
+#include "server/app/GameServer.h"
+#include "server/store/PostgresStore.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace servertest {
+namespace {
+
+class SharedBackendsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        services = BackendServices::shared();
+        ASSERT_NE(services, nullptr) << BackendServices::lastError();
+        database = services->freshDatabase();
+        ranks = services->freshRanks();
+    }
+
+    std::unique_ptr<gameserver::GameServer> startProcess() {
+        gameserver::ServerConfig config;
+        config.databasePath = database;
+        config.ranksUrl = ranks;
+        config.threads = 4;
+        auto server = gameserver::GameServer::open(config);
+        if (server) server->start();
+        return server;
+    }
+
+    BackendServices* services = nullptr;
+    std::string database;
+    std::string ranks;
+};
+
+TEST_F(SharedBackendsTest, TwoProcessesServeTheSamePlayers) {
+    auto first = startProcess();
+    auto second = startProcess();
+    ASSERT_TRUE(first && second);
+
+    GameClient phoneOnFirst(first->port(), "phone-a");
+    const int uid = phoneOnFirst.newGuest("Ann");
+    ASSERT_GT(uid, 0);
+    // The session made by the first process is honoured by the second: sessions live in the
+    // database.
+    GameClient samePhoneOnSecond(second->port(), "phone-a");
+    samePhoneOnSecond.useSessionToken(phoneOnFirst.sessionToken());
+    ASSERT_EQ(samePhoneOnSecond.uploadScore(uid, 1, 700).errcode(), 0);
+
+    GameClient other(first->port(), "phone-b");
+    const int rival = other.newGuest("Bob");
+    ASSERT_EQ(other.uploadScore(rival, 1, 700).errcode(), 0) << "the same score, later";
+
+    // Both processes show both uploads at once, the earlier equal score first.
+    for (auto* server : {first.get(), second.get()}) {
+        GameClient reader(server->port(), "reader");
+        EXPECT_EQ(rankRows(reader.rankPage(1, 1, 50)),
+                  (std::vector<RankRow>{{uid, 700, 1}, {rival, 700, 2}}));
+        EXPECT_EQ((*reader.playerRank(1, rival).statusMember())["sort"].GetInt64(), 2);
+    }
+    // A device that did not make the account is refused by either process.
+    GameClient stranger(second->port(), "phone-z");
+    EXPECT_EQ(stranger.guestLogin("Ann", uid).errcode(), 3);
+}
+
+TEST_F(SharedBackendsTest, RedisEmptiedAndRestartedIsRefilledFromTheDatabase) {
+    std::vector<RankRow> before;
+    {
+        auto server = startProcess();
+        ASSERT_TRUE(server);
+        for (int i = 0; i < 6; ++i) {
+            GameClient phone(server->port(), "phone-" + std::to_string(i));
+            const int uid = phone.newGuest("P" + std::to_string(i));
+            ASSERT_EQ(phone.uploadScore(uid, 1, 100 * (i % 3)).errcode(), 0);
+        }
+        GameClient reader(server->port(), "reader");
+        before = rankRows(reader.rankPage(1, 1, 50));
+        ASSERT_EQ(before.size(), 6u);
+    }
+    ASSERT_TRUE(services->restartRedisEmpty());
+    auto server = startProcess();
+    ASSERT_TRUE(server);
+    GameClient reader(server->port(), "reader");
+    EXPECT_EQ(rankRows(reader.rankPage(1, 1, 50)), before);
+}
+
+// A process killed while it takes uploads loses none that it had answered: each answer comes
+// after the database commit.
+TEST_F(SharedBackendsTest, AKilledProcessLosesNoAnsweredUpload) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        execl(STACKFALL_SERVER_PATH, STACKFALL_SERVER_PATH, "--port", "0", "--db", database.c_str(),
+              "--ranks", ranks.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char line[128] = {};
+    FILE* out = fdopen(pipeFds[0], "r");
+    ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+    int port = 0;
+    ASSERT_EQ(std::sscanf(line, "listening on 127.0.0.1:%d", &port), 1) << line;
+
+    constexpr int kPhones = 8;
+    std::vector<int> uids(kPhones);
+    std::vector<std::unique_ptr<GameClient>> phones;
+    for (int i = 0; i < kPhones; ++i) {
+        phones.push_back(std::make_unique<GameClient>(port, "kill-" + std::to_string(i)));
+        uids[static_cast<size_t>(i)] = phones.back()->newGuest("K" + std::to_string(i));
+        ASSERT_GT(uids[static_cast<size_t>(i)], 0);
+    }
+    std::vector<std::atomic<long long>> answered(kPhones);
+    std::atomic<bool> go{true};
+    // The uploads in flight when the process dies fail, as they must; those failures are the
+    // point of the test, not failures of it.
+    testing::TestPartResultArray expectedFailures;
+    {
+        testing::ScopedFakeTestPartResultReporter quiet(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &expectedFailures);
+        std::vector<std::thread> uploaders;
+        for (int i = 0; i < kPhones; ++i) {
+            uploaders.emplace_back([&, i] {
+                for (long long score = 1; go.load(); ++score) {
+                    if (phones[static_cast<size_t>(i)]
+                            ->uploadScore(uids[static_cast<size_t>(i)], 1, score)
+                            .errcode() != 0)
+                        break;
+                    answered[static_cast<size_t>(i)] = score;
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        go = false;
+        for (auto& uploader : uploaders)
+            uploader.join();
+    }
+    fclose(out);
+    EXPECT_LE(expectedFailures.size(), kPhones) << "at most one failed upload per phone";
+
+    auto server = startProcess();
+    ASSERT_TRUE(server);
+    GameClient reader(server->port(), "reader");
+    for (int i = 0; i < kPhones; ++i) {
+        const auto standing = reader.playerRank(1, uids[static_cast<size_t>(i)]);
+        ASSERT_EQ(standing.errcode(), 0);
+        EXPECT_GE((*standing.statusMember())["score"].GetInt64(),
+                  answered[static_cast<size_t>(i)].load())
+            << "phone " << i << " was told its score was kept";
+        EXPECT_GT(answered[static_cast<size_t>(i)].load(), 0);
+    }
+}
+
+TEST_F(SharedBackendsTest, TheLayoutIsMigratedOnceAndANewerOneIsRefused) {
+    ASSERT_TRUE(gameserver::PostgresStore::open(database, 2));
+    ASSERT_TRUE(gameserver::PostgresStore::open(database, 2))
+        << "a second start finds it up to date";
+    PGconn* db = PQconnectdb(database.c_str());
+    PGresult* versions = PQexec(db, "SELECT version FROM schema_migrations ORDER BY version");
+    ASSERT_EQ(PQresultStatus(versions), PGRES_TUPLES_OK);
+    EXPECT_EQ(PQntuples(versions), 1);
+    PQclear(versions);
+    PQclear(PQexec(db, "INSERT INTO schema_migrations(version) VALUES(99)"));
+    PQfinish(db);
+    EXPECT_FALSE(gameserver::PostgresStore::open(database, 1)) << "a layout from a newer server";
+}
+
+} // namespace
+} // namespace servertest
