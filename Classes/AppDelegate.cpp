@@ -3,6 +3,7 @@
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
 #include "manager/SceneManager.h"
+#include "platform/GameSNSHost.h"
 #include "scene/GameConfigureHost.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
@@ -28,6 +29,10 @@ void AppDelegate::initGLContextAttrs() {
     setGLContextAttrs(attrs);
 }
 
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() = default;
+
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, engine::ResolutionPolicy::EXACT_FIT);
@@ -46,6 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameDataManager::getInstance()->parseConfigData();
 
     GameConfigureHost::install();
+    if (!snsHost) snsHost = std::make_unique<GameSNSHost>();
     SceneManager::getInstance();
 
     engine::Scene* launch = TavoLounch::createScene();

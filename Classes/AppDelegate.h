@@ -11,6 +11,10 @@
 
 #include "engine/app/Application.h"
 
+#include <memory>
+
+class GameSNSHost;
+
 class AppDelegate : public engine::Application {
 public:
     // The design area and the frame interval set at launch.
@@ -18,11 +22,16 @@ public:
     static constexpr float DESIGN_HEIGHT = 960.0f;
     static constexpr float FRAME_INTERVAL = 1.0f / 60.0f;
 
-    AppDelegate() = default;
-    ~AppDelegate() override = default;
+    AppDelegate();
+    ~AppDelegate() override;
 
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    // Installed at launch, before the launch screen starts the game-server client (which
+    // observes the Facebook side it names); uninstalled with the application.
+    std::unique_ptr<GameSNSHost> snsHost;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // The headless run's pilot: it walks the front end as a player would (launch screen, welcome
-// screen, skill shop, start), lets a player step play the game, saves a screenshot of every
-// scene it passes (and of the lost game) and, at the end, a summary: score, level, coins,
-// frames per second and the peak memory.
+// screen, skill shop, start), lets a player step play the game, then goes back to the welcome
+// screen, logs in as a guest and opens the world rank board. It saves a screenshot of every
+// scene it passes (the lost game and the board too) and, at the end, a summary: score, level,
+// coins, the board's rows and the player's own row, frames per second and the peak memory.
 //
 // It acts before each frame (the runner's before-frame hook), as a finger would between frames.
 
@@ -24,6 +25,9 @@ struct RunSummary {
     long peakResidentKb = 0;
     std::vector<std::string> shots; // file names, in order
     bool gameLost = false;
+    int rankRows = -1;   // rows the rank board showed; -1 when it was not reached
+    int ownRank = 0;     // the player's own rank there ("*": 0)
+    std::string ownName; // the name in the player's own row
 };
 
 class Autopilot {
@@ -47,10 +51,20 @@ public:
     // The summary as text, one "name: value" line each.
     static std::string summaryText(const RunSummary& summary);
 
+    // The guest name the pilot logs in with.
+    static constexpr const char* GUEST_NAME = "Autopilot";
+    // Wall-clock seconds the board may take to answer before its screenshot is taken anyway.
+    static constexpr double RANK_WAIT_SECONDS = 8.0;
+
 private:
     // The running scene's name once the fade to it has ended; empty during a fade.
     static std::string settledSceneName();
     void saveShot(const std::string& name);
+    // The game is over for the pilot: note its figures and go back to the welcome screen.
+    void leaveGame(const char* shot);
+    // The rank phase on the welcome screen: the rank button, the guest choice, the name.
+    void stepRankLogin(engine::Scene* running);
+    void stepRankBoard(engine::Scene* running);
 
     engine::OffscreenBackend& backend_;
     std::string shotsDir_;
@@ -64,6 +78,13 @@ private:
     bool pressed_ = false;
     double played_ = 0;
     float lostSeconds_ = -1;
+    bool gameDone_ = false;
+    bool figuresTaken_ = false;
+    float answeredAt_ = 0;
+    float giveUpSeconds_ = 0;
+    int giveUpShots_ = 0;
+    int loginStep_ = 0;
+    std::chrono::steady_clock::time_point rankShownAt_;
     bool finished_ = false;
     std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
 };

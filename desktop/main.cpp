@@ -15,6 +15,7 @@
 #include "autoplay/GameSession.h"
 #include "autoplay/Replay.h"
 #include "host/DesktopHost.h"
+#include "tavosns/SNSSettings.h"
 #include "manager/SimpleAudio.h"
 
 #include "engine/audio/AudioBackend.h"
@@ -74,6 +75,13 @@ std::string serverAddress(const desktop::Options& options, const char* program, 
     }
     if (!server.start(binary, engine::FileUtils::getInstance().getWritablePath())) return {};
     return server.baseUrl();
+}
+
+// Points the game-server client at the server the run uses (the local one, or --server).
+void useGameServer(const std::string& baseUrl) {
+    if (baseUrl.empty()) return;
+    CSNSSettings::getInstance().setMainUrl(baseUrl);
+    CSNSSettings::getInstance().setAlternativeUrl(baseUrl);
 }
 
 // The clock a run follows. A frame clock (one fixed step per frame) when the game must be
@@ -146,7 +154,9 @@ int runHeadless(const desktop::Options& options, AppDelegate& app, FrameHooks& h
     engine::RunOptions run;
     hooks.apply(run);
     // Stops when the pilot is done; the cap only guards against a run that never ends.
-    run.maxFrames = static_cast<long>((options.autoplaySeconds + 120.0) * 60.0);
+    // The game, giving up after it (at most two minutes), the end sequence, the guest login and
+    // the rank board: room for all of it.
+    run.maxFrames = static_cast<long>((options.autoplaySeconds + 300.0) * 60.0);
     auto beforeFrame = run.beforeFrame;
     run.beforeFrame = [&, beforeFrame] {
         beforeFrame();
@@ -237,6 +247,7 @@ int main(int argc, char** argv) {
     desktop::LocalServer server;
     DesktopHostSettings hostSettings;
     hostSettings.serverAddress = serverAddress(options, argv[0], server);
+    useGameServer(hostSettings.serverAddress);
     DesktopHost host(hostSettings);
     host.install();
 

@@ -1,6 +1,7 @@
 #include "scene/TavoLounch.h"
 
 #include "manager/SceneManager.h"
+#include "tavosns/SNSConfig.h"
 
 #include "engine/action/ActionCallFunc.h"
 #include "engine/action/ActionInterval.h"
@@ -29,9 +30,11 @@ bool TavoLounch::init() {
     } else {
         engine::log("TavoLounch: no launch picture tavo.png");
     }
-    // The game-server client's configuration is prepared here once that client is part of the
-    // build; the welcome screen follows either way.
-    runAction(engine::Sequence::create(engine::DelayTime::create(SHOW_SECONDS),
-                                       engine::CallFunc::create([] { SceneManager::getInstance()->toWelcomeScene(); })));
+    // After the picture, the game-server client starts (its cached users load) and the welcome
+    // screen follows.
+    runAction(engine::Sequence::create(engine::DelayTime::create(SHOW_SECONDS), engine::CallFunc::create([] {
+                                           CSNSConfig::InitConfig();
+                                           SceneManager::getInstance()->toWelcomeScene();
+                                       })));
     return true;
 }

@@ -48,6 +48,12 @@ TEST(StackfallRun, HeadlessAutoplayPassesEveryFrontEndSceneAndWritesItsScreensho
     for (const char* line : {"score: ", "level: ", "coins: ", "frames per second: ", "peak resident memory: "})
         EXPECT_NE(summary.find(line), std::string::npos) << line << " in\n" << summary;
     EXPECT_NE(output.find("frames per second"), std::string::npos);
+    // After the game: the local game server, a guest login and the world rank board holding the
+    // player's own row. (A game this short ends before the grid reaches the dead line, so no best
+    // score was kept to rank: the board has no rows yet.)
+    EXPECT_NE(summary.find("rank board rows: 0\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("own row: Autopilot rank 0\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("-rank.png"), std::string::npos) << summary;
     // The player's data went to the folder given, not the user's own.
     struct stat folder {};
     EXPECT_EQ(stat(dir.file("data").c_str(), &folder), 0);
