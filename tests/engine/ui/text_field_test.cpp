@@ -85,12 +85,21 @@ TEST_F(TextFieldTest, TapElsewhereOrAnotherFieldTakesTheKeyboardAway) {
 }
 
 TEST_F(TextFieldTest, LeavingTheStageDetachesAndTheRouterForgetsAFreedField) {
+    auto* other = ui::TextField::create("other", widgettest::kFont, 24);
+    std::vector<Event> otherEvents;
+    other->addEventListener([&otherEvents](engine::Ref*, Event type) { otherEvents.push_back(type); });
+    scene->addChild(other);
     field->attachWithIME();
     field->removeFromParent();
     EXPECT_FALSE(router().isKeyboardActive());
+    EXPECT_EQ(keyboard, (std::vector<bool>{true, false}));
     step(); // frees the field
-    router().insertText("late"); // must not reach freed memory
-    SUCCEED();
+    events.clear();
+    router().insertText("late"); // must reach neither the freed field nor a live one
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(other->getString(), "");
+    EXPECT_TRUE(otherEvents.empty());
+    EXPECT_FALSE(router().isKeyboardActive());
 }
 
 TEST(TextWidgetTest, FitsItsTextOrWrapsInItsAreaAndSurvivesAMissingFont) {

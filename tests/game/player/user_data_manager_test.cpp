@@ -278,9 +278,15 @@ TEST_F(UserDataManagerTest, UploadSendsOnlyAScoreAboveTheRecordsBest) {
 }
 
 TEST_F(UserDataManagerTest, UploadWithoutGameServerClientSendsNothing) {
+    RecordingServer server;
+    server.bestByLevel[1] = 100;
+    UserDataManager::setBestScoreServer(&server);
+    UserDataManager::setBestScoreServer(nullptr); // the client went away
     engine::ScopedLogCapture logs;
     user()->uploadBestScore(1, 500);
     EXPECT_TRUE(logs.contains("kept locally"));
+    EXPECT_TRUE(server.calls.empty());
+    EXPECT_EQ(server.bestByLevel[1], 100);
 }
 
 } // namespace
