@@ -5,6 +5,7 @@
 #include "manager/UserDataManager.h"
 #include "table/ExcelParser.h"
 #include "table/Util.h"
+#include "support/AssertionLines.h"
 
 #include <gmock/gmock.h>
 
@@ -124,6 +125,7 @@ TEST_F(UserDataManagerTest, SkillsOwnedAndChosen) {
     EXPECT_FALSE(store().hasKey("userdata_use_skill_index_9"));
     EXPECT_EQ(user()->getUserSkillIndex(), 9);
 
+    testsupport::ExpectAssertionLines expectedAssertion;
     engine::ScopedLogCapture logs;
     user()->setUserSkillIndex(0);
     EXPECT_TRUE(logs.contains("Assert failed"));
