@@ -97,6 +97,35 @@ TEST(ParticleEmitterTest, EmitsForItsDurationThenFinishesWhenTheLastParticleDies
     EXPECT_LE(steps * 0.005f, 0.3f);
 }
 
+TEST(ParticleEmitterTest, ASeedGivesTheSameBurstOnEveryStandardLibrary) {
+    // The default seed's first draws in [-1, 1) (tests/engine/base/random_mapping_test.cpp):
+    // a particle takes its life from the first, its place in the source box from the next two
+    // and its start colour from the next four, in that order on every compiler.
+    const float draws[6] = {0x1.7ac4ap-4f,   -0x1.02f9fcp-2f, -0x1.f10f8p-5f,
+                            -0x1.d142a6p-1f, -0x1.aafafp-2f,  0x1.358b98p-2f};
+    ParticleSettings s;
+    s.maxParticles = 1;
+    s.emissionRate = 100;
+    s.duration = 0.01f;
+    s.lifespan = 0.5f;
+    s.lifespanVariance = 0.25f;
+    s.sourcePositionVariance = engine::Vec2(20, 10);
+    s.startColor = {0.5f, 0.5f, 0.5f, 1};
+    s.startColorVariance = {0.5f, 0.5f, 0.5f, 0};
+    s.finishColor = s.startColor;
+    ParticleEmitter emitter(s); // still, so the particle stays where it was put
+    emitter.update(0.011f, {0, 0});
+    ASSERT_EQ(emitter.particles().size(), 1u);
+    const engine::Particle& p = emitter.particles()[0];
+    EXPECT_FLOAT_EQ(p.timeToLive, 0.5f + 0.25f * draws[0] - 0.011f);
+    EXPECT_FLOAT_EQ(p.position.x, 20.0f * draws[1]);
+    EXPECT_FLOAT_EQ(p.position.y, 10.0f * draws[2]);
+    // The colour has already moved for one step towards the finish colour.
+    EXPECT_NEAR(p.color.r - 0.011f * p.deltaColor.r, 0.5f + 0.5f * draws[3], 1e-5f);
+    EXPECT_NEAR(p.color.g - 0.011f * p.deltaColor.g, 0.5f + 0.5f * draws[4], 1e-5f);
+    EXPECT_NEAR(p.color.b - 0.011f * p.deltaColor.b, 0.5f + 0.5f * draws[5], 1e-5f);
+}
+
 TEST(ParticleEmitterTest, ParticlesFlyColourAndShrinkOverTheirLife) {
     ParticleSettings s = burstSettings();
     s.duration = 0.01f;
