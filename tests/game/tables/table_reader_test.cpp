@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,36 @@ TEST(TableReader, RepeatedKeysChainInFileOrder) {
     EXPECT_EQ(table->FindByKeyInt(8)->GetNext(), nullptr);
     EXPECT_EQ(table->FindByKeyInt(9), nullptr);
     EXPECT_EQ(table->FindByKeyStr("first"), nullptr); // no string index on an integer-keyed table
+}
+
+TEST(TableReader, TextKeysInAnyOrderFindTheirFirstRowAndChainTheRest) {
+    // Keys sharing a long prefix, keys that differ only past their sixteenth byte, a key that
+    // is the start of another, the empty key, and repeats, in no particular order.
+    const std::string longKey = "MESSAGE_OF_THE_DAY_";
+    const std::vector<std::string> keys = {longKey + "B", "NET", longKey + "A", "", "NE", longKey + "B",
+                                           "NET", "LOGIN", longKey + "A", "", longKey};
+    FakeTablePlatform platform;
+    TableBytes t;
+    t.header(1, static_cast<int16_t>(keys.size()), 2, 0).column("id", kStr).column("row", kInt);
+    for (size_t i = 0; i < keys.size(); ++i) t.str(keys[i]).i32(static_cast<int32_t>(i));
+    const auto table = parse(t);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->RowCount(), static_cast<int>(keys.size()));
+    for (const std::string& key : keys) {
+        std::vector<int> expected;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) expected.push_back(static_cast<int>(i));
+        std::vector<int> chained;
+        for (const CT::ExcelRow* row = table->FindByKeyStr(key); row != nullptr && chained.size() < 20;
+             row = row->GetNext())
+            chained.push_back(row->QueryInt("row"));
+        EXPECT_EQ(chained, expected) << "key \"" << key << "\"";
+    }
+    EXPECT_EQ(table->FindByKeyStr(longKey + "C"), nullptr);
+    EXPECT_EQ(table->FindByKeyStr("N"), nullptr);
+    ASSERT_NE(table->FindByKeyStr("NET"), nullptr);
+    EXPECT_EQ(table->FindByKeyStr("NET")->GetStrKey(), "NET");
+    EXPECT_EQ(table->GetRow(6)->GetStrKey(), "") << "a repeated key's later rows carry no key";
 }
 
 TEST(TableReader, TwoKeysOfDifferentKindsFeedBothIndexes) {
