@@ -28,13 +28,11 @@ DataManager::DataManager(int rows, int cols)
 
 DataManager::~DataManager() = default;
 
-// Spelled as the game requires.
 DataManager* DataManager::getGameScenInstance() {
     return instanceSlot<DataManager, kGameScene>().getOrMake(
         [] { return std::unique_ptr<DataManager>(new DataManager(0, Constant::INIT_COL)); });
 }
 
-// Spelled as the game requires.
 DataManager* DataManager::getBuyScenInstance() {
     return instanceSlot<DataManager, kBuyScene>().getOrMake(
         [] { return std::unique_ptr<DataManager>(new DataManager(0, 0)); });

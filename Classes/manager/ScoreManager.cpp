@@ -29,7 +29,6 @@ ScoreManager* ScoreManager::getInstance() {
     return instanceSlot<ScoreManager>().getOrMake([] { return std::unique_ptr<ScoreManager>(new ScoreManager()); });
 }
 
-// Spelled as the game requires.
 void ScoreManager::destory() { instanceSlot<ScoreManager>().reset(); }
 
 void ScoreManager::addScore(int n) {

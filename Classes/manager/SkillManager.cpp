@@ -21,7 +21,6 @@ SkillManager* SkillManager::getInstance() {
     return instanceSlot<SkillManager>().getOrMake([] { return std::unique_ptr<SkillManager>(new SkillManager()); });
 }
 
-// Spelled as the game requires.
 void SkillManager::destory() { instanceSlot<SkillManager>().reset(); }
 
 SkillManager::SkillType SkillManager::fromIntToSkillType(int n) {

@@ -27,7 +27,6 @@ UserDataManager* UserDataManager::getInstance() {
         [] { return std::unique_ptr<UserDataManager>(new UserDataManager()); });
 }
 
-// Spelled as the game requires.
 void UserDataManager::destory() { instanceSlot<UserDataManager>().reset(); }
 
 void UserDataManager::setBestScoreServer(IBestScoreServer* server) { bestScoreServer = server; }
