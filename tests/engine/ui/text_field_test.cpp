@@ -102,6 +102,36 @@ TEST_F(TextFieldTest, LeavingTheStageDetachesAndTheRouterForgetsAFreedField) {
     EXPECT_FALSE(router().isKeyboardActive());
 }
 
+TEST_F(TextFieldTest, ACloneKeepsTheLookTheLimitAndTheText) {
+    field->setFontSize(30);
+    field->setTextHorizontalAlignment(engine::TextHAlignment::RIGHT);
+    field->setPlaceHolder("your name");
+    field->setMaxLengthEnabled(true);
+    field->setMaxLength(6);
+    field->setString("abc");
+    auto* copy = dynamic_cast<ui::TextField*>(field->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getFontSize(), 30.0f);
+    EXPECT_EQ(copy->getFontName(), field->getFontName());
+    EXPECT_EQ(copy->getPlaceHolder(), "your name");
+    EXPECT_TRUE(copy->isMaxLengthEnabled());
+    EXPECT_EQ(copy->getMaxLength(), 6);
+    EXPECT_EQ(copy->getString(), "abc");
+    EXPECT_EQ(copy->getContentSize(), field->getContentSize());
+
+    ui::Text* text = ui::Text::create("Hello", widgettest::kFont, 22);
+    text->setTextAreaSize(engine::Size(120, 50));
+    text->setTextVerticalAlignment(engine::TextVAlignment::BOTTOM);
+    text->setTextColor(engine::Color4B(10, 20, 30, 255));
+    auto* textCopy = dynamic_cast<ui::Text*>(text->clone());
+    ASSERT_NE(textCopy, nullptr);
+    EXPECT_EQ(textCopy->getString(), "Hello");
+    EXPECT_EQ(textCopy->getFontSize(), 22.0f);
+    EXPECT_EQ(textCopy->getTextAreaSize(), engine::Size(120, 50));
+    EXPECT_EQ(textCopy->getTextVerticalAlignment(), engine::TextVAlignment::BOTTOM);
+    EXPECT_EQ(textCopy->getTextColor(), engine::Color4B(10, 20, 30, 255));
+}
+
 TEST(TextWidgetTest, FitsItsTextOrWrapsInItsAreaAndSurvivesAMissingFont) {
     engine::Director::getInstance()->reset();
     ui::Text* text = ui::Text::create("Hello", widgettest::kFont, 30);
