@@ -13,12 +13,14 @@ class ExcelParser;
 
 // One message: one row of the message table. Both texts are zero-filled; longer texts are cut
 // at a character boundary so that each field always ends with a zero byte.
+// Spelled as the game requires.
 struct _LaungeProperty {
     char ERROR_ID[24] = {};
     int32_t Code = 0;
     char str[128] = {};
 };
 
+// Spelled as the game requires.
 class LaungeData {
   public:
     LaungeData() = default;

@@ -54,7 +54,9 @@ public:
     // Plain accessors: each getter returns its field, each setter stores it and nothing else.
     virtual engine::Vec2 getPosition() const { return position; }
     virtual void setPosition(const engine::Vec2& value) { position = value; }
+    // Spelled as the game requires.
     virtual CellType getCancellType() const { return cancellType; }
+    // Spelled as the game requires.
     virtual void setCancellType(CellType value) { cancellType = value; }
     virtual bool getFlag() const { return flag; }
     virtual void setFlag(bool value) { flag = value; }

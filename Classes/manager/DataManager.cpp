@@ -3,6 +3,7 @@
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
 #include "manager/ScoreManager.h"
+#include "platform/InstanceSlot.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
@@ -12,15 +13,8 @@
 
 namespace {
 
-std::unique_ptr<DataManager>& gameSceneInstance() {
-    static std::unique_ptr<DataManager> instance;
-    return instance;
-}
-
-std::unique_ptr<DataManager>& buySceneInstance() {
-    static std::unique_ptr<DataManager> instance;
-    return instance;
-}
+// The playing scene's grid model and the skill shop's.
+enum InstanceTag { kGameScene, kBuyScene };
 
 // Levels a game can climb above its level base.
 constexpr int kLevelSpan = 136;
@@ -35,20 +29,18 @@ DataManager::DataManager(int rows, int cols)
 DataManager::~DataManager() = default;
 
 DataManager* DataManager::getGameScenInstance() {
-    auto& instance = gameSceneInstance();
-    if (!instance) instance.reset(new DataManager(0, Constant::INIT_COL));
-    return instance.get();
+    return instanceSlot<DataManager, kGameScene>().getOrMake(
+        [] { return std::unique_ptr<DataManager>(new DataManager(0, Constant::INIT_COL)); });
 }
 
 DataManager* DataManager::getBuyScenInstance() {
-    auto& instance = buySceneInstance();
-    if (!instance) instance.reset(new DataManager(0, 0));
-    return instance.get();
+    return instanceSlot<DataManager, kBuyScene>().getOrMake(
+        [] { return std::unique_ptr<DataManager>(new DataManager(0, 0)); });
 }
 
-void DataManager::destroyGameSceneDM() { gameSceneInstance().reset(); }
+void DataManager::destroyGameSceneDM() { instanceSlot<DataManager, kGameScene>().reset(); }
 
-void DataManager::destroyBuySceneDM() { buySceneInstance().reset(); }
+void DataManager::destroyBuySceneDM() { instanceSlot<DataManager, kBuyScene>().reset(); }
 
 void DataManager::seedRandomFromClock() {
     std::srand(static_cast<unsigned>(engine::clock().nowTime()));

@@ -34,8 +34,10 @@ class DataManager {
 public:
     // The playing scene's instance, made on first call with no rows and Constant::INIT_COL
     // columns.
+    // Spelled as the game requires.
     static DataManager* getGameScenInstance();
     // The skill shop's instance, made on first call; the shop sets its size before use.
+    // Spelled as the game requires.
     static DataManager* getBuyScenInstance();
     // Free the instance with both grids; the next get makes a fresh one.
     static void destroyGameSceneDM();
@@ -89,7 +91,9 @@ public:
     int getShootBrickColor();
     // Counts a shot and returns its number, from 1 in each game.
     int getShootIndex();
+    // Spelled as the game requires.
     int getCellationRow() const { return cellationRow; }
+    // Spelled as the game requires.
     void addCellationRow(int n) { cellationRow += n; }
     bool isCancelling() const { return cancelling; }
     void setCancelling(bool value) { cancelling = value; }
@@ -128,6 +132,7 @@ public:
     // One cancellation step for the shot: compact, find and sweep the lowest match, record
     // it, move the window up by the emptied rows and tell the playing layer. Returns matched
     // (a row was emptied); triggered tells whether a sweep set something off.
+    // Spelled as the game requires.
     bool executeCellate(BrickGrid& grid, int shot, bool& matched, bool& triggered);
     // Compaction: every column's bricks packed against the top with no gaps, then (unless
     // noMove) the window moved up until the lowest brick row is the life line's row.
@@ -138,17 +143,21 @@ public:
     EmptiedRows checkCancellation(BrickGrid& grid, int shot, bool& triggered, bool noMatch);
     // The sweep from cell (row, col) cancelled as the given kind; special cells reached set off
     // their own effect. Appends every cancelled cell to sweep.
+    // Spelled as the game requires.
     void getCancellGrid(int row, int col, BrickData::CellType type, BrickGrid& grid,
                         std::vector<RowCol>& sweep, int depth, bool& triggered, bool fromSkill);
     // Records a step: raises the base points, stores the cancelled cells under the shot
     // number (an earlier list for the shot stays), notes the emptied rows and commits colours
     // and origins.
+    // Spelled as the game requires.
     void dealCancellate(BrickGrid& grid, std::vector<RowCol>& sweep, EmptiedRows& rows, int shot);
     // A skill's cancellation of the given kind at (row, col), recorded as shot 1. demo is set
     // only by the skill shop's demonstration.
+    // Spelled as the game requires.
     void specialCancell(BrickGrid& grid, BrickData::CellType type, int row, int col, bool demo);
     // The visible bricks a skill of the kind sweeps: 3 the column col, 4 the row row, 10 the
     // rows row and col; none for other kinds.
+    // Spelled as the game requires.
     void getAllCancellBrick(BrickGrid& grid, BrickData::CellType type, int row, int col,
                             std::vector<BrickData*>& out);
     // Exchanges all fields of the two records.

@@ -2,17 +2,13 @@
 
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
+#include "platform/InstanceSlot.h"
 #include "platform/Base64.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-
-std::unique_ptr<ScoreManager>& instanceSlot() {
-    static std::unique_ptr<ScoreManager> instance;
-    return instance;
-}
 
 // Combos in a row before one shows and fills the energy bar.
 constexpr int kComboShown = 3;
@@ -30,12 +26,10 @@ ScoreManager::ScoreManager()
       baseIntegral(Constant::BASE_SCORE_DEFAULT) {}
 
 ScoreManager* ScoreManager::getInstance() {
-    auto& instance = instanceSlot();
-    if (!instance) instance.reset(new ScoreManager());
-    return instance.get();
+    return instanceSlot<ScoreManager>().getOrMake([] { return std::unique_ptr<ScoreManager>(new ScoreManager()); });
 }
 
-void ScoreManager::destory() { instanceSlot().reset(); }
+void ScoreManager::destory() { instanceSlot<ScoreManager>().reset(); }
 
 void ScoreManager::addScore(int n) {
     const int score = getScore() + n;

@@ -14,6 +14,7 @@ class ScoreManager {
 public:
     static ScoreManager* getInstance();
     // Deletes the instance; the next getInstance makes a fresh one (reading the stored coins).
+    // Spelled as the game requires.
     static void destory();
 
     ScoreManager(const ScoreManager&) = delete;

@@ -2,17 +2,13 @@
 
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
+#include "platform/InstanceSlot.h"
 #include "engine/base/Log.h"
 
 #include <cstdlib>
 #include <memory>
 
 namespace {
-
-std::unique_ptr<SkillManager>& instanceSlot() {
-    static std::unique_ptr<SkillManager> instance;
-    return instance;
-}
 
 // Row given to the sweep when a skill finds no brick: outside every grid, so nothing is swept.
 constexpr int kNoRow = 9999;
@@ -22,12 +18,10 @@ constexpr int kMostNewBombs = 5;
 } // namespace
 
 SkillManager* SkillManager::getInstance() {
-    auto& instance = instanceSlot();
-    if (!instance) instance.reset(new SkillManager());
-    return instance.get();
+    return instanceSlot<SkillManager>().getOrMake([] { return std::unique_ptr<SkillManager>(new SkillManager()); });
 }
 
-void SkillManager::destory() { instanceSlot().reset(); }
+void SkillManager::destory() { instanceSlot<SkillManager>().reset(); }
 
 SkillManager::SkillType SkillManager::fromIntToSkillType(int n) {
     if (n >= SKILL_ROW && n <= SKILL_ALL_COLUMNS) return static_cast<SkillType>(n);

@@ -27,6 +27,7 @@ public:
     };
 
     static SkillManager* getInstance();
+    // Spelled as the game requires.
     static void destory();
 
     SkillManager(const SkillManager&) = delete;
@@ -34,17 +35,23 @@ public:
 
     // Cancels the visible bricks of the row of column col's lowest brick (nothing, but still
     // a recorded step, when the column is empty).
+    // Spelled as the game requires.
     void doHCancellate(DataManager* dm, BrickGrid& grid, int col, bool demo);
     // Cancels the visible bricks of column col.
+    // Spelled as the game requires.
     void doVCancellate(DataManager* dm, BrickGrid& grid, int col, bool demo);
     // Cancels the row of column col's lowest brick and the row above it (below it when the
     // row above is off the screen).
+    // Spelled as the game requires.
     void doHDoubleCancellate(DataManager* dm, BrickGrid& grid, int col, bool demo);
     // Cancels the first visible brick as a random cell, which takes four more at random.
+    // Spelled as the game requires.
     void doRCancellate(DataManager* dm, BrickGrid& grid, bool demo);
     // Cancels the 3 x 3 block around (row, col); nothing when no brick is visible.
+    // Spelled as the game requires.
     void doBombCancellate(DataManager* dm, BrickGrid& grid, int row, int col, bool demo);
     // Cancels every column, one recorded step per column.
+    // Spelled as the game requires.
     void doBigBombCancellate(DataManager* dm, BrickGrid& grid, bool demo);
     // Gives every visible brick a random colour and a random cell type of the level (ordinary
     // in the demo), then redraws. Nothing is cancelled.

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "manager/GameDataManager.h"
+#include "platform/InstanceSlot.h"
 #include "platform/TimeUtils.h"
 #include "tavosns/ConfigureReader.h"
 
@@ -11,11 +12,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<UserDataManager>& instanceHolder() {
-    static std::unique_ptr<UserDataManager> instance;
-    return instance;
-}
 
 IBestScoreServer* bestScoreServer = nullptr;
 
@@ -27,12 +23,11 @@ constexpr int kDefaultRewardWaitSeconds = 18000;
 } // namespace
 
 UserDataManager* UserDataManager::getInstance() {
-    std::unique_ptr<UserDataManager>& instance = instanceHolder();
-    if (!instance) instance.reset(new UserDataManager());
-    return instance.get();
+    return instanceSlot<UserDataManager>().getOrMake(
+        [] { return std::unique_ptr<UserDataManager>(new UserDataManager()); });
 }
 
-void UserDataManager::destory() { instanceHolder().reset(); }
+void UserDataManager::destory() { instanceSlot<UserDataManager>().reset(); }
 
 void UserDataManager::setBestScoreServer(IBestScoreServer* server) { bestScoreServer = server; }
 

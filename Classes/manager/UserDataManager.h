@@ -49,7 +49,8 @@ public:
     static constexpr int LAST_SKILL_ID = 8;
 
     static UserDataManager* getInstance();
-    // Deletes the instance (the name is spelled so); the next getInstance makes a fresh one.
+    // Deletes the instance; the next getInstance makes a fresh one.
+    // Spelled as the game requires.
     static void destory();
 
     // The game-server client's hook for new best scores; null (the start) means none. Kept
@@ -85,7 +86,9 @@ public:
     int getUserSkillIndex();
     void setUserSkillIndex(int id);
     // Append, in increasing order, the ids 1..8 that are owned / not owned.
+    // Spelled as the game requires.
     void getBuiedSkillIndex(std::vector<int>& ids);
+    // Spelled as the game requires.
     void getNotBuiedSkillIndex(std::vector<int>& ids);
     // Marks the skill owned (ids 1..8) and chooses it (every id). The shop takes the coins.
     void buySkillByIndex(int id);
@@ -96,6 +99,7 @@ public:
     // The newbie guides still to be shown, and marking them shown.
     bool isGuideShootBrick();
     bool isGuideUseSkill();
+    // Spelled as the game requires.
     void setGuideShootedBrick();
     void setGuideUsedSkill();
 

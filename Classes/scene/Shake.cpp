@@ -1,6 +1,6 @@
 #include "scene/Shake.h"
 
-#include "engine/base/RandomFloat.h"
+#include "engine/base/RandomMapping.h"
 #include "engine/core/Node.h"
 
 #include <random>
@@ -8,7 +8,7 @@
 namespace {
 
 // The shakes' generator. Its integers are fixed by the standard for every library; the
-// mapping to floats is ours (engine/base/RandomFloat.h).
+// mapping to floats is ours (engine/base/RandomMapping.h).
 std::minstd_rand& generator() {
     static std::minstd_rand random(1u);
     return random;

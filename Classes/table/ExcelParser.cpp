@@ -4,8 +4,12 @@
 #include "table/StreamOp.h"
 #include "table/Util.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace CT {
 
@@ -78,6 +82,7 @@ class ExcelParser::Loader {
         if (rowCountHint > 0) table_.rows_.reserve(static_cast<std::size_t>(rowCountHint));
         if (!readColumns(columnCount) || !setUpKeys(columnCount)) return false;
         readRows(columnCount);
+        indexRows();
         return true;
     }
 
@@ -122,7 +127,7 @@ class ExcelParser::Loader {
             if (key == NO_SECOND_KEY) continue;
             const uint8_t code = table_.columnTypes_[static_cast<std::size_t>(key)];
             if (code == TYPE_STRING) {
-                table_.strIndex_ = std::make_unique<std::map<std::string, ExcelRow*>>();
+                table_.strIndex_ = std::make_unique<std::vector<TextIndexEntry>>();
             } else if (isIntegerCode(code)) {
                 if (!table_.intIndex_)
                     table_.intIndex_ = std::make_unique<std::map<int, ExcelRow*>>();
@@ -201,24 +206,99 @@ class ExcelParser::Loader {
                         (isFirst ? firstInt : secondInt) = intValue;
                 }
             }
-            ExcelRow* added = row.get();
             table_.rows_.push_back(std::move(row));
-            indexRow(*added, codes[static_cast<std::size_t>(first)], firstInt, *firstStr);
-            if (second != NO_SECOND_KEY)
-                indexRow(*added, codes[static_cast<std::size_t>(second)], secondInt, *secondStr);
+            // At most one key is a text (two keys never share a kind).
+            const std::string_view text = firstStr != &kNoText ? *firstStr : *secondStr;
+            if (table_.strIndex_) table_.rows_.back()->SetStrKey(std::string(text));
+            keys_.push_back({firstInt, secondInt, text, packBytes(text, 0), packBytes(text, 8)});
         }
     }
 
+    // Indexes every row in file order, exactly as if each were indexed as it was read (the
+    // rows of a repeated key chain in the order their keys come). The first row of each text
+    // key is found beforehand by one sort, so the ordered text index is built once, in order,
+    // instead of by an insertion per row at a place found by text comparisons.
+    void indexRows() {
+        const std::vector<uint8_t>& codes = table_.columnTypes_;
+        const uint8_t firstCode = codes[static_cast<std::size_t>(table_.keyColumn_)];
+        const bool hasSecond = table_.secondKeyColumn_ != NO_SECOND_KEY;
+        const uint8_t secondCode =
+            hasSecond ? codes[static_cast<std::size_t>(table_.secondKeyColumn_)] : 0;
+        const std::vector<ExcelRow*> textHeads = table_.strIndex_ ? findTextHeads() : std::vector<ExcelRow*>();
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            ExcelRow& row = *table_.rows_[i];
+            ExcelRow* textHead = textHeads.empty() ? nullptr : textHeads[i];
+            indexRow(row, firstCode, keys_[i].firstInt, textHead);
+            if (hasSecond) indexRow(row, secondCode, keys_[i].secondInt, textHead);
+        }
+    }
+
+    // Sorts by `packed`, lowest byte first. Stable, so entries that agree keep their order; a
+    // byte every entry shares costs one counting pass and no moves.
+    template <class Entry>
+    static void radixSort(std::vector<Entry>& entries, uint64_t Entry::*packed) {
+        std::vector<Entry> sorted(entries.size());
+        for (int shift = 0; shift < 64; shift += 8) {
+            std::size_t start[257] = {};
+            for (const Entry& e : entries) ++start[((e.*packed >> shift) & 0xffu) + 1];
+            if (std::find(std::begin(start), std::end(start), entries.size()) != std::end(start)) continue;
+            for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+            for (const Entry& e : entries) sorted[start[(e.*packed >> shift) & 0xffu]++] = e;
+            entries.swap(sorted);
+        }
+    }
+
+    // For each row, the first row with the same text key; fills the text index in key order.
+    // Texts are ordered by their first sixteen bytes, packed while the rows were read, which
+    // settles nearly every comparison without going back to the rows' memory.
+    std::vector<ExcelRow*> findTextHeads() {
+        struct Entry {
+            uint64_t high, low;
+            std::string_view text;
+            uint32_t row;
+            bool samePacked(const Entry& other) const { return high == other.high && low == other.low; }
+        };
+        std::vector<Entry> order;
+        order.reserve(keys_.size());
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            order.push_back({keys_[i].textHigh, keys_[i].textLow, keys_[i].text, static_cast<uint32_t>(i)});
+        }
+        radixSort(order, &Entry::low);
+        radixSort(order, &Entry::high);
+        // Texts that agree on the packed bytes: sort those runs by the whole text. Rows of one
+        // key stay in file order, so the first in the file becomes the head.
+        for (auto run = order.begin(); run != order.end();) {
+            auto end = run + 1;
+            while (end != order.end() && end->samePacked(*run)) ++end;
+            if (end - run > 1) {
+                std::sort(run, end, [](const Entry& a, const Entry& b) {
+                    const int byText = a.text.compare(b.text);
+                    return byText != 0 ? byText < 0 : a.row < b.row;
+                });
+            }
+            run = end;
+        }
+        std::vector<ExcelRow*> heads(keys_.size(), nullptr);
+        auto& index = *table_.strIndex_;
+        for (std::size_t k = 0; k < order.size();) {
+            ExcelRow* head = table_.rows_[order[k].row].get();
+            index.push_back({order[k].text, head});
+            std::size_t j = k;
+            for (; j < order.size() && order[j].samePacked(order[k]) && order[j].text == order[k].text; ++j)
+                heads[order[j].row] = head;
+            k = j;
+        }
+        return heads;
+    }
+
     // Puts the row in the index of its key's kind, or after the last row of the key's chain.
-    void indexRow(ExcelRow& row, uint8_t code, int intKey, const std::string& strKey) {
+    void indexRow(ExcelRow& row, uint8_t code, int intKey, ExcelRow* textHead) {
         if (code == TYPE_STRING) {
-            auto& index = *table_.strIndex_;
-            auto it = index.lower_bound(strKey);
-            if (it != index.end() && it->first == strKey) {
-                appendToChain(it->second, row);
-            } else {
-                row.SetStrKey(strKey);
-                index.emplace_hint(it, strKey, &row);
+            // Every row took its text key as it was read, while its memory was at hand; a row
+            // chained after the head of its key carries none.
+            if (textHead != &row) {
+                row.SetStrKey(std::string());
+                appendToChain(textHead, row);
             }
             return;
         }
@@ -249,6 +329,24 @@ class ExcelParser::Loader {
     ExcelParser& table_;
     MemStream& stream_;
     std::unordered_map<const ExcelRow*, ExcelRow*> chainEnds_;
+
+    // The keys of each row as read, in file order; the text is a view into the row's own value.
+    struct RowKeys {
+        int firstInt = 0;
+        int secondInt = 0;
+        std::string_view text;
+        uint64_t textHigh = 0, textLow = 0; // its bytes 0-7 and 8-15 (packBytes)
+    };
+
+    // Eight bytes of the text from `offset`, the first in the highest byte, zeros past its end:
+    // numbers that order as the texts do wherever they differ.
+    static uint64_t packBytes(std::string_view text, std::size_t offset) {
+        uint64_t packed = 0;
+        for (std::size_t b = offset; b < offset + 8; ++b)
+            packed = packed << 8 | (b < text.size() ? static_cast<unsigned char>(text[b]) : 0u);
+        return packed;
+    }
+    std::vector<RowKeys> keys_;
 };
 
 ExcelParser::~ExcelParser() = default;
@@ -305,8 +403,11 @@ const ExcelRow* ExcelParser::FindByKeyInt(int key) const {
 
 const ExcelRow* ExcelParser::FindByKeyStr(const std::string& key) const {
     if (!strIndex_) return nullptr;
-    const auto it = strIndex_->find(key);
-    return it != strIndex_->end() ? it->second : nullptr;
+    const std::string_view text(key);
+    const auto it = std::lower_bound(
+        strIndex_->begin(), strIndex_->end(), text,
+        [](const TextIndexEntry& entry, std::string_view wanted) { return entry.text < wanted; });
+    return it != strIndex_->end() && it->text == text ? it->row : nullptr;
 }
 
 int ExcelParser::ColumnIndex(const std::string& column) const {

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CT {
@@ -106,7 +107,13 @@ class ExcelParser {
     std::map<std::string, int> columns_;
     std::vector<std::unique_ptr<ExcelRow>> rows_;
     std::unique_ptr<std::map<int, ExcelRow*>> intIndex_;
-    std::unique_ptr<std::map<std::string, ExcelRow*>> strIndex_;
+    // The first row of each text key, sorted by text; the texts are views into those rows' own
+    // values, which live as long as the table.
+    struct TextIndexEntry {
+        std::string_view text;
+        ExcelRow* row;
+    };
+    std::unique_ptr<std::vector<TextIndexEntry>> strIndex_;
 
     std::vector<std::string> columnNames_;
     std::vector<uint8_t> columnTypes_;

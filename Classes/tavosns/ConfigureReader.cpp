@@ -122,15 +122,15 @@ void ConfigureReader::UnityAdsLater() {
     const char* notification = nullptr;
     if (reader->getAdsAwardType() == 1) notification = NOTIFY_ADD_DOUBLE_COIN;
     if (reader->getAdsAwardType() == 2) notification = NOTIFY_ADD_LIMITED_COIN;
-    // The request is used up: a host that reports the same advert's end twice must not pay
-    // its award twice. The next request sets the state again.
-    reader->adsState_->reset();
-    if (notification == nullptr) return;
-    if (host == nullptr) {
+    if (notification != nullptr && host == nullptr) {
+        // Nobody could be paid: the request stays, so a host that comes later pays it.
         engine::log("ConfigureReader: no host to post %s", notification);
         return;
     }
-    host->postNotification(notification);
+    // The request is used up: a host that reports the same advert's end twice must not pay
+    // its award twice. The next request sets the state again.
+    reader->adsState_->reset();
+    if (notification != nullptr) host->postNotification(notification);
 }
 
 void ConfigureReader::setShowAdsState(int source, int awardType) {

@@ -17,6 +17,11 @@ LogSink& currentSink() {
     return sink;
 }
 
+AssertionObserver& currentAssertionObserver() {
+    static AssertionObserver observer;
+    return observer;
+}
+
 void emit(std::string_view line) {
     std::lock_guard<std::mutex> lock(logMutex());
     if (LogSink& sink = currentSink()) {
@@ -62,8 +67,25 @@ void logTagged(const char* tag, const char* format, ...) {
 }
 
 void assertFailed(const char* message, const char* function, int line) {
-    log("Assert failed: %s, function %s, line %d", message ? message : "", function ? function : "",
-        line);
+    char text[64];
+    std::snprintf(text, sizeof text, ", line %d", line);
+    const std::string assertion = std::string("Assert failed: ") + (message ? message : "") +
+                                  ", function " + (function ? function : "") + text;
+    emit(assertion);
+    AssertionObserver observer;
+    {
+        std::lock_guard<std::mutex> lock(logMutex());
+        observer = currentAssertionObserver();
+    }
+    // Outside the log's lock, so that the observer may log or fail a test.
+    if (observer) observer(assertion);
+}
+
+AssertionObserver setAssertionObserver(AssertionObserver observer) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    AssertionObserver previous = std::move(currentAssertionObserver());
+    currentAssertionObserver() = std::move(observer);
+    return previous;
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -20,6 +20,12 @@ void logTagged(const char* tag, const char* format, ...) __attribute__((format(p
 // Writes the assertion line "Assert failed: <message>, function <function>, line <line>".
 void assertFailed(const char* message, const char* function, int line);
 
+// Hears every assertion line once it is logged, on the thread that wrote it. Test programs use
+// it to turn an assertion line a test did not expect into a failure (tests/support). Returns
+// the previous observer; an empty one removes it.
+using AssertionObserver = std::function<void(std::string_view line)>;
+AssertionObserver setAssertionObserver(AssertionObserver observer);
+
 // Receives every line without its newline. Called under the log's lock: keep it short.
 using LogSink = std::function<void(std::string_view line)>;
 

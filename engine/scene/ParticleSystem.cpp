@@ -1,6 +1,6 @@
 #include "engine/scene/ParticleSystem.h"
 
-#include "engine/base/RandomFloat.h"
+#include "engine/base/RandomMapping.h"
 #include "engine/resource/Plist.h"
 
 #include <algorithm>
@@ -94,7 +94,7 @@ ParticleEmitter::ParticleEmitter(ParticleSettings settings, uint32_t seed)
     particles_.reserve(static_cast<size_t>(settings_.maxParticles));
 }
 
-float ParticleEmitter::randomMinus1To1() { return randomBetween(random_, -1.0f, 1.0f); }
+float ParticleEmitter::randomMinus1To1() { return engine::randomMinus1To1(random_); }
 
 void ParticleEmitter::stopSystem() {
     active_ = false;
@@ -113,15 +113,20 @@ void ParticleEmitter::emitOne(const Vec2& origin) {
     const ParticleSettings& s = settings_;
     Particle p;
     p.timeToLive = std::max(0.0f, s.lifespan + s.lifespanVariance * randomMinus1To1());
-    p.position = Vec2(s.sourcePositionVariance.x * randomMinus1To1(),
-                      s.sourcePositionVariance.y * randomMinus1To1());
+    // One draw per statement: the order in which a call's arguments are evaluated differs
+    // between compilers, and the draws must come in the same order everywhere.
+    const float boxX = s.sourcePositionVariance.x * randomMinus1To1();
+    const float boxY = s.sourcePositionVariance.y * randomMinus1To1();
+    p.position = Vec2(boxX, boxY);
     p.emittedAt = origin;
 
     auto vary = [this](const Color4F& base, const Color4F& variance) {
-        return Color4F(clamp01(base.r + variance.r * randomMinus1To1()),
-                       clamp01(base.g + variance.g * randomMinus1To1()),
-                       clamp01(base.b + variance.b * randomMinus1To1()),
-                       clamp01(base.a + variance.a * randomMinus1To1()));
+        Color4F color;
+        color.r = clamp01(base.r + variance.r * randomMinus1To1());
+        color.g = clamp01(base.g + variance.g * randomMinus1To1());
+        color.b = clamp01(base.b + variance.b * randomMinus1To1());
+        color.a = clamp01(base.a + variance.a * randomMinus1To1());
+        return color;
     };
     const Color4F start = vary(s.startColor, s.startColorVariance);
     const Color4F finish = vary(s.finishColor, s.finishColorVariance);

@@ -6,7 +6,8 @@
 // Two kinds of emitter: gravity (particles fly off at an angle and speed, pulled by gravity and
 // by radial and tangential acceleration) and radial (particles circle the emitter while their
 // radius shrinks or grows from maxRadius to minRadius). Every value has a variance: a particle
-// takes value + variance × r with r uniform in [-1, 1].
+// takes value + variance × r with r uniform in [-1, 1), drawn from its own seeded generator
+// through engine/base/RandomMapping.h, so a seed gives the same burst on every platform.
 //
 // Main thread only; the emitter is a plain value the node steps once per frame.
 

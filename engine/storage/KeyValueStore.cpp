@@ -102,6 +102,10 @@ struct KeyValueStore::Connection {
         if (openCode != SQLITE_OK) return fail("open", openCode);
         sqlite3_extended_result_codes(db.get(), 1);
         sqlite3_busy_timeout(db.get(), 2000);
+        // Until the file is known to be ours, closing must leave it and its log as they are:
+        // SQLite would otherwise copy the log into a damaged file, or delete a log it cannot
+        // read, before the two are set aside.
+        keepFilesOnClose(true);
 
         std::string check;
         if (const int code = querySingleText("PRAGMA quick_check", &check); code != SQLITE_OK) {
@@ -115,6 +119,7 @@ struct KeyValueStore::Connection {
         if (const int code = execute(kCreateTable); code != SQLITE_OK) return schemaFail("create", code);
         if (const int code = load(entries); code != SQLITE_OK) return schemaFail("load", code);
         // Only now that the file is known to be ours may it change (WAL mode rewrites its header).
+        keepFilesOnClose(false);
         std::string mode;
         if (const int code = querySingleText("PRAGMA journal_mode=WAL", &mode); code != SQLITE_OK) {
             return fail("journal mode", code);
@@ -130,6 +135,10 @@ struct KeyValueStore::Connection {
             return schemaFail("prepare delete", code);
         }
         return OpenOutcome::Opened;
+    }
+
+    void keepFilesOnClose(bool keep) {
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
     }
 
     const char* message() const { return db ? sqlite3_errmsg(db.get()) : "out of memory"; }

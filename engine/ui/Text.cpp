@@ -118,19 +118,23 @@ void Text::disableEffect() {
 
 Widget* Text::createCloneInstance() const { return Text::create(); }
 
+void Text::copyTextStyle(const Text& source) {
+    fontFile_ = source.fontFile_;
+    fontSize_ = source.fontSize_;
+    textColor_ = source.textColor_;
+    hAlignment_ = source.hAlignment_;
+    vAlignment_ = source.vAlignment_;
+    areaSize_ = source.areaSize_;
+    outlineColor_ = source.outlineColor_;
+    outlineSize_ = source.outlineSize_;
+    rebuildLabel();
+}
+
 void Text::copySpecialProperties(const Widget* source) {
     const auto* text = dynamic_cast<const Text*>(source);
     if (text == nullptr) return;
     text_ = text->text_;
-    fontFile_ = text->fontFile_;
-    fontSize_ = text->fontSize_;
-    textColor_ = text->textColor_;
-    hAlignment_ = text->hAlignment_;
-    vAlignment_ = text->vAlignment_;
-    areaSize_ = text->areaSize_;
-    outlineColor_ = text->outlineColor_;
-    outlineSize_ = text->outlineSize_;
-    rebuildLabel();
+    copyTextStyle(*text);
 }
 
 } // namespace engine::ui

@@ -41,6 +41,10 @@ public:
 
     // A given size becomes the text area.
     void setContentSize(const Size& size) override;
+
+    // Takes the source's font, size, colour, alignments, text area and outline (not its text);
+    // clones of texts and of text fields share it.
+    void copyTextStyle(const Text& source);
     // Null when the font could not be used.
     Label* getVirtualRenderer() const { return label_; }
 

@@ -190,12 +190,7 @@ Widget* TextField::createCloneInstance() const { return TextField::create(); }
 void TextField::copySpecialProperties(const Widget* source) {
     const auto* field = dynamic_cast<const TextField*>(source);
     if (field == nullptr) return;
-    const Text* from = field->display_;
-    display_->setFontName(from->getFontName());
-    display_->setFontSize(from->getFontSize());
-    display_->setTextHorizontalAlignment(from->getTextHorizontalAlignment());
-    display_->setTextVerticalAlignment(from->getTextVerticalAlignment());
-    display_->setTextAreaSize(from->getTextAreaSize());
+    display_->copyTextStyle(*field->display_);
     placeHolder_ = field->placeHolder_;
     textColor_ = field->textColor_;
     placeHolderColor_ = field->placeHolderColor_;

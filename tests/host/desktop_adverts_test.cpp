@@ -48,7 +48,7 @@ TEST_F(DesktopHostTest, AnAdvertPaysItsAwardAtItsEnd) {
 TEST_F(DesktopHostTest, TheAdvertEndsEvenWhenItsSceneGoesAway) {
     makeHost();
     NativeUtils::showUnityAds();
-    director()->runWithScene(engine::Scene::create());
+    director()->replaceScene(engine::Scene::create());
     step(1);
     seconds(3.1f);
     EXPECT_EQ(storeHost.asked, kAdvertEnded);

@@ -11,6 +11,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
+#include "support/AssertionLines.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ TEST_F(ActionTimingTest, ReverseUndoesAndCloneRepeatsOnAnotherNode) {
 }
 
 TEST_F(ActionTimingTest, ActionsWithoutAReverseSayNoAndCompositesOfThemFail) {
+    testsupport::ExpectAssertionLines expectedAssertion;
     ScopedLogCapture log;
     EXPECT_EQ(MoveTo::create(1, Vec2(1, 1))->reverse(), nullptr);
     EXPECT_EQ(Sequence::create(DelayTime::create(1), MoveTo::create(1, Vec2()), nullptr)->reverse(), nullptr);

@@ -1,8 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
-#include "engine/base/FileUtils.h"
-#include "support/TempDir.h"
+#include "support/ScopedResourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +16,16 @@ protected:
     void SetUp() override {
         files.write("res/sound/click.mp3", "not really audio");
         files.write("res/sound/background.mp3", "not really audio");
-        auto& fileUtils = engine::FileUtils::getInstance();
-        previousRoot = fileUtils.getDefaultResourceRootPath();
-        previousPaths = fileUtils.getSearchPaths();
-        fileUtils.setDefaultResourceRootPath(files.path());
-        fileUtils.setSearchPaths({"res"});
         audio().setEffectsVolume(1.0f);
         audio().setBackgroundMusicVolume(1.0f);
         backend = &audio().useNullBackend();
     }
     void TearDown() override {
-        auto& fileUtils = engine::FileUtils::getInstance();
-        fileUtils.setDefaultResourceRootPath(previousRoot);
-        fileUtils.setSearchPaths(previousPaths);
-        fileUtils.purgeCachedEntries();
         audio().useNullBackend();
     }
     static AudioEngine& audio() { return AudioEngine::getInstance(); }
 
-    testsupport::TempDir files;
-    std::string previousRoot;
-    std::vector<std::string> previousPaths;
+    testsupport::ScopedResourceRoot files;
     engine::NullAudioBackend* backend = nullptr;
 };
 

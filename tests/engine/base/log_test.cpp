@@ -1,8 +1,10 @@
 #include "engine/base/Log.h"
+#include "support/AssertionLines.h"
 
 #include <gtest/gtest.h>
 
 TEST(Log, FormatsLinesAndTheAssertionLineCarriesOn) {
+    testsupport::ExpectAssertionLines expectedAssertion;
     engine::ScopedLogCapture capture;
     engine::log("score %d of %s", 42, "game");
     engine::logTagged("main", "started");

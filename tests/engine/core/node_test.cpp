@@ -9,6 +9,7 @@
 #include "engine/core/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/core/Node.h"
+#include "support/AssertionLines.h"
 
 namespace {
 
@@ -237,6 +238,7 @@ TEST_F(NodeTest, ChildrenAreFoundByTagAndNameAndRemovedByThem) {
 }
 
 TEST_F(NodeTest, AChildWithAParentIsNotAddedTwice) {
+    testsupport::ExpectAssertionLines expectedAssertion;
     engine::ScopedLogCapture log;
     Node* first = Node::create();
     Node* second = Node::create();

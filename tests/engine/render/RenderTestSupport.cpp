@@ -11,13 +11,7 @@ namespace rendertest {
 
 using namespace engine;
 
-ScopedResourceRoot::ScopedResourceRoot() {
-    FileUtils& files = FileUtils::getInstance();
-    savedRoot_ = files.getDefaultResourceRootPath();
-    savedPaths_.assign(files.getSearchPaths().begin() + 1, files.getSearchPaths().end());
-    files.setDefaultResourceRootPath(root_.path());
-    files.setSearchPaths({"res"});
-    files.purgeCachedEntries();
+ScopedResourceRoot::ScopedResourceRoot() : testsupport::ScopedResourceRoot({"res"}, "renderres-") {
     SpriteFrameCache::getInstance().removeSpriteFrames();
     TextureCache::getInstance().removeAllTextures();
 }
@@ -26,21 +20,15 @@ ScopedResourceRoot::~ScopedResourceRoot() {
     SpriteFrameCache::getInstance().removeSpriteFrames();
     TextureCache::getInstance().unbindAllImageAsync();
     TextureCache::getInstance().removeAllTextures();
-    FileUtils& files = FileUtils::getInstance();
-    files.setDefaultResourceRootPath(savedRoot_);
-    files.setSearchPaths(savedPaths_);
-    files.purgeCachedEntries();
 }
 
 void ScopedResourceRoot::writePng(const std::string& name, const Image& image) const {
     std::vector<uint8_t> png = image.encodePng();
-    root_.write("res/" + name, std::string(png.begin(), png.end()));
-    FileUtils::getInstance().purgeCachedEntries();
+    write("res/" + name, std::string(png.begin(), png.end()));
 }
 
 void ScopedResourceRoot::writeText(const std::string& name, const std::string& text) const {
-    root_.write("res/" + name, text);
-    FileUtils::getInstance().purgeCachedEntries();
+    write("res/" + name, text);
 }
 
 Image solidImage(int width, int height, Color4B color) { return Image(width, height, color); }

@@ -4,16 +4,16 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/resource/Image.h"
-#include "support/TempDir.h"
+#include "support/ScopedResourceRoot.h"
 
 #include <string>
 #include <vector>
 
 namespace rendertest {
 
-// Points the file services at a fresh resource root with the search path "res" for the
-// object's lifetime, and empties the texture and frame caches before and after.
-class ScopedResourceRoot {
+// A fresh resource root with the search path "res" (support/ScopedResourceRoot.h) that also
+// empties the texture and frame caches before and after.
+class ScopedResourceRoot : public testsupport::ScopedResourceRoot {
 public:
     ScopedResourceRoot();
     ~ScopedResourceRoot();
@@ -24,12 +24,7 @@ public:
     void writePng(const std::string& name, const engine::Image& image) const;
     void writeText(const std::string& name, const std::string& text) const;
     // res/ + name, the full path.
-    std::string fullPath(const std::string& name) const { return root_.path() + "res/" + name; }
-
-private:
-    testsupport::TempDir root_{"renderres-"};
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
+    std::string fullPath(const std::string& name) const { return file("res/" + name); }
 };
 
 // A picture of one colour.

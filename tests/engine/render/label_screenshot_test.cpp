@@ -11,6 +11,7 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "support/TempDir.h"
+#include "support/AssertionLines.h"
 
 #include <fstream>
 
@@ -205,6 +206,7 @@ TEST_F(LabelScreenshot, NineSliceFromAFrameChangesFrameKeepingItsSize) {
     EXPECT_EQ(panel->getContentSize(), Size(60, 60));
     draw("nine_slice_frame_changed");
     EXPECT_TRUE(boxHasColor(backend.frame(), Rect(70, 45, 60, 60), kWhite));
+    testsupport::ExpectAssertionLines expectedAssertion;
     ScopedLogCapture capture;
     EXPECT_EQ(Scale9Sprite::createWithSpriteFrameName("none.png"), nullptr);
     EXPECT_TRUE(capture.contains("Invalid spriteFrameName: none.png"));

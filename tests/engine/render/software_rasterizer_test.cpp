@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRasterizer.h"
+#include "support/AssertionLines.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,7 @@ TEST(Renderer, ClipLimitsDrawingAndNestedClipsIntersect) {
 }
 
 TEST(Renderer, RefusesBadIndicesWithAnAssertionLine) {
+    testsupport::ExpectAssertionLines expectedAssertion;
     Renderer renderer;
     renderer.beginFrame(10, 10, Size(10, 10));
     RenderVertex v[3];

@@ -8,6 +8,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "support/AssertionLines.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -190,6 +191,7 @@ TEST_F(SpriteScreenshot, LayerColorFillsItsRectangleWithColourAndOpacity) {
 }
 
 TEST_F(SpriteScreenshot, MissingPicturesAndFramesYieldNoSprite) {
+    testsupport::ExpectAssertionLines expectedAssertion;
     ScopedLogCapture capture;
     EXPECT_EQ(Sprite::create("nothing.png"), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("color_9.png"), nullptr);

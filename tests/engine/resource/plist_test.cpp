@@ -1,8 +1,7 @@
 #include "engine/base/Log.h"
 #include "engine/resource/BraceNotation.h"
-#include "engine/base/FileUtils.h"
 #include "engine/resource/Plist.h"
-#include "support/TempDir.h"
+#include "support/ScopedResourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -165,13 +164,9 @@ TEST(Plist, DoctypeEntitiesAreNeverExpanded) {
 }
 
 TEST(Plist, LoadsAFileThroughTheSearchPathsAndLogsFailures) {
-    testsupport::TempDir root("plistres-");
+    testsupport::ScopedResourceRoot root({"res"}, "plistres-");
     root.write("res/particle/a.plist", "<plist><dict><key>k</key><real>0.25</real></dict></plist>");
     root.write("res/bad.plist", "<plist><dict>");
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    std::string savedRoot = files.getDefaultResourceRootPath();
-    files.setDefaultResourceRootPath(root.path());
-    files.setSearchPaths({"res"});
 
     EXPECT_FLOAT_EQ(engine::loadPlistFile("particle/a.plist")["k"].asFloat(), 0.25f);
     {
@@ -181,8 +176,6 @@ TEST(Plist, LoadsAFileThroughTheSearchPathsAndLogsFailures) {
         EXPECT_TRUE(engine::loadPlistFile("bad.plist").isNone());
         EXPECT_TRUE(capture.contains("bad.plist"));
     }
-    files.setSearchPaths({});
-    files.setDefaultResourceRootPath(savedRoot);
 }
 
 TEST(BraceNotation, ReadsPointsSizesAndRectangles) {

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/AssertionLines.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,7 @@ TEST_F(AnimateTest, RepeatsForeverAndEndsASequenceOnItsLastFrame) {
 }
 
 TEST_F(AnimateTest, MissingFramesAreLoggedAndTheCacheHandsAnimationsOutByName) {
+    testsupport::ExpectAssertionLines expectedAssertion;
     engine::ScopedLogCapture capture;
     Animation* animation = Animation::createWithNumberedFrames("xuan", 6, 0.1f);
     EXPECT_EQ(animation->getFrameCount(), 4u);

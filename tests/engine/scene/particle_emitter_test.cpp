@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -95,6 +97,93 @@ TEST(ParticleEmitterTest, EmitsForItsDurationThenFinishesWhenTheLastParticleDies
     EXPECT_LE(mostAlive, 6u);
     EXPECT_GE(steps * 0.005f, 0.2f);
     EXPECT_LE(steps * 0.005f, 0.3f);
+}
+
+TEST(ParticleEmitterTest, ASeedGivesTheSameBurstOnEveryStandardLibrary) {
+    // The default seed's first draws in [-1, 1) (tests/engine/base/random_mapping_test.cpp):
+    // a particle takes its life from the first, its place in the source box from the next two
+    // and its start colour from the next four, in that order on every compiler.
+    const float draws[6] = {0x1.7ac4ap-4f,   -0x1.02f9fcp-2f, -0x1.f10f8p-5f,
+                            -0x1.d142a6p-1f, -0x1.aafafp-2f,  0x1.358b98p-2f};
+    ParticleSettings s;
+    s.maxParticles = 1;
+    s.emissionRate = 100;
+    s.duration = 0.01f;
+    s.lifespan = 0.5f;
+    s.lifespanVariance = 0.25f;
+    s.sourcePositionVariance = engine::Vec2(20, 10);
+    s.startColor = {0.5f, 0.5f, 0.5f, 1};
+    s.startColorVariance = {0.5f, 0.5f, 0.5f, 0};
+    s.finishColor = s.startColor;
+    ParticleEmitter emitter(s); // still, so the particle stays where it was put
+    emitter.update(0.011f, {0, 0});
+    ASSERT_EQ(emitter.particles().size(), 1u);
+    const engine::Particle& p = emitter.particles()[0];
+    EXPECT_EQ(p.timeToLive, 0.5f + 0.25f * draws[0] - 0.011f);
+    EXPECT_EQ(p.position.x, 20.0f * draws[1]);
+    EXPECT_EQ(p.position.y, 10.0f * draws[2]);
+    // The colour has already moved for one step towards the finish colour.
+    EXPECT_NEAR(p.color.r - 0.011f * p.deltaColor.r, 0.5f + 0.5f * draws[3], 1e-5f);
+    EXPECT_NEAR(p.color.g - 0.011f * p.deltaColor.g, 0.5f + 0.5f * draws[4], 1e-5f);
+    EXPECT_NEAR(p.color.b - 0.011f * p.deltaColor.b, 0.5f + 0.5f * draws[5], 1e-5f);
+}
+
+// FNV-1a over the bits of the floats.
+struct FloatHash {
+    uint64_t value = 1469598103934665603ull;
+    void add(float f) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            value = (value ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+        }
+    }
+};
+
+TEST(ParticleEmitterTest, ABurstOfTheDefaultSeedMatchesItsStoredHash) {
+    // Twenty particles with every variance in play (but the angle, so that no sine or cosine of
+    // the platform's maths library enters): a few hundred draws, of which several differ between
+    // the standard libraries' distributions. A deliberate change to how particles are made
+    // changes the hash: check the burst by eye, then store the new value printed below.
+    ParticleSettings s;
+    s.maxParticles = 20;
+    s.emissionRate = 1000;
+    s.duration = 0.02f;
+    s.lifespan = 1.0f;
+    s.lifespanVariance = 0.5f;
+    s.startSize = 30;
+    s.startSizeVariance = 10;
+    s.finishSize = 5;
+    s.finishSizeVariance = 2;
+    s.rotationStart = 10;
+    s.rotationStartVariance = 90;
+    s.rotationEnd = 0;
+    s.rotationEndVariance = 45;
+    s.sourcePositionVariance = engine::Vec2(40, 20);
+    s.startColor = {0.5f, 0.5f, 0.5f, 1};
+    s.startColorVariance = {0.5f, 0.5f, 0.5f, 0.2f};
+    s.finishColor = {0.2f, 0.4f, 0.6f, 0};
+    s.finishColorVariance = {0.1f, 0.1f, 0.1f, 0};
+    s.speed = 120;
+    s.speedVariance = 60;
+    s.radialAcceleration = -20;
+    s.radialAccelVariance = 10;
+    s.tangentialAcceleration = 15;
+    s.tangentialAccelVariance = 15;
+    s.gravity = engine::Vec2(0, -50);
+    ParticleEmitter emitter(s);
+    for (int i = 0; i < 3; ++i) emitter.update(0.01f, {270, 480});
+    ASSERT_EQ(emitter.particles().size(), 20u);
+    FloatHash hash;
+    for (const engine::Particle& p : emitter.particles()) {
+        for (float f : {p.position.x, p.position.y, p.color.r, p.color.g, p.color.b, p.color.a, p.deltaColor.r,
+                        p.deltaColor.g, p.deltaColor.b, p.deltaColor.a, p.size, p.deltaSize, p.rotation,
+                        p.deltaRotation, p.timeToLive, p.direction.x, p.direction.y, p.radialAcceleration,
+                        p.tangentialAcceleration}) {
+            hash.add(f);
+        }
+    }
+    EXPECT_EQ(hash.value, 0xdec75ecb3c022468ull) << std::hex << "hash of this burst: 0x" << hash.value;
 }
 
 TEST(ParticleEmitterTest, ParticlesFlyColourAndShrinkOverTheirLife) {

@@ -3,12 +3,11 @@
 #include "engine/core/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/base/FileUtils.h"
 #include "engine/resource/Image.h"
 #include "engine/resource/Plist.h"
 #include "engine/render/TextureCache.h"
 #include "engine/core/Scene.h"
-#include "support/TempDir.h"
+#include "support/ScopedResourceRoot.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -77,18 +76,9 @@ protected:
         director()->reset();
         scene = engine::Scene::create();
         director()->runWithScene(scene);
-        auto& fileUtils = engine::FileUtils::getInstance();
-        previousRoot = fileUtils.getDefaultResourceRootPath();
-        previousPaths = fileUtils.getSearchPaths();
-        fileUtils.setDefaultResourceRootPath(files.path());
-        fileUtils.setSearchPaths({"res"});
     }
     void TearDown() override {
         director()->reset();
-        auto& fileUtils = engine::FileUtils::getInstance();
-        fileUtils.setDefaultResourceRootPath(previousRoot);
-        fileUtils.setSearchPaths(previousPaths);
-        fileUtils.purgeCachedEntries();
         engine::TextureCache::getInstance().removeAllTextures();
     }
     static engine::Director* director() { return engine::Director::getInstance(); }
@@ -96,10 +86,8 @@ protected:
         for (int i = 0; i < frames; ++i) director()->mainLoop(1.0f / 60.0f);
     }
 
-    testsupport::TempDir files;
+    testsupport::ScopedResourceRoot files;
     engine::Scene* scene = nullptr;
-    std::string previousRoot;
-    std::vector<std::string> previousPaths;
 };
 
 TEST_F(ParticleSystemQuadTest, EmitsDrawsAndRemovesItselfWhenFinished) {

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <functional>
 #include <algorithm>
 #include <iterator>
@@ -40,6 +41,13 @@ void fillStore(const std::string& path) {
         store.setStringForKey("entry" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
     }
     store.flush();
+}
+
+// The unsigned big-endian number of `size` bytes at `offset` (the file header's fields).
+uint32_t bigEndian(const std::string& bytes, size_t offset, size_t size) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < size; ++i) value = value << 8 | static_cast<uint8_t>(bytes[offset + i]);
+    return value;
 }
 
 void runSql(const std::string& path, const char* sql) {
@@ -110,12 +118,51 @@ INSTANTIATE_TEST_SUITE_P(
                    fillStore(p);
                    fs::resize_file(p, fs::file_size(p) / 2);
                }},
+        // Every entry still reads back; only SQLite's integrity check sees the damage.
+        Damage{"PageNoTableUses",
+               [](const std::string& p) {
+                   fillStore(p);
+                   std::string bytes = readAll(p);
+                   const uint32_t pageSize = bigEndian(bytes, 16, 2) == 1 ? 65536 : bigEndian(bytes, 16, 2);
+                   const uint32_t pages = bigEndian(bytes, 28, 4);
+                   bytes.append(pageSize, '\0');
+                   for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<char>((pages + 1) >> (24 - 8 * i));
+                   writeAll(p, bytes);
+               }},
         Damage{"ForeignTableOfOtherShape",
                [](const std::string& p) {
                    runSql(p, "CREATE TABLE entries(id INTEGER PRIMARY KEY, payload BLOB);"
                              "INSERT INTO entries(payload) VALUES(x'00ff');");
                }}),
     [](const ::testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+
+TEST(DamagedStore, ItsLogIsKeptBesideItAndNotReplayedIntoTheFreshStore) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("store.sqlite");
+    writeAll(path, "coins=300\n");
+    const std::string logBytes(4096, '\x5c');
+    writeAll(path + "-wal", logBytes);
+    engine::ScopedManualClock clock(1'700'000'000.0);
+    engine::ScopedLogCapture logs;
+    {
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.setIntegerForKey("userdata_coin", 5));
+    }
+    int keptLogs = 0;
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        names += name + " ";
+        if (name.rfind("store.sqlite.damaged-", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == "-wal") {
+            ++keptLogs;
+            EXPECT_TRUE(readAll(entry.path().string()) == logBytes) << name << " is not the damaged store's log";
+        }
+    }
+    EXPECT_EQ(keptLogs, 1) << "the log belongs to the damaged file and goes aside with it: " << names;
+    EXPECT_TRUE(!fs::exists(path + "-wal") || readAll(path + "-wal") != logBytes);
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.getIntegerForKey("userdata_coin"), 5);
+}
 
 TEST(DamagedStore, EmptyFileIsAnEmptyStoreNotDamage) {
     testsupport::TempDir dir;

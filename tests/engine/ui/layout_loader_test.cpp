@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutLoader.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -10,7 +9,7 @@
 #include "engine/ui/PictureNode.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
-#include "support/TempDir.h"
+#include "support/ScopedResourceRoot.h"
 #include "WidgetFixture.h"
 
 #include <string>
@@ -58,23 +57,9 @@ protected:
         // "on.png" exists only as a loose file, as the welcome screen's music pictures do.
         ASSERT_TRUE(engine::Image(20, 10, engine::Color4B(0, 255, 0, 255)).saveToFile(files.file("res/on.png")));
         files.write("res/Broken.csb", "{ not json");
-        auto& fileUtils = engine::FileUtils::getInstance();
-        previousRoot = fileUtils.getDefaultResourceRootPath();
-        previousPaths = fileUtils.getSearchPaths();
-        fileUtils.setDefaultResourceRootPath(files.path());
-        fileUtils.setSearchPaths({"res"});
-    }
-    void TearDown() override {
-        auto& fileUtils = engine::FileUtils::getInstance();
-        fileUtils.setDefaultResourceRootPath(previousRoot);
-        fileUtils.setSearchPaths(previousPaths);
-        fileUtils.purgeCachedEntries();
-        WidgetFixture::TearDown();
     }
 
-    testsupport::TempDir files;
-    std::string previousRoot;
-    std::vector<std::string> previousPaths;
+    testsupport::ScopedResourceRoot files;
 };
 
 TEST_F(LayoutLoaderTest, FindsNestedWidgetsByNameWithTheirKindsAndProperties) {

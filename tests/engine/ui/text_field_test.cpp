@@ -85,12 +85,51 @@ TEST_F(TextFieldTest, TapElsewhereOrAnotherFieldTakesTheKeyboardAway) {
 }
 
 TEST_F(TextFieldTest, LeavingTheStageDetachesAndTheRouterForgetsAFreedField) {
+    auto* other = ui::TextField::create("other", widgettest::kFont, 24);
+    std::vector<Event> otherEvents;
+    other->addEventListener([&otherEvents](engine::Ref*, Event type) { otherEvents.push_back(type); });
+    scene->addChild(other);
     field->attachWithIME();
     field->removeFromParent();
     EXPECT_FALSE(router().isKeyboardActive());
+    EXPECT_EQ(keyboard, (std::vector<bool>{true, false}));
     step(); // frees the field
-    router().insertText("late"); // must not reach freed memory
-    SUCCEED();
+    events.clear();
+    router().insertText("late"); // must reach neither the freed field nor a live one
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(other->getString(), "");
+    EXPECT_TRUE(otherEvents.empty());
+    EXPECT_FALSE(router().isKeyboardActive());
+}
+
+TEST_F(TextFieldTest, ACloneKeepsTheLookTheLimitAndTheText) {
+    field->setFontSize(30);
+    field->setTextHorizontalAlignment(engine::TextHAlignment::RIGHT);
+    field->setPlaceHolder("your name");
+    field->setMaxLengthEnabled(true);
+    field->setMaxLength(6);
+    field->setString("abc");
+    auto* copy = dynamic_cast<ui::TextField*>(field->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getFontSize(), 30.0f);
+    EXPECT_EQ(copy->getFontName(), field->getFontName());
+    EXPECT_EQ(copy->getPlaceHolder(), "your name");
+    EXPECT_TRUE(copy->isMaxLengthEnabled());
+    EXPECT_EQ(copy->getMaxLength(), 6);
+    EXPECT_EQ(copy->getString(), "abc");
+    EXPECT_EQ(copy->getContentSize(), field->getContentSize());
+
+    ui::Text* text = ui::Text::create("Hello", widgettest::kFont, 22);
+    text->setTextAreaSize(engine::Size(120, 50));
+    text->setTextVerticalAlignment(engine::TextVAlignment::BOTTOM);
+    text->setTextColor(engine::Color4B(10, 20, 30, 255));
+    auto* textCopy = dynamic_cast<ui::Text*>(text->clone());
+    ASSERT_NE(textCopy, nullptr);
+    EXPECT_EQ(textCopy->getString(), "Hello");
+    EXPECT_EQ(textCopy->getFontSize(), 22.0f);
+    EXPECT_EQ(textCopy->getTextAreaSize(), engine::Size(120, 50));
+    EXPECT_EQ(textCopy->getTextVerticalAlignment(), engine::TextVAlignment::BOTTOM);
+    EXPECT_EQ(textCopy->getTextColor(), engine::Color4B(10, 20, 30, 255));
 }
 
 TEST(TextWidgetTest, FitsItsTextOrWrapsInItsAreaAndSurvivesAMissingFont) {

@@ -28,7 +28,7 @@ engine::ui::Button* button(WelcomeLayer* layer, int index) { return layer->getBu
 
 TEST_F(WelcomeTest, LaunchScreenMovesToTheWelcomeScreenAfterTwoSecondsWhateverThePlayerDoes) {
     preparePlayer({});
-    director()->runWithScene(TavoLounch::createScene());
+    director()->replaceScene(TavoLounch::createScene());
     frames(2);
     tap(engine::Vec2(270, 480)); // no effect: the launch screen takes no input
     seconds(1.8f);

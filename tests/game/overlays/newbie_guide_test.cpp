@@ -1,3 +1,4 @@
+#include "support/AssertionLines.h"
 // The two newbie guides: where they sit, which touches complete them, that the game waits
 // while one is open and that each is shown once.
 #include "OverlayFixture.h"
@@ -105,6 +106,7 @@ TEST_F(NewbieGuideTest, AGuideWhoseSceneWentAwayNoLongerHoldsTheNextGame) {
 TEST_F(NewbieGuideTest, AnUnknownGuideOnlyWritesTheAssertionLine) {
     startGame();
     engine::ScopedLogCapture log;
+    testsupport::ExpectAssertionLines expected;
     guide()->openGuide(7, scene());
     EXPECT_TRUE(log.contains("openGuide"));
     EXPECT_FALSE(guide()->isGuiding());

@@ -2,6 +2,8 @@
 
 #include "tavosns/ConfigureReader.h"
 
+#include "engine/base/Log.h"
+
 #include <gmock/gmock.h>
 
 #include <climits>
@@ -239,7 +241,25 @@ TEST_F(ConfigureReaderTest, HostSaveRequestRunsTheSaveAHundredthOfASecondLater) 
 TEST_F(ConfigureReaderTest, WithoutHostTheSaveStillHappens) {
     ConfigureReader::pushBegin();
     EXPECT_EQ(rawEncodedEntry("unlockNum"), "MA==");
-    ConfigureReader::UnityAdsLater(); // nothing to resume; must not crash
+}
+
+TEST_F(ConfigureReaderTest, AdvertEndWithoutHostLogsWhatItCouldNotDoAndKeepsTheState) {
+    ConfigureReader* reader = ConfigureReader::getInstance();
+    reader->adsUnderWay = 1;
+    reader->setShowAdsState(2, 1);
+    engine::ScopedLogCapture logs;
+    ConfigureReader::UnityAdsLater();
+    EXPECT_TRUE(logs.contains("no host to resume the game"));
+    EXPECT_TRUE(logs.contains("no host to post add_double_coin"));
+    EXPECT_EQ(reader->adsUnderWay, 1);
+    EXPECT_EQ(reader->getAdsSource(), 2);
+    EXPECT_EQ(reader->getAdsAwardType(), 1);
+
+    // A host registered afterwards gets the whole end of the advert, reward included.
+    RecordingHost host;
+    ConfigureReader::setHost(&host);
+    ConfigureReader::UnityAdsLater();
+    EXPECT_THAT(host.calls, ElementsAre("removeBarrier", "resumeMusic", "resumeScene", "post add_double_coin"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "manager/UserDataManager.h"
 #include "table/ExcelParser.h"
 #include "table/Util.h"
+#include "support/AssertionLines.h"
 
 #include <gmock/gmock.h>
 
@@ -124,6 +125,7 @@ TEST_F(UserDataManagerTest, SkillsOwnedAndChosen) {
     EXPECT_FALSE(store().hasKey("userdata_use_skill_index_9"));
     EXPECT_EQ(user()->getUserSkillIndex(), 9);
 
+    testsupport::ExpectAssertionLines expectedAssertion;
     engine::ScopedLogCapture logs;
     user()->setUserSkillIndex(0);
     EXPECT_TRUE(logs.contains("Assert failed"));
@@ -278,9 +280,15 @@ TEST_F(UserDataManagerTest, UploadSendsOnlyAScoreAboveTheRecordsBest) {
 }
 
 TEST_F(UserDataManagerTest, UploadWithoutGameServerClientSendsNothing) {
+    RecordingServer server;
+    server.bestByLevel[1] = 100;
+    UserDataManager::setBestScoreServer(&server);
+    UserDataManager::setBestScoreServer(nullptr); // the client went away
     engine::ScopedLogCapture logs;
     user()->uploadBestScore(1, 500);
     EXPECT_TRUE(logs.contains("kept locally"));
+    EXPECT_TRUE(server.calls.empty());
+    EXPECT_EQ(server.bestByLevel[1], 100);
 }
 
 } // namespace

@@ -167,6 +167,30 @@ TEST_F(Cancellation, BombInTheCornerSweepsOnlyItsInGridNeighbours) {
     EXPECT_EQ(cell(1, 1).getCellIndex(), 3);
 }
 
+TEST_F(Cancellation, OnlyBricksWhollyOnScreenAreCancelled) {
+    // Rows are 75 apart and bricks 80 high: row 3 (y 225) is wholly on screen only when the
+    // visible height exceeds 305. A bomb in row 2 reaches into row 3.
+    struct Case {
+        float visibleHeight;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {260, {"0 1 2 3", "1 2 3 4", ". . . 5", ". . . 6", "4 5 6 7"}}, // row 3 partly above
+        {306, {"0 1 2 3", ". . . 4", ". . . 5", ". . . 6", "4 5 6 7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.visibleHeight);
+        freshModel();
+        loadGrid({"0 1 2 3", "1 2 3 4", "2 3b 4 5", "3 4 5 6", "4 5 6 7"});
+        RulesOutlet::getInstance()->setVisibleHeight(c.visibleHeight);
+        std::vector<RowCol> sweep;
+        bool triggered = false;
+        dm->getCancellGrid(2, 1, BrickData::CELL_BOMB, dm->getBrickActualData(), sweep, 1, triggered,
+                           false);
+        EXPECT_EQ(dumpGrid(), c.after);
+    }
+}
+
 TEST_F(Cancellation, VerticalCellRunningOffTheScreenStopsWithoutSettingAnythingOff) {
     loadGrid({"0 1 2 3", "1 2 3 4", "2 3 4 5", "3v 4 5 6", ". . . .", ". . . ."});
     RulesOutlet::getInstance()->setVisibleHeight(300); // row 3 (y 225) is the last wholly visible

@@ -6,6 +6,7 @@
 #include "data/Constant.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "support/AssertionLines.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ TEST_F(GridModel, PositionsFollowTheWindowAndTheSinking) {
 
 TEST_F(GridModel, OutOfRangeGeometryLogsAndCarriesOn) {
     loadGrid({". . . .", ". . . ."});
+    testsupport::ExpectAssertionLines expectedAssertion;
     engine::ScopedLogCapture log;
     EXPECT_EQ(dm->calPosition(2, 0, true, false), engine::Vec2(10, 150));
     EXPECT_TRUE(log.contains("row col out of range"));
@@ -211,6 +213,7 @@ TEST_F(GridModel, LandingCellIsUnderTheLowestBrick) {
     EXPECT_EQ(dm->findEmptyPlace(1), engine::Vec2(2, 1));
     EXPECT_EQ(dm->findEmptyPlace(2), engine::Vec2(0, 2));
     EXPECT_EQ(dm->findEmptyPlace(3), engine::Vec2(-1, 3)) << "full column";
+    testsupport::ExpectAssertionLines expectedAssertion;
     engine::ScopedLogCapture log;
     EXPECT_EQ(dm->findEmptyPlace(4).x, -1) << "no such column";
     EXPECT_TRUE(log.contains("column out of range"));

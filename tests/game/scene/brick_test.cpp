@@ -1,3 +1,4 @@
+#include "support/AssertionLines.h"
 // The brick sprite: binding to cells, signs, the multicolour flicker, the flying copy.
 #include "GameSceneFixture.h"
 
@@ -119,6 +120,7 @@ TEST_F(BrickTest, GreyDrawingCoversTheBodyAndTheSignAndComesOff) {
 
 TEST_F(BrickTest, AMissingBodyFrameMakesNoBrick) {
     cell.setColorIndex(9);
+    testsupport::ExpectAssertionLines expected;
     EXPECT_EQ(Brick::createWithData(&cell, false), nullptr);
 }
 

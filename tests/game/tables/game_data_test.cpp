@@ -5,6 +5,7 @@
 #include "table/ExcelParser.h"
 
 #include "engine/base/Log.h"
+#include "support/AssertionLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -208,6 +209,7 @@ TEST(MessageTable, RecordsByIdentifier) {
     EXPECT_EQ(std::strlen(messages.getPropertyById("LONG")->str), 127u);
     EXPECT_EQ(messages.getProperty(2)->Code, 2);
     EXPECT_EQ(messages.getPropertyById("NONE"), nullptr);
+    testsupport::ExpectAssertionLines expectedAssertion;
     engine::ScopedLogCapture capture;
     EXPECT_EQ(messages.getProperty(3), nullptr);
     EXPECT_EQ(messages.getProperty(-1), nullptr);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,7 @@ TEST(TableReader, ReadsEveryTypeCode) {
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->RowCount(), 1);
     const CT::ExcelRow* row = table->GetRow(0);
+    ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->QueryInt("i"), -70000);
     EXPECT_EQ(row->QueryString("s"), "hello");
     EXPECT_TRUE(row->QueryBool("b")); // any non-zero byte is true
@@ -75,6 +78,7 @@ TEST(TableReader, StringEndsAtZeroByteButTheNextValueStartsAfterAllBytes) {
     const auto table = parse(t);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->RowCount(), 1);
+    ASSERT_NE(table->GetRow(0), nullptr);
     EXPECT_EQ(table->GetRow(0)->QueryString("s"), "ab");
     EXPECT_EQ(table->GetRow(0)->QueryInt("n"), 42);
 }
@@ -107,8 +111,11 @@ TEST(TableReader, RowCountIsWhatTheDataHolds) {
         EXPECT_EQ(table->RowCount(), c.expectedRows) << c.what;
         EXPECT_EQ(table->GetRow(c.expectedRows), nullptr) << c.what;
         EXPECT_EQ(table->GetRow(-1), nullptr) << c.what;
-        for (int i = 0; i < c.expectedRows; ++i)
-            EXPECT_EQ(table->GetRow(i)->QueryInt("ID"), i + 1) << c.what;
+        for (int i = 0; i < c.expectedRows; ++i) {
+            const CT::ExcelRow* row = table->GetRow(i);
+            ASSERT_NE(row, nullptr) << c.what << ", row " << i;
+            EXPECT_EQ(row->QueryInt("ID"), i + 1) << c.what;
+        }
     }
 }
 
@@ -129,9 +136,40 @@ TEST(TableReader, RepeatedKeysChainInFileOrder) {
     // The later rows keep the initial keys.
     EXPECT_EQ(first->GetIntKey(), 7);
     EXPECT_EQ(first->GetNext()->GetIntKey(), -1);
+    ASSERT_NE(table->FindByKeyInt(8), nullptr);
     EXPECT_EQ(table->FindByKeyInt(8)->GetNext(), nullptr);
     EXPECT_EQ(table->FindByKeyInt(9), nullptr);
     EXPECT_EQ(table->FindByKeyStr("first"), nullptr); // no string index on an integer-keyed table
+}
+
+TEST(TableReader, TextKeysInAnyOrderFindTheirFirstRowAndChainTheRest) {
+    // Keys sharing a long prefix, keys that differ only past their sixteenth byte, a key that
+    // is the start of another, the empty key, and repeats, in no particular order.
+    const std::string longKey = "MESSAGE_OF_THE_DAY_";
+    const std::vector<std::string> keys = {longKey + "B", "NET", longKey + "A", "", "NE", longKey + "B",
+                                           "NET", "LOGIN", longKey + "A", "", longKey};
+    FakeTablePlatform platform;
+    TableBytes t;
+    t.header(1, static_cast<int16_t>(keys.size()), 2, 0).column("id", kStr).column("row", kInt);
+    for (size_t i = 0; i < keys.size(); ++i) t.str(keys[i]).i32(static_cast<int32_t>(i));
+    const auto table = parse(t);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->RowCount(), static_cast<int>(keys.size()));
+    for (const std::string& key : keys) {
+        std::vector<int> expected;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) expected.push_back(static_cast<int>(i));
+        std::vector<int> chained;
+        for (const CT::ExcelRow* row = table->FindByKeyStr(key); row != nullptr && chained.size() < 20;
+             row = row->GetNext())
+            chained.push_back(row->QueryInt("row"));
+        EXPECT_EQ(chained, expected) << "key \"" << key << "\"";
+    }
+    EXPECT_EQ(table->FindByKeyStr(longKey + "C"), nullptr);
+    EXPECT_EQ(table->FindByKeyStr("N"), nullptr);
+    ASSERT_NE(table->FindByKeyStr("NET"), nullptr);
+    EXPECT_EQ(table->FindByKeyStr("NET")->GetStrKey(), "NET");
+    EXPECT_EQ(table->GetRow(6)->GetStrKey(), "") << "a repeated key's later rows carry no key";
 }
 
 TEST(TableReader, TwoKeysOfDifferentKindsFeedBothIndexes) {
@@ -143,7 +181,9 @@ TEST(TableReader, TwoKeysOfDifferentKindsFeedBothIndexes) {
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->HasIntIndex());
     EXPECT_TRUE(table->HasStrIndex());
+    ASSERT_NE(table->FindByKeyInt(1101), nullptr);
     EXPECT_EQ(table->FindByKeyInt(1101)->QueryString("text"), "login");
+    ASSERT_NE(table->FindByKeyStr("NET"), nullptr);
     EXPECT_EQ(table->FindByKeyStr("NET")->QueryString("text"), "network");
     EXPECT_EQ(table->FindByKeyStr("LOGIN"), table->GetRow(1));
 }
@@ -258,6 +298,7 @@ TEST(TableReader, DamagedRowsEndTheDataWithoutReadingPastIt) {
         const auto table = ExcelParser::Parse("t", exact.get(), t.size());
         ASSERT_NE(table, nullptr) << c.what;
         ASSERT_EQ(table->RowCount(), 1) << c.what;
+        ASSERT_NE(table->GetRow(0), nullptr) << c.what;
         EXPECT_EQ(table->GetRow(0)->QueryString("name"), "good") << c.what;
         EXPECT_EQ(table->FindByKeyInt(2), nullptr) << c.what;
     }
@@ -272,6 +313,8 @@ TEST(TableReader, UnknownTypeCodesReadNoBytesAndAnswerDefaults) {
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->RowCount(), 2);
     // The columns after the unknown one keep their places; the unknown one stores nothing.
+    ASSERT_NE(table->GetRow(1), nullptr);
+    ASSERT_NE(table->GetRow(1)->GetValue(2), nullptr);
     EXPECT_EQ(table->GetRow(1)->QueryInt("n"), 20);
     EXPECT_EQ(table->GetRow(1)->Values().size(), 2u);
     EXPECT_EQ(table->GetRow(1)->GetValue(1), nullptr);
