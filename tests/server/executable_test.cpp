@@ -122,6 +122,33 @@ TEST(ServerExecutableTest, NamesItsPortServesAndStopsCleanlyKeepingItsData) {
     }
 }
 
+TEST(ServerExecutableTest, AnAnsweredUploadSurvivesTheServerBeingKilledAtOnce) {
+    testsupport::TempDir dir("gameserver-exe-");
+    std::string database = dir.file("game.db");
+    int uid = 0;
+    {
+        ServerProcess server(database);
+        int port = portOf(server.firstLine());
+        ASSERT_GT(port, 0);
+        servertest::GameClient phone(port, "phone-1");
+        uid = phone.newGuest("Kay");
+        ASSERT_GT(uid, 0);
+        for (int level = 1; level <= 20; ++level)
+            ASSERT_EQ(phone.uploadScore(uid, level, 1000 + level).errcode(), 0);
+        EXPECT_EQ(server.stopWith(SIGKILL), -1) << "killed, not stopped";
+    }
+    ServerProcess restarted(database);
+    int port = portOf(restarted.firstLine());
+    ASSERT_GT(port, 0);
+    servertest::GameClient phone(port, "phone-1");
+    ASSERT_EQ(phone.guestLogin("Kay", uid).errcode(), 0);
+    servertest::HttpAnswer scores =
+        phone.action("getscore27.action", {{"ptcode", servertest::kProductCode}});
+    ASSERT_EQ(scores.errcode(), 0);
+    for (int level = 1; level <= 20; ++level)
+        EXPECT_EQ((*scores.statusMember())[level - 1].GetInt64(), 1000 + level) << level;
+}
+
 TEST(ServerExecutableTest, RefusesABadCommandLineAndAnUnusableDatabase) {
     testsupport::TempDir dir("gameserver-exe-");
     dir.write("not-a-database.db", std::string(4096, 'x'));
