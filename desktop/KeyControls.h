@@ -7,7 +7,10 @@ namespace desktop {
 
 class KeyControls {
 public:
-    enum class Action { TapColumn, SwipeUp, Pause, None };
+    enum class Action { TapColumn,
+                        SwipeUp,
+                        Pause,
+                        None };
     struct Command {
         Action action = Action::None;
         int column = 0; // for TapColumn

@@ -29,8 +29,7 @@ bool AdvertScreen::initWithSeconds(int secondsLeft) {
     const engine::Color4B gold(255, 204, 64, 255);
 
     // A row of bricks in the game's colours, as on the welcome screen.
-    const engine::Color4B bricks[] = {{60, 180, 220, 255}, {240, 200, 40, 255}, {230, 70, 140, 255},
-                                      {50, 80, 200, 255}};
+    const engine::Color4B bricks[] = {{60, 180, 220, 255}, {240, 200, 40, 255}, {230, 70, 140, 255}, {50, 80, 200, 255}};
     const float brickWidth = 96, brickHeight = 44, gap = 14;
     const float rowWidth = 4 * brickWidth + 3 * gap;
     for (int i = 0; i < 4; ++i) {

@@ -68,7 +68,8 @@ bool parseServerAddress(const std::string& text, ServerAddress& address) {
     const std::size_t scheme = rest.find("://");
     if (scheme != std::string::npos) {
         const std::string name = rest.substr(0, scheme);
-        defaultPort = name == "https" ? 443 : name == "http" ? 80 : 0;
+        defaultPort = name == "https" ? 443 : name == "http" ? 80
+                                                             : 0;
         rest = rest.substr(scheme + 3);
         rest = rest.substr(0, rest.find('/'));
     }

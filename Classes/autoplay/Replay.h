@@ -12,7 +12,9 @@
 #include <vector>
 
 struct ReplayTouch {
-    enum Phase { BEGAN, MOVED, ENDED };
+    enum Phase { BEGAN,
+                 MOVED,
+                 ENDED };
     // Frames counted from game start: the touch is injected before frame `frame` runs.
     long frame = 0;
     Phase phase = BEGAN;

@@ -3,7 +3,15 @@
 #include "data/RecordLoading.h"
 
 const char* const ChapterBaseData::CHAPTER_BRICK_TYPES[BRICK_TYPE_COUNT] = {
-    "coin", "random", "bomb", "vertical", "horizontal", "ice", "life", "white", "multicolor",
+    "coin",
+    "random",
+    "bomb",
+    "vertical",
+    "horizontal",
+    "ice",
+    "life",
+    "white",
+    "multicolor",
 };
 
 bool ChapterBaseData::loadFromFile(const std::string& name) {

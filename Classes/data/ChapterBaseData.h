@@ -33,7 +33,7 @@ struct _ChapterProperty {
 };
 
 class ChapterBaseData {
-  public:
+public:
     // Number of special-cell columns, and their names in type-index order.
     static constexpr int BRICK_TYPE_COUNT = 9;
     static const char* const CHAPTER_BRICK_TYPES[BRICK_TYPE_COUNT];
@@ -58,7 +58,7 @@ class ChapterBaseData {
     int getCount() const { return static_cast<int>(records_.size()); }
     const _ChapterProperty* getProperty(int index) const;
 
-  private:
+private:
     std::vector<_ChapterProperty> records_;
     std::map<uint32_t, const _ChapterProperty*> levelIndex_;
 };

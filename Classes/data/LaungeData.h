@@ -22,7 +22,7 @@ struct _LaungeProperty {
 
 // Spelled as the game requires.
 class LaungeData {
-  public:
+public:
     LaungeData() = default;
     virtual ~LaungeData() = default;
     LaungeData(const LaungeData&) = delete;
@@ -41,7 +41,7 @@ class LaungeData {
 
     int getCount() const { return static_cast<int>(records_.size()); }
 
-  private:
+private:
     std::vector<_LaungeProperty> records_;
     std::map<std::string, const _LaungeProperty*> idIndex_;
 };

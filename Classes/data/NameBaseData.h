@@ -10,7 +10,7 @@ class ExcelParser;
 }
 
 class NameBaseData {
-  public:
+public:
     NameBaseData() = default;
     virtual ~NameBaseData() = default;
     NameBaseData(const NameBaseData&) = delete;
@@ -30,7 +30,7 @@ class NameBaseData {
     const std::vector<std::string>& getFirstNames() const { return firstNames_; }
     const std::vector<std::string>& getSecondNames() const { return secondNames_; }
 
-  private:
+private:
     std::vector<std::string> secondNames_;
     std::vector<std::string> firstNames_;
 };

@@ -25,7 +25,7 @@ struct _SkillProperty {
 };
 
 class SkillBaseData {
-  public:
+public:
     SkillBaseData() = default;
     virtual ~SkillBaseData() = default;
     SkillBaseData(const SkillBaseData&) = delete;
@@ -44,7 +44,7 @@ class SkillBaseData {
     int getCount() const { return static_cast<int>(records_.size()); }
     const _SkillProperty* getProperty(int index) const;
 
-  private:
+private:
     std::vector<_SkillProperty> records_;
     std::map<uint8_t, const _SkillProperty*> idIndex_;
 };

@@ -12,17 +12,17 @@ class BrickData {
 public:
     // What a cell does when it is cancelled.
     enum CellType : int32_t {
-        CELL_NONE = -1,       // ordinary brick
-        CELL_COIN = 0,        // gives one coin
-        CELL_BOMB = 1,        // cancels the 3 x 3 block around it
-        CELL_RANDOM = 2,      // cancels random visible bricks
-        CELL_VERTICAL = 3,    // cancels its column
-        CELL_HORIZONTAL = 4,  // cancels its row; also every player brick and every cleared cell
+        CELL_NONE = -1,      // ordinary brick
+        CELL_COIN = 0,       // gives one coin
+        CELL_BOMB = 1,       // cancels the 3 x 3 block around it
+        CELL_RANDOM = 2,     // cancels random visible bricks
+        CELL_VERTICAL = 3,   // cancels its column
+        CELL_HORIZONTAL = 4, // cancels its row; also every player brick and every cleared cell
         CELL_ICE = 5,
-        CELL_LIFE = 6,        // survives its first hit as an ordinary brick
-        CELL_MULTICOLOR = 7,  // may match any colour, by chance
-        CELL_WHITE = 8,       // never matches by colour
-        CELL_TWO_ROWS = 10,   // only the double-row skill uses it; no cell carries it
+        CELL_LIFE = 6,       // survives its first hit as an ordinary brick
+        CELL_MULTICOLOR = 7, // may match any colour, by chance
+        CELL_WHITE = 8,      // never matches by colour
+        CELL_TWO_ROWS = 10,  // only the double-row skill uses it; no cell carries it
     };
 
     // Where a cell's brick came from. No cell ever has origin 2.

@@ -14,7 +14,8 @@
 namespace {
 
 // The playing scene's grid model and the skill shop's.
-enum InstanceTag { kGameScene, kBuyScene };
+enum InstanceTag { kGameScene,
+                   kBuyScene };
 
 // Levels a game can climb above its level base.
 constexpr int kLevelSpan = 136;

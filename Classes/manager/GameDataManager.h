@@ -14,7 +14,7 @@
 #include <string>
 
 class GameDataManager {
-  public:
+public:
     // The process-wide holder, made with empty fields on first use; never destroyed by the game.
     static GameDataManager* getInstance();
     // Destroys the holder and its tables; the next getInstance makes a fresh one. For tests.
@@ -42,7 +42,7 @@ class GameDataManager {
     // The language code, "en" or "cn"; empty until loadLocalLanguage ran.
     const std::string& getLocalLanguageSimple() const { return language_; }
 
-  private:
+private:
     GameDataManager() = default;
 
     static std::unique_ptr<GameDataManager> pGameDataManager;

@@ -14,17 +14,30 @@ std::unique_ptr<ParticleManager>& instanceSlot() {
 
 // Read when the manager is made, in this order.
 const char* const kShippedFiles[] = {
-    "particle/blue.plist",     "particle/bomb.plist",       "particle/gray.plist",
-    "particle/life.plist",     "particle/pink.plist",       "particle/purple.plist",
-    "particle/red.plist",      "particle/salmonpink.plist", "particle/skyblue.plist",
-    "particle/yellow.plist",   "particle/skill_dld.plist",  "particle/skill_bigbomb.plist",
+    "particle/blue.plist",
+    "particle/bomb.plist",
+    "particle/gray.plist",
+    "particle/life.plist",
+    "particle/pink.plist",
+    "particle/purple.plist",
+    "particle/red.plist",
+    "particle/salmonpink.plist",
+    "particle/skyblue.plist",
+    "particle/yellow.plist",
+    "particle/skill_dld.plist",
+    "particle/skill_bigbomb.plist",
 };
 
 // The burst of each brick colour, by colour number.
 const char* const kColorFiles[] = {
-    "particle/skyblue.plist", "particle/pink.plist",       "particle/yellow.plist",
-    "particle/purple.plist",  "particle/salmonpink.plist", "particle/red.plist",
-    "particle/gray.plist",    "particle/blue.plist",
+    "particle/skyblue.plist",
+    "particle/pink.plist",
+    "particle/yellow.plist",
+    "particle/purple.plist",
+    "particle/salmonpink.plist",
+    "particle/red.plist",
+    "particle/gray.plist",
+    "particle/blue.plist",
 };
 
 // The folder of a file name, with its slash ("particle/"), where a particle file's picture

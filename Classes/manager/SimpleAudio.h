@@ -28,7 +28,9 @@ public:
         AUDIO_END = 12,         // music, looping: the result panel at game end
     };
     // Which music was started last.
-    enum MusicState : int { MUSIC_NONE = 0, MUSIC_BACKGROUND = 1, MUSIC_END = 2 };
+    enum MusicState : int { MUSIC_NONE = 0,
+                            MUSIC_BACKGROUND = 1,
+                            MUSIC_END = 2 };
 
     static SimpleAudio* getInstance();
     // Deletes the instance (unloading the effects); the next getInstance makes a fresh one.

@@ -28,7 +28,7 @@ int checkAbort(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 // One easy handle with the header list and the multipart form made for it; all three are
 // freed together when the transfer ends.
 class CURLRaii {
-  public:
+public:
     CURLRaii() : curl_(curl_easy_init()) {}
     ~CURLRaii() {
         if (curl_ != nullptr) {
@@ -143,7 +143,7 @@ class CURLRaii {
         return true;
     }
 
-  private:
+private:
     CURL* curl_ = nullptr;
     curl_slist* headers_ = nullptr;
     curl_mime* mime_ = nullptr;

@@ -27,7 +27,7 @@
 class HttpClientCore;
 
 class CHttpClient {
-  public:
+public:
     static CHttpClient* getInstance();
     // Deletes the client; the next getInstance makes a fresh one (with its own worker).
     static void destroyInstance();
@@ -55,7 +55,7 @@ class CHttpClient {
     CHttpClient(const CHttpClient&) = delete;
     CHttpClient& operator=(const CHttpClient&) = delete;
 
-  private:
+private:
     CHttpClient();
     // Starts the worker the first time; true in every case.
     // Spelled as the game requires.

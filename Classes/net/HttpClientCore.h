@@ -22,7 +22,7 @@
 class CHttpClient;
 
 class HttpClientCore : public IStopAtExit, public std::enable_shared_from_this<HttpClientCore> {
-  public:
+public:
     explicit HttpClientCore(CHttpClient* owner);
 
     // Main thread. Queues the request (taking a reference) and wakes the worker.
@@ -37,7 +37,7 @@ class HttpClientCore : public IStopAtExit, public std::enable_shared_from_this<H
 
     void stopAtExit() override;
 
-  private:
+private:
     struct Queued {
         engine::RefPtr<CHttpRequest> request;
         TransferOptions options;

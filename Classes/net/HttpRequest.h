@@ -20,7 +20,7 @@ class CHttpClient;
 class CHttpResponse;
 
 class CHttpRequest : public engine::Ref {
-  public:
+public:
     enum Type {
         GET = 0,       // GET, redirects followed
         POST = 1,      // POST with requestData as body
@@ -54,7 +54,7 @@ class CHttpRequest : public engine::Ref {
     void setRequestForm(const std::vector<CHttpForm>& form) { requestForm_ = form; }
     std::vector<CHttpForm> getRequestFormData() const { return requestForm_; }
 
-  private:
+private:
     Type type_ = UNKNOWN;
     std::string url_;
     std::vector<char> requestData_;

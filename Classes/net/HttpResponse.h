@@ -13,7 +13,7 @@
 #include <vector>
 
 class CHttpResponse : public engine::Ref {
-  public:
+public:
     // Takes a reference to the request (may be null).
     explicit CHttpResponse(CHttpRequest* request) : request_(request) {}
 
@@ -32,7 +32,7 @@ class CHttpResponse : public engine::Ref {
     const std::string& getErrorBuffer() const { return errorBuffer_; }
     void setErrorBuffer(const std::string& text) { errorBuffer_ = text; }
 
-  private:
+private:
     engine::RefPtr<CHttpRequest> request_;
     bool succeed_ = false;
     std::vector<char> responseData_;

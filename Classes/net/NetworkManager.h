@@ -19,7 +19,7 @@
 class CSNSRequest;
 
 class CNetworkManager {
-  public:
+public:
     // Spelled as the game requires.
     static CNetworkManager* getNewworkManager();
     // Frees the manager and the HTTP client; requests in flight then tell nobody.
@@ -56,7 +56,7 @@ class CNetworkManager {
 
     CDownloadSubject* getDownloadSubject() { return &subject_; }
 
-  private:
+private:
     CNetworkManager();
     void initNetworkData();
     void setUrlFirst();

@@ -16,14 +16,14 @@
 #include <vector>
 
 class INetworkObserver {
-  public:
+public:
     virtual ~INetworkObserver() = default;
     virtual void OnNetworkNotify(int action, STNotifyState state) = 0;
 };
 
 // The observer list both subjects are made of.
 class NetworkObserverList {
-  public:
+public:
     void add(INetworkObserver* observer);
     void remove(INetworkObserver* observer);
     void notify(int action, STNotifyState state);
@@ -31,13 +31,13 @@ class NetworkObserverList {
     // Observers still registered (empty entries not counted).
     size_t observerCount() const;
 
-  private:
+private:
     std::vector<INetworkObserver*> observers_;
     bool notifying_ = false;
 };
 
 class CNetworkSubject {
-  public:
+public:
     virtual ~CNetworkSubject() = default;
     void AddNetworkObserver(INetworkObserver* observer) { list_.add(observer); }
     // The flag has no effect.
@@ -48,12 +48,12 @@ class CNetworkSubject {
     void NotifyNetworkObserver(int action, STNotifyState state) { list_.notify(action, state); }
     size_t GetNetworkObserverCount() const { return list_.observerCount(); }
 
-  private:
+private:
     NetworkObserverList list_;
 };
 
 class CDownloadSubject {
-  public:
+public:
     void AddDownloadObserver(INetworkObserver* observer) { list_.add(observer); }
     // The flag has no effect.
     void DelDownloadObserver(INetworkObserver* observer, bool flag = false) {
@@ -63,6 +63,6 @@ class CDownloadSubject {
     void NotifyDownloadObserver(int action, STNotifyState state) { list_.notify(action, state); }
     size_t GetDownloadObserverCount() const { return list_.observerCount(); }
 
-  private:
+private:
     NetworkObserverList list_;
 };

@@ -9,18 +9,18 @@
 #include <vector>
 
 class Observer {
-  public:
+public:
     virtual ~Observer() = default;
     virtual void OnNotify(int event, int param) = 0;
 };
 
 class CSubject {
-  public:
+public:
     void AddObserver(Observer* observer);
     void DelObserver(Observer* observer);
     void NotifyObserver(int event, int param);
     size_t GetObserverCount() const { return observers_.size(); }
 
-  private:
+private:
     std::vector<Observer*> observers_;
 };

@@ -22,13 +22,13 @@
 
 // Something the registry wakes at exit so that its thread can end (a queue worker).
 class IStopAtExit {
-  public:
+public:
     virtual ~IStopAtExit() = default;
     virtual void stopAtExit() = 0;
 };
 
 class TransferThreads {
-  public:
+public:
     // How long a thread without work waits for more before it ends.
     static constexpr int kIdleSeconds = 30;
 
@@ -47,7 +47,7 @@ class TransferThreads {
     // True once the program is exiting: transfers stop and workers leave.
     const std::atomic<bool>* exitingFlag() const { return &exiting_; }
 
-  private:
+private:
     TransferThreads();
     struct Worker {
         std::thread thread;

@@ -49,7 +49,7 @@ public:
 
 int tagOf(int guide) {
     return guide == NewbieGuideManager::GUIDE_SHOOT_BRICK ? NewbieGuideManager::SHOOT_GUIDE_TAG
-                                                         : NewbieGuideManager::SKILL_GUIDE_TAG;
+                                                          : NewbieGuideManager::SKILL_GUIDE_TAG;
 }
 
 DataManager* grid() { return DataManager::getGameScenInstance(); }

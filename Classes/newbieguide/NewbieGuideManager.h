@@ -19,7 +19,7 @@
 namespace engine {
 class Scene;
 class Node;
-}
+} // namespace engine
 
 class NewbieGuideManager {
 public:

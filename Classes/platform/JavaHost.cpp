@@ -31,7 +31,15 @@ char skipType(const std::string& signature, std::size_t& pos) {
     if (pos >= signature.size()) return 0;
     const char letter = signature[pos];
     switch (letter) {
-    case 'Z': case 'B': case 'C': case 'S': case 'I': case 'J': case 'F': case 'D': case 'V':
+    case 'Z':
+    case 'B':
+    case 'C':
+    case 'S':
+    case 'I':
+    case 'J':
+    case 'F':
+    case 'D':
+    case 'V':
         ++pos;
         return letter;
     case 'L': {
@@ -78,8 +86,10 @@ char javaResultKind(const std::string& signature) {
 bool javaValueFits(char kind, const JavaValue& value) {
     switch (kind) {
     case 'Z': return std::holds_alternative<bool>(value);
-    case 'I': case 'J': return std::holds_alternative<int>(value);
-    case 'D': case 'F': return std::holds_alternative<double>(value);
+    case 'I':
+    case 'J': return std::holds_alternative<int>(value);
+    case 'D':
+    case 'F': return std::holds_alternative<double>(value);
     case 'L': return std::holds_alternative<std::string>(value) || std::holds_alternative<std::monostate>(value);
     default: return false;
     }

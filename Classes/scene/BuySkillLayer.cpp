@@ -525,8 +525,8 @@ void BuySkillLayer::fingerFinishCallback(bool, int type) {
     if (selectedSkill != type) return;
     // Again after a pause, for as long as the skill stays selected.
     runAction(engine::Sequence::create(engine::DelayTime::create(REPEAT_SECONDS), engine::CallFunc::create([this, type] {
-        if (selectedSkill == type) showUseSkillWay(type, false);
-    })));
+                                           if (selectedSkill == type) showUseSkillWay(type, false);
+                                       })));
 }
 
 void BuySkillLayer::showSkillEffect(int type, const engine::Vec2& point) {
@@ -626,10 +626,10 @@ void BuySkillLayer::moveBrick(int) {
         }
         settleScheduled = true;
         brick->runAction(engine::Sequence::create(slide, engine::DelayTime::create(0.2f), engine::CallFunc::create([this] {
-            SimpleAudio::getInstance()->playAudioEffect(kFallSound);
-            DataManager* model = DataManager::getBuyScenInstance();
-            model->reconstructData(model->getBrickActualData(), true);
-            drawBrick(0.0f);
-        })));
+                                                      SimpleAudio::getInstance()->playAudioEffect(kFallSound);
+                                                      DataManager* model = DataManager::getBuyScenInstance();
+                                                      model->reconstructData(model->getBrickActualData(), true);
+                                                      drawBrick(0.0f);
+                                                  })));
     }
 }

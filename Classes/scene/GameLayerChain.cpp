@@ -25,9 +25,14 @@ namespace {
 
 // Pop-up text colour by brick colour 0..7 (the bursts are ParticleManager's table).
 const engine::Color3B POPUP_COLORS[8] = {
-    engine::Color3B(53, 226, 242), engine::Color3B(255, 0, 128), engine::Color3B(247, 231, 22),
-    engine::Color3B(141, 20, 249), engine::Color3B(255, 158, 61), engine::Color3B(255, 0, 0),
-    engine::Color3B(186, 186, 186), engine::Color3B(41, 104, 240),
+    engine::Color3B(53, 226, 242),
+    engine::Color3B(255, 0, 128),
+    engine::Color3B(247, 231, 22),
+    engine::Color3B(141, 20, 249),
+    engine::Color3B(255, 158, 61),
+    engine::Color3B(255, 0, 0),
+    engine::Color3B(186, 186, 186),
+    engine::Color3B(41, 104, 240),
 };
 constexpr const char* BOMB_PARTICLE = "particle/bomb.plist";
 constexpr const char* POPUP_FONT = "fonts/myfonts.TTF";

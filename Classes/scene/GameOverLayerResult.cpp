@@ -246,8 +246,7 @@ void GameOverLayer::adjustUI(float x) {
         float barY;     // < 0: unchanged
         float restartY; // < 0: unchanged
     };
-    const Band bands[] = {{170, 360, 315}, {250, 410, 240}, {320, 450, 220},
-                          {400, 480, 190}, {470, -1, 150}};
+    const Band bands[] = {{170, 360, 315}, {250, 410, 240}, {320, 450, 220}, {400, 480, 190}, {470, -1, 150}};
     for (const Band& band : bands) {
         if (total >= band.below) continue;
         if (barPanel != nullptr && band.barY >= 0) barPanel->setPositionY(band.barY);

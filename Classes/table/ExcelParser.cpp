@@ -61,7 +61,7 @@ void logDamaged(const std::string& name) {
 
 // Decodes one file into a table; one instance per load.
 class ExcelParser::Loader {
-  public:
+public:
     Loader(ExcelParser& table, MemStream& stream) : table_(table), stream_(stream) {}
 
     bool load() {
@@ -86,7 +86,7 @@ class ExcelParser::Loader {
         return true;
     }
 
-  private:
+private:
     bool readColumns(int columnCount) {
         table_.columnNames_.reserve(static_cast<std::size_t>(columnCount));
         table_.columnTypes_.reserve(static_cast<std::size_t>(columnCount));

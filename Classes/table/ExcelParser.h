@@ -34,7 +34,7 @@
 namespace CT {
 
 class ExcelParser {
-  public:
+public:
     // Type codes of the columns.
     enum TypeCode : uint8_t {
         TYPE_INT32 = 1,
@@ -99,7 +99,7 @@ class ExcelParser {
                    : -1;
     }
 
-  private:
+private:
     explicit ExcelParser(std::string name) : name_(std::move(name)) {}
     class Loader;
 

@@ -13,7 +13,7 @@ namespace CT {
 class ExcelParser;
 
 class ExcelRow {
-  public:
+public:
     // A row of `table` with room for `valueCount` values.
     ExcelRow(const ExcelParser* table, int valueCount);
     ExcelRow(const ExcelRow&) = delete;
@@ -56,7 +56,7 @@ class ExcelRow {
     void SetIntKey(int key) { intKey_ = key; }
     void SetStrKey(std::string key) { strKey_ = std::move(key); }
 
-  private:
+private:
     // The cell of a column, or null (with the message when the table lacks the column).
     const LPCValue* cell(const std::string& column) const;
 

@@ -10,7 +10,7 @@
 namespace CT {
 
 class IPlatformFunc {
-  public:
+public:
     virtual ~IPlatformFunc() = default;
     // Writes one message of the reader.
     virtual void log(const char* text) = 0;

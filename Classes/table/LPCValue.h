@@ -6,10 +6,14 @@
 namespace CT {
 
 class LPCValue {
-  public:
+public:
     // Kinds of value. KIND_NONE marks the cell of a column whose type code the reader does not
     // know: it answers no typed query, so such a column reads as its defaults.
-    enum Kind { KIND_NONE = 0, KIND_BOOL = 1, KIND_INT = 2, KIND_FLOAT = 3, KIND_STRING = 4 };
+    enum Kind { KIND_NONE = 0,
+                KIND_BOOL = 1,
+                KIND_INT = 2,
+                KIND_FLOAT = 3,
+                KIND_STRING = 4 };
 
     // A fresh value is the integer 0.
     LPCValue() = default;
@@ -39,7 +43,7 @@ class LPCValue {
     void AsFloat(float value);
     void AsString(std::string value);
 
-  private:
+private:
     Kind kind_ = KIND_INT;
     bool bool_ = false;
     int int_ = 0;

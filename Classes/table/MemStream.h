@@ -8,7 +8,7 @@
 namespace CT {
 
 class MemStream {
-  public:
+public:
     // Owns `buffer` of `length` bytes; reading starts at 0.
     MemStream(std::unique_ptr<unsigned char[]> buffer, std::size_t length);
     // Owns `buffer`; reading starts at `position` (clamped to the length).
@@ -34,7 +34,7 @@ class MemStream {
     // Moves the position forward by up to `count` bytes; returns how far it moved.
     std::size_t Skip(std::size_t count);
 
-  private:
+private:
     std::unique_ptr<unsigned char[]> owned_;
     const unsigned char* data_;
     std::size_t position_;

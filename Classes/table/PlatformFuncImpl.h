@@ -8,7 +8,7 @@
 namespace CT {
 
 class PlatformFuncImpl : public IPlatformFunc {
-  public:
+public:
     void log(const char* text) override;
     std::unique_ptr<unsigned char[]> getFileData(const std::string& path,
                                                  std::size_t& size) override;

@@ -12,7 +12,7 @@
 namespace CT {
 
 class StreamOp {
-  public:
+public:
     // 4 bytes, signed 32-bit; -1 when fewer remain.
     static int32_t ReadInt(MemStream& stream);
     // 2 bytes, signed 16-bit widened with its sign; -1 when fewer remain.

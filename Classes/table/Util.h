@@ -12,7 +12,7 @@
 namespace CT {
 
 class Util {
-  public:
+public:
     // The installed platform object; not owned (whoever installs it keeps it alive for as long
     // as tables are loaded). Null until start-up installs one.
     static IPlatformFunc* s_PlatformFuncImpl;

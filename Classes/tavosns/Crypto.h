@@ -13,7 +13,7 @@
 constexpr int DES_KEY_LEN = 5;
 
 class CCrypto {
-  public:
+public:
     static CCrypto* GetInstance();
 
     static char encodeChar(char c, int k) { return static_cast<char>(c ^ (k & 0xFF)); }
@@ -39,6 +39,6 @@ class CCrypto {
     static void encodeSimple(std::string& text);
     static void decodeSimple(std::string& text) { encodeSimple(text); }
 
-  private:
+private:
     CCrypto() = default;
 };

@@ -8,7 +8,7 @@
 #include <string>
 
 class FormParams {
-  public:
+public:
     FormParams& add(const char* name, const std::string& value);
     FormParams& add(const char* name, const char* value) { return add(name, std::string(value)); }
     FormParams& add(const char* name, int value) { return add(name, std::to_string(value)); }
@@ -26,6 +26,6 @@ class FormParams {
     // tokens, security texts) replaced by "***".
     static std::string redacted(const std::string& body);
 
-  private:
+private:
     std::string text_;
 };

@@ -7,7 +7,7 @@
 class CSNSManager;
 
 class SNSBestScoreLink : public IBestScoreServer {
-  public:
+public:
     // Installs itself with the player data; uninstalls when destroyed.
     explicit SNSBestScoreLink(CSNSManager* manager);
     ~SNSBestScoreLink() override;
@@ -19,6 +19,6 @@ class SNSBestScoreLink : public IBestScoreServer {
     void saveUserCache() override;
     void uploadScore(int level, int score) override;
 
-  private:
+private:
     CSNSManager* manager_;
 };

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class CSNSConfig {
-  public:
+public:
     static constexpr const char* KEY_BIND_FACEBOOK_ID = "sns_i64BindFacebookID";
     static constexpr const char* HEADS_ATLAS = "ui_facebook/snsHeads.plist";
 
@@ -16,7 +16,7 @@ class CSNSConfig {
 
     int64_t getBindFacebookID() const { return bindFacebookId_; }
 
-  private:
+private:
     CSNSConfig() = default;
     int64_t bindFacebookId_ = 0;
 };

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kDeviceIdKey = "sns_device_id";
 
 class DesktopSNSHost : public ISNSHost {
-  public:
+public:
     bool checkNet() override { return true; }
     std::string getImei() override {
         std::string id = CSNSSettings::getInstance().getDeviceId();
@@ -34,7 +34,7 @@ class DesktopSNSHost : public ISNSHost {
     void requestAllFriends() override { engine::log("Facebook: no friends on this host"); }
     void endFacebookLoginInProgress() override {}
 
-  private:
+private:
     // A random id made once per installation.
     static std::string storedDeviceId() {
         engine::KeyValueStore& store = engine::KeyValueStore::getInstance();

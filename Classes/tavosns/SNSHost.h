@@ -17,7 +17,7 @@
 #include <string>
 
 class ISNSHost {
-  public:
+public:
     virtual ~ISNSHost() = default;
     // True when the network is available.
     virtual bool checkNet() = 0;

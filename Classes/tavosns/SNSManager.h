@@ -27,24 +27,30 @@
 class SNSBestScoreLink;
 
 // A setting with its virtual get/set pair.
-#define SNS_SETTING(Type, member, Name)                                                            \
-  protected:                                                                                       \
-    Type member;                                                                                   \
-                                                                                                   \
-  public:                                                                                          \
-    virtual Type get##Name() const {                                                               \
-        return member;                                                                             \
-    }                                                                                              \
-    virtual void set##Name(Type value) {                                                           \
-        member = value;                                                                            \
+#define SNS_SETTING(Type, member, Name)  \
+protected:                               \
+    Type member;                         \
+                                         \
+public:                                  \
+    virtual Type get##Name() const {     \
+        return member;                   \
+    }                                    \
+    virtual void set##Name(Type value) { \
+        member = value;                  \
     }
 
 class CSNSManager : public CNetworkSubject, public Observer {
-  public:
-    enum ENMPhoneType { ENM_PHONE_ANDROID = 2, ENM_PHONE_OTHER = 3 };
-    enum ENMAPPChannelID { ENM_APP_CHANNEL_GOOGLE = 1000, ENM_APP_CHANNEL_OTHER = 1003 };
-    enum ENMLoginType { ENM_LOGIN_NONE = 0, ENM_LOGIN_EMAIL = 1, ENM_LOGIN_FACEBOOK = 2 };
-    enum EUploadStatus { UPLOAD_IDLE = 0, UPLOAD_IN_FLIGHT = 1, UPLOAD_FAILED = 2 };
+public:
+    enum ENMPhoneType { ENM_PHONE_ANDROID = 2,
+                        ENM_PHONE_OTHER = 3 };
+    enum ENMAPPChannelID { ENM_APP_CHANNEL_GOOGLE = 1000,
+                           ENM_APP_CHANNEL_OTHER = 1003 };
+    enum ENMLoginType { ENM_LOGIN_NONE = 0,
+                        ENM_LOGIN_EMAIL = 1,
+                        ENM_LOGIN_FACEBOOK = 2 };
+    enum EUploadStatus { UPLOAD_IDLE = 0,
+                         UPLOAD_IN_FLIGHT = 1,
+                         UPLOAD_FAILED = 2 };
     // The cache file in the writable directory.
     static constexpr const char* USER_CACHE_FILE = "sns_user_db";
 
@@ -80,7 +86,7 @@ class CSNSManager : public CNetworkSubject, public Observer {
     SNS_SETTING(bool, m_bIsArcadeDESC, IsArcadeDESC)
     SNS_SETTING(bool, m_bIsClassicDESC, IsClassicDESC)
 
-  public:
+public:
     // --- Start-up ---------------------------------------------------------------------------
     // Stores the product code, chooses channel 1 (alternative) or 0, sets the phone and
     // channel types, observes the Facebook manager and runs the automatic Facebook login.
@@ -192,7 +198,7 @@ class CSNSManager : public CNetworkSubject, public Observer {
     static bool CheckEmailString(const std::string& text);
     static void convertUtf8(std::string& target, const std::string& text);
 
-  private:
+private:
     CSNSManager();
     // Sends through the network manager.
     void send(int id, const std::string& params, int nextId = -1,

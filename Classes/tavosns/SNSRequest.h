@@ -19,7 +19,7 @@ class CHttpClient;
 class CHttpResponse;
 
 class CSNSRequest : public engine::Ref {
-  public:
+public:
     static CSNSRequest* Create();
     bool init() { return true; }
 
@@ -41,7 +41,7 @@ class CSNSRequest : public engine::Ref {
     int getRequestType() const { return requestType_; }
     int64_t getDownloadId() const { return downloadId_; }
 
-  private:
+private:
     // The common start: builds the HTTP request and sends it.
     void RequestUrlAddress(const std::string& url, const std::string& params);
     void onCHttpRequestCompleted(CHttpClient* client, CHttpResponse* response);

@@ -10,7 +10,7 @@
 #include <string>
 
 class CSNSSettings {
-  public:
+public:
     // Every base URL ends in "/services/"; a request URL is the base URL and the action path.
     static constexpr const char* DEFAULT_MAIN_URL = "http://127.0.0.1:8410/services/";
     static constexpr const char* DEFAULT_ALTERNATIVE_URL = "http://127.0.0.1:8411/services/";
@@ -51,7 +51,7 @@ class CSNSSettings {
     const std::string& getFacebookGraphUrl() const { return facebookGraphUrl_; }
     void setFacebookGraphUrl(const std::string& url) { facebookGraphUrl_ = url; }
 
-  private:
+private:
     CSNSSettings();
 
     std::string mainUrl_;

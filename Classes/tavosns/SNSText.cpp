@@ -49,7 +49,8 @@ bool hasFault(const std::string& text) {
         const auto byte = static_cast<unsigned char>(text[i]);
         const int high = byte >> 4;
         if ((high >= 8 && high <= 11) || high == 15) return true;
-        const int follow = high == 12 || high == 13 ? 1 : high == 14 ? 2 : 0;
+        const int follow = high == 12 || high == 13 ? 1 : high == 14 ? 2
+                                                                     : 0;
         for (int k = 1; k <= follow; ++k) {
             if (i + k >= text.size() || !isContinuation(static_cast<unsigned char>(text[i + k])))
                 return true;

@@ -10,7 +10,7 @@
 #include <string>
 
 class CUser : public engine::Ref {
-  public:
+public:
     enum EUserType {
         EUSER_FACEBOOK = 0, // a Facebook user
         EUSER_SERVER = 1,   // a user of the game server (guest)

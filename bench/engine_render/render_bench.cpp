@@ -83,8 +83,7 @@ struct SdlGeometryLoop {
         SDL_UpdateTexture(texture, nullptr, atlas.getImage().data(), atlas.getPixelsWide() * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         for (const RenderVertex& v : drawList.vertices())
-            vertices.push_back(SDL_Vertex{{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a},
-                                          {v.texCoord.x, v.texCoord.y}});
+            vertices.push_back(SDL_Vertex{{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}});
         // One batch: rebase the indices onto the whole vertex list.
         for (const RenderBatch& batch : drawList.batches())
             for (uint32_t i = 0; i < batch.indexCount; ++i)

@@ -39,10 +39,7 @@ BENCHMARK(BM_LoadAllTablesAtStartUp)->Unit(benchmark::kMicrosecond);
 // and two texts; with `textKey` the first text is a second key, as in the message tables.
 std::vector<unsigned char> syntheticTable(int rows, bool textKey) {
     tablec::Sheet sheet;
-    sheet.columns = {{"id", CT::ExcelParser::TYPE_INT32},    {"level", CT::ExcelParser::TYPE_INT16},
-                     {"count", CT::ExcelParser::TYPE_UINT8}, {"flag", CT::ExcelParser::TYPE_BOOL},
-                     {"speed", CT::ExcelParser::TYPE_FLOAT}, {"name", CT::ExcelParser::TYPE_STRING},
-                     {"text", CT::ExcelParser::TYPE_STRING}};
+    sheet.columns = {{"id", CT::ExcelParser::TYPE_INT32}, {"level", CT::ExcelParser::TYPE_INT16}, {"count", CT::ExcelParser::TYPE_UINT8}, {"flag", CT::ExcelParser::TYPE_BOOL}, {"speed", CT::ExcelParser::TYPE_FLOAT}, {"name", CT::ExcelParser::TYPE_STRING}, {"text", CT::ExcelParser::TYPE_STRING}};
     sheet.keyColumn = 0;
     sheet.secondKeyColumn = textKey ? 5 : tablec::Sheet::NO_SECOND_KEY;
     for (int i = 0; i < rows; ++i) {

@@ -47,7 +47,7 @@ long residentMiB() {
 
 // A copy of the cached database in a scratch folder, and the server on it.
 class BenchServer {
-  public:
+public:
     static BenchServer& instance() {
         static BenchServer server;
         return server;
@@ -55,7 +55,7 @@ class BenchServer {
     int port() const { return server_ ? server_->port() : -1; }
     gameserver::SqliteStore* sqlite() { return server_ ? server_->sqliteStore() : nullptr; }
 
-  private:
+private:
     BenchServer() {
         engine::setLogSink([](std::string_view) {});
         std::string cached = serverbench::cachedDatabase(BENCH_CACHE_DIR, kPlayers);
@@ -93,7 +93,7 @@ class BenchServer {
 
 // One client connection kept open between requests, with its own cookies.
 class Client {
-  public:
+public:
     // freshConnections: a new connection per request, as the game's client makes.
     explicit Client(bool freshConnections = false) : curl_(curl_easy_init()) {
         if (freshConnections) curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
@@ -120,7 +120,7 @@ class Client {
     }
     const std::string& body() const { return body_; }
 
-  private:
+private:
     static size_t append(char* data, size_t size, size_t count, void* out) {
         static_cast<std::string*>(out)->append(data, size * count);
         return size * count;

@@ -32,7 +32,7 @@ constexpr int kPlayers = 1000000;
 constexpr const char* kProductCode = "20260101BRSH";
 
 class SharedServers {
-  public:
+public:
     static SharedServers& instance() {
         static SharedServers servers;
         return servers;
@@ -40,7 +40,7 @@ class SharedServers {
     bool ready() const { return servers_.size() == 2; }
     int port(int index) const { return servers_[static_cast<size_t>(index)]->port(); }
 
-  private:
+private:
     SharedServers() {
         engine::setLogSink([](std::string_view) {});
         servertest::BackendServices* services = servertest::BackendServices::shared();
@@ -63,10 +63,12 @@ class SharedServers {
         PGconn* db = PQconnectdb(database.c_str());
         const std::string fill =
             "INSERT INTO players(type, name, head, device_hash) SELECT 1, 'player' || g, g % 12, 'bench-' || g "
-            "FROM generate_series(1, " + std::to_string(kPlayers) + ") g;"
-            "INSERT INTO level_scores(uid, level, score, stamp) SELECT g, 1, (hashint4(g) & 262143), "
-            "nextval('score_stamps') FROM generate_series(1, " + std::to_string(kPlayers) + ") g;"
-            "ANALYZE;";
+            "FROM generate_series(1, " +
+            std::to_string(kPlayers) + ") g;"
+                                       "INSERT INTO level_scores(uid, level, score, stamp) SELECT g, 1, (hashint4(g) & 262143), "
+                                       "nextval('score_stamps') FROM generate_series(1, " +
+            std::to_string(kPlayers) + ") g;"
+                                       "ANALYZE;";
         PGresult* filled = PQexec(db, fill.c_str());
         const bool ok = PQresultStatus(filled) == PGRES_COMMAND_OK || PQresultStatus(filled) == PGRES_TUPLES_OK;
         PQclear(filled);
@@ -93,7 +95,7 @@ class SharedServers {
 
 // One client connection kept open between requests, with its own cookies.
 class Client {
-  public:
+public:
     explicit Client(int port) : port_(port), curl_(curl_easy_init()) {
         curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, "");
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
@@ -116,7 +118,7 @@ class Client {
     }
     const std::string& body() const { return body_; }
 
-  private:
+private:
     static size_t append(char* data, size_t size, size_t count, void* out) {
         static_cast<std::string*>(out)->append(data, size * count);
         return size * count;
@@ -156,8 +158,7 @@ template <typename Request> void timeRequests(benchmark::State& state, Request r
 
 void BM_SharedRankTopPage(benchmark::State& state) {
     timeRequests(state, [](Client& client, std::mt19937&) {
-        return client.post("getmyworldsortbypage26.action", {{"ptcode", kProductCode}, {"level", "1"}, {"p", "1"},
-                                                             {"max", "50"}, {"uuid", "0"}, {"scoreOrder", "false"}});
+        return client.post("getmyworldsortbypage26.action", {{"ptcode", kProductCode}, {"level", "1"}, {"p", "1"}, {"max", "50"}, {"uuid", "0"}, {"scoreOrder", "false"}});
     });
 }
 
@@ -182,8 +183,7 @@ void BM_SharedScoreUploads(benchmark::State& state) {
     const int processes = static_cast<int>(state.range(0));
     Client client(servers.port(state.thread_index() % processes));
     const std::string device = "shared-uploader-" + std::to_string(devices++);
-    if (!client.post("logintest29.action", {{"ptcode", kProductCode}, {"imei", device}, {"phoneType", "2"},
-                                            {"lcode", "1000"}, {"username", device}, {"uuid", "0"}, {"img", "1"}})) {
+    if (!client.post("logintest29.action", {{"ptcode", kProductCode}, {"imei", device}, {"phoneType", "2"}, {"lcode", "1000"}, {"username", device}, {"uuid", "0"}, {"img", "1"}})) {
         state.SkipWithError("login failed");
         return;
     }

@@ -42,9 +42,9 @@ bool EaseRateAction::init(ActionInterval* action, float rate) {
 }
 
 // Reverses wrap the reversed inner action; without one there is no reverse.
-#define ENGINE_REVERSED_INNER(statement)                                                           \
-    ActionInterval* back = inner_->reverse();                                                      \
-    if (back == nullptr) return nullptr;                                                           \
+#define ENGINE_REVERSED_INNER(statement)      \
+    ActionInterval* back = inner_->reverse(); \
+    if (back == nullptr) return nullptr;      \
     return statement;
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {

@@ -36,27 +36,27 @@ protected:
     float rate_ = 2.0f;
 };
 
-#define ENGINE_DECLARE_RATE_EASE(Name)                                                             \
-    class Name : public EaseRateAction {                                                           \
-    public:                                                                                        \
-        static Name* create(ActionInterval* action, float rate);                                   \
-        Name* clone() const override;                                                              \
-        ActionEase* reverse() const override;                                                      \
-                                                                                                   \
-    protected:                                                                                     \
-        float ease(float progress) const override;                                                 \
+#define ENGINE_DECLARE_RATE_EASE(Name)                           \
+    class Name : public EaseRateAction {                         \
+    public:                                                      \
+        static Name* create(ActionInterval* action, float rate); \
+        Name* clone() const override;                            \
+        ActionEase* reverse() const override;                    \
+                                                                 \
+    protected:                                                   \
+        float ease(float progress) const override;               \
     };
 
-#define ENGINE_DECLARE_EASE(Name)                                                                  \
-    class Name : public ActionEase {                                                               \
-    public:                                                                                        \
-        static Name* create(ActionInterval* action);                                               \
-        bool init(ActionInterval* action) { return initWithAction(action); }                       \
-        Name* clone() const override;                                                              \
-        ActionEase* reverse() const override;                                                      \
-                                                                                                   \
-    protected:                                                                                     \
-        float ease(float progress) const override;                                                 \
+#define ENGINE_DECLARE_EASE(Name)                                            \
+    class Name : public ActionEase {                                         \
+    public:                                                                  \
+        static Name* create(ActionInterval* action);                         \
+        bool init(ActionInterval* action) { return initWithAction(action); } \
+        Name* clone() const override;                                        \
+        ActionEase* reverse() const override;                                \
+                                                                             \
+    protected:                                                               \
+        float ease(float progress) const override;                           \
     };
 
 ENGINE_DECLARE_RATE_EASE(EaseIn)    // reverse: EaseIn of the reverse with rate 1/rate

@@ -29,7 +29,9 @@ public:
     Spawn* reverse() const override; // nullptr when a part has no reverse
 
 private:
-    enum class PartState : unsigned char { Waiting, Running, Finished };
+    enum class PartState : unsigned char { Waiting,
+                                           Running,
+                                           Finished };
     std::vector<RefPtr<FiniteTimeAction>> parts_;
     std::vector<PartState> states_;
 };

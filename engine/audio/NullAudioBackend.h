@@ -15,14 +15,24 @@ namespace engine {
 
 struct AudioCall {
     enum class Kind {
-        PreloadMusic, PlayMusic, StopMusic, PauseMusic, ResumeMusic, MusicVolume,
-        PreloadEffect, UnloadEffect, PlayEffect, StopEffect, StopAllEffects, PauseAllEffects,
+        PreloadMusic,
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        MusicVolume,
+        PreloadEffect,
+        UnloadEffect,
+        PlayEffect,
+        StopEffect,
+        StopAllEffects,
+        PauseAllEffects,
         ResumeAllEffects
     };
     Kind kind;
     std::string fullPath; // empty for the calls without a file
     bool loop = false;
-    float volume = 0.0f;  // gain of PlayEffect, volume of MusicVolume
+    float volume = 0.0f;   // gain of PlayEffect, volume of MusicVolume
     unsigned effectId = 0; // the id PlayEffect handed out, or the one StopEffect names
     float pan = 0.0f;      // PlayEffect: -1 left .. 1 right
 };

@@ -45,8 +45,12 @@ public:
     bool isEffectPlaying(unsigned id) const;
 
 private:
-    struct ChunkDeleter { void operator()(Mix_Chunk* chunk) const; };
-    struct MusicDeleter { void operator()(_Mix_Music* music) const; };
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    struct MusicDeleter {
+        void operator()(_Mix_Music* music) const;
+    };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
     using MusicPtr = std::unique_ptr<_Mix_Music, MusicDeleter>;
 
@@ -58,7 +62,7 @@ private:
     bool subsystemStarted_ = false;
     std::map<std::string, ChunkPtr> chunks_;
     std::map<std::string, MusicPtr> preloadedMusic_;
-    MusicPtr playingMusic_;          // kept alive while the mixer streams it
+    MusicPtr playingMusic_; // kept alive while the mixer streams it
     std::string playingMusicPath_;
     std::vector<unsigned> channelIds_; // id of the effect last started on each channel
     unsigned nextId_ = 1;

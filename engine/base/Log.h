@@ -56,7 +56,7 @@ private:
 } // namespace engine
 
 // Logs the assertion line when the condition is false, and carries on.
-#define ENGINE_ASSERT(condition, message)                                                          \
-    do {                                                                                           \
-        if (!(condition)) ::engine::assertFailed((message), __func__, __LINE__);                  \
+#define ENGINE_ASSERT(condition, message)                                        \
+    do {                                                                         \
+        if (!(condition)) ::engine::assertFailed((message), __func__, __LINE__); \
     } while (0)

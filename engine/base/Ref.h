@@ -53,5 +53,5 @@ T* createAutoreleased(Args&&... args) {
 } // namespace engine
 
 // Declares `static Type* create()` built on `Type::init()`, the usual two-step creation.
-#define ENGINE_CREATE_FUNC(Type)                                                                   \
+#define ENGINE_CREATE_FUNC(Type) \
     static Type* create() { return ::engine::createAutoreleased<Type>(); }

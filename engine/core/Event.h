@@ -12,7 +12,8 @@ class Touch;
 
 class Event {
 public:
-    enum class Type { Touch, Custom };
+    enum class Type { Touch,
+                      Custom };
 
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
@@ -35,7 +36,10 @@ private:
 
 class EventTouch : public Event {
 public:
-    enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
+    enum class EventCode { BEGAN,
+                           MOVED,
+                           ENDED,
+                           CANCELLED };
 
     EventTouch(EventCode code, Touch* touch) : Event(Type::Touch), code_(code), touch_(touch) {}
     EventCode getEventCode() const { return code_; }

@@ -30,7 +30,10 @@ class Node;
 
 class EventDispatcher {
 public:
-    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    enum class TouchPhase { Began,
+                            Moved,
+                            Ended,
+                            Cancelled };
 
     EventDispatcher();
     ~EventDispatcher();

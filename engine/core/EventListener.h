@@ -18,7 +18,8 @@ class Touch;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, Custom };
+    enum class Type { TouchOneByOne,
+                      Custom };
 
     Type getType() const { return type_; }
     // A disabled listener is skipped.

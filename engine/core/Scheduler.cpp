@@ -13,8 +13,8 @@ constexpr double kDueEpsilon = 1e-6;
 struct Scheduler::TargetRecord {
     void* target = nullptr;
     bool paused = false;
-    UpdateEntry* update = nullptr;     // owned by updates_ or pendingUpdates_
-    std::vector<TimerEntry*> timers;   // owned by timers_ or pendingTimers_
+    UpdateEntry* update = nullptr;   // owned by updates_ or pendingUpdates_
+    std::vector<TimerEntry*> timers; // owned by timers_ or pendingTimers_
 };
 
 struct Scheduler::UpdateEntry {

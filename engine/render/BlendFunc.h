@@ -16,7 +16,7 @@ constexpr uint32_t SRC_ALPHA = 0x0302;           // 770
 constexpr uint32_t ONE_MINUS_SRC_ALPHA = 0x0303; // 771
 constexpr uint32_t DST_ALPHA = 0x0304;           // 772
 constexpr uint32_t ONE_MINUS_DST_ALPHA = 0x0305;
-constexpr uint32_t DST_COLOR = 0x0306;           // 774
+constexpr uint32_t DST_COLOR = 0x0306; // 774
 constexpr uint32_t ONE_MINUS_DST_COLOR = 0x0307;
 } // namespace blend
 

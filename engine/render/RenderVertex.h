@@ -10,9 +10,9 @@
 namespace engine {
 
 struct RenderVertex {
-    Vec2 position;  // in the node's space when given to the renderer, in target pixels once stored
-    Color4B color;  // straight alpha; multiplies the texel
-    Vec2 texCoord;  // 0..1 across the texture, v down from the top row
+    Vec2 position; // in the node's space when given to the renderer, in target pixels once stored
+    Color4B color; // straight alpha; multiplies the texel
+    Vec2 texCoord; // 0..1 across the texture, v down from the top row
 
     constexpr RenderVertex() = default;
     constexpr RenderVertex(Vec2 p, Color4B c, Vec2 uv) : position(p), color(c), texCoord(uv) {}

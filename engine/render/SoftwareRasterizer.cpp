@@ -124,7 +124,10 @@ private:
 
 inline bool nearlyEqual(float a, float b) { return std::fabs(a - b) <= 1e-4f; }
 
-enum class Mode { Over, Add, Replace, General };
+enum class Mode { Over,
+                  Add,
+                  Replace,
+                  General };
 
 // Takes the form for straight sources (BlendFunc::forStraightSources).
 Mode modeOf(const BlendFunc& blend) {
@@ -203,11 +206,11 @@ inline void blendPixel(uint8_t* d, uint32_t sr, uint32_t sg, uint32_t sb, uint32
 // the same at every corner: the case of nearly every sprite, so it runs without per-pixel edge
 // tests or colour interpolation.
 struct RectJob {
-    int x0, x1, y0, y1;      // pixel range, half-open
-    double u0, v0;           // texture coordinate at the centre of pixel (x0, y0), in texels
+    int x0, x1, y0, y1; // pixel range, half-open
+    double u0, v0;      // texture coordinate at the centre of pixel (x0, y0), in texels
     double dudx, dvdx, dudy, dvdy;
     Color4B color;
-    bool bilinear;           // scaled or turned: mix the four nearest texels
+    bool bilinear; // scaled or turned: mix the four nearest texels
 };
 
 // Kept out of line: each variant gets the registers to itself.
@@ -401,7 +404,7 @@ Edge makeEdge(const Vec2& p, const Vec2& q) {
 
 template <Mode M, bool Textured, bool FlatColour, bool Bilinear>
 [[gnu::noinline]] void fillTriangleSpans(Image& target, const RenderVertex* const v[3], const Edge e[3], double area,
-                       const Image* texture, const BlendFunc& blend, int x0, int x1, int y0, int y1) {
+                                         const Image* texture, const BlendFunc& blend, int x0, int x1, int y0, int y1) {
     const int texW = Textured ? texture->width() : 0;
     const int texH = Textured ? texture->height() : 0;
     const uint8_t* texels = Textured ? texture->data() : nullptr;

@@ -65,10 +65,10 @@ void computeTextureCorners(int textureWidth, int textureHeight, const Rect& rect
     // right side, its left edge along the region's top.
     const float right = (rect.origin.x + rect.size.height) / w;
     const float bottom = (rect.origin.y + rect.size.width) / h;
-    out[0] = Vec2(left, top);      // picture bottom-left
-    out[1] = Vec2(left, bottom);   // picture bottom-right
-    out[2] = Vec2(right, bottom);  // picture top-right
-    out[3] = Vec2(right, top);     // picture top-left
+    out[0] = Vec2(left, top);     // picture bottom-left
+    out[1] = Vec2(left, bottom);  // picture bottom-right
+    out[2] = Vec2(right, bottom); // picture top-right
+    out[3] = Vec2(right, top);    // picture top-left
 }
 
 } // namespace engine

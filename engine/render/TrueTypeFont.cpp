@@ -212,8 +212,13 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     size_t i = 0;
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        uint32_t code = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2
+                                : (c >> 4) == 0xE   ? 3
+                                : (c >> 3) == 0x1E  ? 4
+                                                    : 0;
+        uint32_t code = length == 1 ? c : length == 2 ? (c & 0x1F)
+                                      : length == 3   ? (c & 0x0F)
+                                                      : (c & 0x07);
         bool ok = length > 0 && i + static_cast<size_t>(length) <= text.size();
         for (int k = 1; ok && k < length; ++k) {
             unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);

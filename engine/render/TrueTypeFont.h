@@ -17,11 +17,11 @@ namespace engine {
 class TrueTypeFont {
 public:
     struct Glyph {
-        int width = 0;    // bitmap size in pixels
+        int width = 0; // bitmap size in pixels
         int height = 0;
-        int left = 0;     // bitmap's left edge from the pen position
-        int top = 0;      // bitmap's top edge above the baseline
-        int advance = 0;  // pen movement in pixels
+        int left = 0;                  // bitmap's left edge from the pen position
+        int top = 0;                   // bitmap's top edge above the baseline
+        int advance = 0;               // pen movement in pixels
         std::vector<uint8_t> coverage; // width * height, rows from the top
     };
 

@@ -13,7 +13,9 @@ namespace engine {
 
 class Image {
 public:
-    enum class Format { Unknown, Png, Jpeg };
+    enum class Format { Unknown,
+                        Png,
+                        Jpeg };
 
     // Pictures larger than this on either side are refused: a hostile header must not make us
     // allocate gigabytes.

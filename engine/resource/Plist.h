@@ -23,7 +23,15 @@ struct PlistEntry;
 
 class PlistValue {
 public:
-    enum class Type { None, Bool, Integer, Real, String, Data, Date, Array, Dict };
+    enum class Type { None,
+                      Bool,
+                      Integer,
+                      Real,
+                      String,
+                      Data,
+                      Date,
+                      Array,
+                      Dict };
     using Array = std::vector<PlistValue>;
     // Dictionary entries in document order. When a key repeats, lookups see the last one.
     using Dict = std::vector<PlistEntry>;

@@ -39,8 +39,8 @@ protected:
 
 private:
     RefPtr<Animation> animation_;
-    Sprite* sprite_ = nullptr;            // the target, when it is a sprite
-    RefPtr<SpriteFrame> originalFrame_;   // for the restore flag
+    Sprite* sprite_ = nullptr;          // the target, when it is a sprite
+    RefPtr<SpriteFrame> originalFrame_; // for the restore flag
     int currentFrame_ = -1;
     unsigned int executedLoops_ = 0;
 };

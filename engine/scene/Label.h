@@ -24,12 +24,19 @@ namespace engine {
 
 class TrueTypeFont;
 
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
+enum class TextHAlignment { LEFT,
+                            CENTER,
+                            RIGHT };
+enum class TextVAlignment { TOP,
+                            CENTER,
+                            BOTTOM };
 
 // Which glyphs a font should prepare; all of them are rendered on demand here, so it is kept
 // for the callers that name it.
-enum class GlyphCollection { DYNAMIC, NEHE, ASCII, CUSTOM };
+enum class GlyphCollection { DYNAMIC,
+                             NEHE,
+                             ASCII,
+                             CUSTOM };
 
 struct TTFConfig {
     std::string fontFilePath;

@@ -75,7 +75,7 @@ private:
 
     RefPtr<Texture2D> texture_;
     BlendFunc blend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    float fadeDelta_ = 0.0f;   // opacity lost per second
+    float fadeDelta_ = 0.0f; // opacity lost per second
     float minSegment_ = 0.0f;
     float stroke_ = 0.0f;
     bool fastMode_ = false;
@@ -84,7 +84,7 @@ private:
     size_t maxPoints_ = 0;
     std::vector<Vec2> points_;
     std::vector<float> states_;
-    std::vector<Vec2> edges_;  // two per point: left and right of the ribbon
+    std::vector<Vec2> edges_; // two per point: left and right of the ribbon
     std::vector<RenderVertex> vertices_;
     std::vector<uint32_t> indices_;
 };

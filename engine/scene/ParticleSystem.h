@@ -24,21 +24,22 @@ namespace engine {
 class PlistValue;
 
 struct ParticleSettings {
-    enum class EmitterType { Gravity = 0, Radial = 1 };
+    enum class EmitterType { Gravity = 0,
+                             Radial = 1 };
 
     int maxParticles = 0;
-    float duration = -1.0f;            // seconds; -1: emits until stopped
+    float duration = -1.0f; // seconds; -1: emits until stopped
     EmitterType emitterType = EmitterType::Gravity;
-    float emissionRate = 0.0f;         // particles per second
+    float emissionRate = 0.0f; // particles per second
 
-    float angle = 0.0f, angleVariance = 0.0f;     // degrees, counter-clockwise from +x
+    float angle = 0.0f, angleVariance = 0.0f; // degrees, counter-clockwise from +x
     float lifespan = 0.0f, lifespanVariance = 0.0f;
     float startSize = 0.0f, startSizeVariance = 0.0f;
     float finishSize = -1.0f, finishSizeVariance = 0.0f; // -1: keeps the start size
     float rotationStart = 0.0f, rotationStartVariance = 0.0f;
     float rotationEnd = 0.0f, rotationEndVariance = 0.0f;
-    Vec2 sourcePosition;               // kept from the file; the node's position places the effect
-    Vec2 sourcePositionVariance;       // half extent of the box particles start in
+    Vec2 sourcePosition;         // kept from the file; the node's position places the effect
+    Vec2 sourcePositionVariance; // half extent of the box particles start in
     Color4F startColor{1, 1, 1, 1}, startColorVariance{0, 0, 0, 0};
     Color4F finishColor{1, 1, 1, 0}, finishColorVariance{0, 0, 0, 0};
     BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
@@ -55,7 +56,7 @@ struct ParticleSettings {
     float rotatePerSecond = 0.0f, rotatePerSecondVariance = 0.0f; // degrees
 
     std::string textureFileName;
-    std::string textureImageData;      // Base64 of a (gzip-compressed) picture, may be empty
+    std::string textureImageData; // Base64 of a (gzip-compressed) picture, may be empty
 
     // Reads the keys of a particle dictionary; missing keys keep the defaults above, and an
     // absent emissionRate becomes maxParticles / lifespan. Negative counts and non-finite
@@ -64,10 +65,10 @@ struct ParticleSettings {
 };
 
 struct Particle {
-    Vec2 position;       // relative to the emitter's origin at the time it was emitted
-    Vec2 emittedAt;      // the emitter's origin then (free-moving particles stay where born)
+    Vec2 position;  // relative to the emitter's origin at the time it was emitted
+    Vec2 emittedAt; // the emitter's origin then (free-moving particles stay where born)
     Color4F color;
-    Color4F deltaColor;  // per second
+    Color4F deltaColor; // per second
     float size = 0.0f;
     float deltaSize = 0.0f;
     float rotation = 0.0f;
@@ -75,13 +76,13 @@ struct Particle {
     float timeToLive = 0.0f;
 
     // Gravity emitters.
-    Vec2 direction;      // velocity, points per second
+    Vec2 direction; // velocity, points per second
     float radialAcceleration = 0.0f;
     float tangentialAcceleration = 0.0f;
 
     // Radial emitters.
-    float angle = 0.0f;             // radians
-    float degreesPerSecond = 0.0f;  // radians per second, despite the name of the key
+    float angle = 0.0f;            // radians
+    float degreesPerSecond = 0.0f; // radians per second, despite the name of the key
     float radius = 0.0f;
     float deltaRadius = 0.0f;
 };
@@ -90,7 +91,8 @@ class ParticleEmitter {
 public:
     // Free: particles stay where they were emitted when the emitter moves afterwards (a burst
     // left behind). Grouped: they move with the emitter.
-    enum class PositionType { Free, Grouped };
+    enum class PositionType { Free,
+                              Grouped };
 
     explicit ParticleEmitter(ParticleSettings settings = {}, uint32_t seed = 0x5eed);
 

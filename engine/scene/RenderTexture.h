@@ -21,7 +21,8 @@ class Sprite;
 
 class RenderTexture : public Node {
 public:
-    enum class Format { PNG, JPEG };
+    enum class Format { PNG,
+                        JPEG };
 
     // A transparent picture of the size in points; null when the size is not positive or too big.
     static RenderTexture* create(int width, int height);

@@ -108,8 +108,10 @@ void Scale9Sprite::rebuild() {
 
     float srcX[4], srcY[4], dstX[4], dstY[4];
     if (!scale9Enabled_) {
-        srcX[0] = 0; srcX[1] = srcX[2] = srcX[3] = picture.width;
-        srcY[0] = 0; srcY[1] = srcY[2] = srcY[3] = picture.height;
+        srcX[0] = 0;
+        srcX[1] = srcX[2] = srcX[3] = picture.width;
+        srcY[0] = 0;
+        srcY[1] = srcY[2] = srcY[3] = picture.height;
     } else {
         Rect insets = capInsets_;
         if (insets.size.width <= 0 || insets.size.height <= 0 || insets.origin.x < 0 || insets.origin.y < 0 ||

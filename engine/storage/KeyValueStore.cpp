@@ -41,7 +41,9 @@ using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Why an open failed: a damaged or foreign file is set aside, anything else (no folder, no
 // permission, locked by another process) is left alone.
-enum class OpenOutcome { Opened, Damaged, Failed };
+enum class OpenOutcome { Opened,
+                         Damaged,
+                         Failed };
 
 bool isDamageCode(int code) {
     const int primary = code & 0xff;

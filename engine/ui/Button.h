@@ -47,7 +47,10 @@ public:
     void setCapInsets(const Rect& capInsets);
 
     // Zoom the normal picture while pressed when there is no pressed picture.
-    void setPressedActionEnabled(bool enabled) { pressedActionEnabled_ = enabled; onStateChanged(); }
+    void setPressedActionEnabled(bool enabled) {
+        pressedActionEnabled_ = enabled;
+        onStateChanged();
+    }
     bool isPressedActionEnabled() const { return pressedActionEnabled_; }
     void setZoomScale(float scale) { zoomScale_ = scale; }
     float getZoomScale() const { return zoomScale_; }

@@ -13,7 +13,8 @@ namespace engine::ui {
 
 class Layout : public Widget {
 public:
-    enum class BackGroundColorType { NONE, SOLID };
+    enum class BackGroundColorType { NONE,
+                                     SOLID };
 
     ENGINE_CREATE_FUNC(Layout)
     bool init() override;

@@ -219,12 +219,10 @@ void readWidget(const JsonValue& object, std::string_view source, int depth, Wid
     reader.readColor4("textColor", out.textColor);
     reader.readChoice("hAlign", out.hAlign,
                       std::array<std::pair<const char*, TextHAlign>, 3>{
-                          {{"left", TextHAlign::Left}, {"center", TextHAlign::Center},
-                           {"right", TextHAlign::Right}}});
+                          {{"left", TextHAlign::Left}, {"center", TextHAlign::Center}, {"right", TextHAlign::Right}}});
     reader.readChoice("vAlign", out.vAlign,
                       std::array<std::pair<const char*, TextVAlign>, 3>{
-                          {{"top", TextVAlign::Top}, {"center", TextVAlign::Center},
-                           {"bottom", TextVAlign::Bottom}}});
+                          {{"top", TextVAlign::Top}, {"center", TextVAlign::Center}, {"bottom", TextVAlign::Bottom}}});
     reader.readColor4("outlineColor", out.outlineColor);
     reader.readInt("outlineSize", out.outlineSize);
     reader.readString("placeHolder", out.placeHolder);

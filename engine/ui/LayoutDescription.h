@@ -16,14 +16,25 @@
 
 namespace engine {
 
-enum class WidgetKind { Node, Sprite, ImageView, Button, Text, TextField, Panel, ListView };
+enum class WidgetKind { Node,
+                        Sprite,
+                        ImageView,
+                        Button,
+                        Text,
+                        TextField,
+                        Panel,
+                        ListView };
 
 // The kind for its name in the file ("Button"), or nothing for an unknown name.
 std::optional<WidgetKind> widgetKindFromName(std::string_view name);
 const char* widgetKindName(WidgetKind kind);
 
-enum class TextHAlign { Left, Center, Right };
-enum class TextVAlign { Top, Center, Bottom };
+enum class TextHAlign { Left,
+                        Center,
+                        Right };
+enum class TextVAlign { Top,
+                        Center,
+                        Bottom };
 
 inline constexpr int kMaxLayoutDepth = 64;
 inline constexpr const char* kDefaultLayoutFont = "fonts/myfonts.TTF";
@@ -34,21 +45,21 @@ struct WidgetDescription {
     WidgetKind kind = WidgetKind::Node;
     int tag = -1;
     Vec2 position;
-    Vec2 anchor{0.5f, 0.5f};            // (0, 0) for Node and Panel when the file gives none
-    std::optional<Size> size;           // none: the picture's size or the text's
+    Vec2 anchor{0.5f, 0.5f};  // (0, 0) for Node and Panel when the file gives none
+    std::optional<Size> size; // none: the picture's size or the text's
     Vec2 scale{1.0f, 1.0f};
-    float rotation = 0.0f;              // degrees, clockwise
+    float rotation = 0.0f; // degrees, clockwise
     bool visible = true;
     uint8_t opacity = 255;
     Color3B color = Color3B::WHITE;
     int z = 0;
-    bool touchEnabled = false;          // true by default for Button, TextField and ListView
+    bool touchEnabled = false; // true by default for Button, TextField and ListView
     std::vector<WidgetDescription> children;
 
     // Sprite, ImageView; Panel's background picture; Button's three pictures.
     std::string image;
     bool scale9 = false;
-    std::optional<Rect> capInsets;      // x, y, w, h in the picture's points
+    std::optional<Rect> capInsets; // x, y, w, h in the picture's points
 
     // Button.
     std::string normal;
@@ -68,17 +79,17 @@ struct WidgetDescription {
     TextHAlign hAlign = TextHAlign::Left;
     TextVAlign vAlign = TextVAlign::Top;
     Color4B outlineColor = Color4B::BLACK;
-    int outlineSize = 0;                // 0: no outline
+    int outlineSize = 0; // 0: no outline
     std::string placeHolder;
     Color4B placeHolderColor{127, 127, 127, 255};
-    int maxLength = 0;                  // 0: unlimited
+    int maxLength = 0; // 0: unlimited
 
     // Panel and ListView.
     Color3B backgroundColor = Color3B::WHITE;
-    uint8_t backgroundOpacity = 0;      // 0: no background colour
+    uint8_t backgroundOpacity = 0; // 0: no background colour
     std::string backgroundImage;
     bool clipping = false;
-    bool horizontal = false;            // ListView direction
+    bool horizontal = false; // ListView direction
     float itemsMargin = 0.0f;
     bool bounce = false;
 

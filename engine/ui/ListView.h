@@ -24,7 +24,8 @@ namespace engine::ui {
 
 class ListView : public Layout {
 public:
-    enum class Direction { VERTICAL, HORIZONTAL };
+    enum class Direction { VERTICAL,
+                           HORIZONTAL };
 
     // Points scrolled per wheel step.
     static constexpr float kWheelStep = 40.0f;
@@ -98,7 +99,7 @@ private:
     void startDrag(const Vec2& worldPoint);
     void dragTo(const Vec2& worldPoint);
 
-    Node* inner_ = nullptr; // internal child
+    Node* inner_ = nullptr;      // internal child
     std::vector<Widget*> items_; // held by the inner container
     Direction direction_ = Direction::VERTICAL;
     float itemsMargin_ = 0.0f;

@@ -13,7 +13,7 @@
 namespace engine {
 class Sprite;
 class Scale9Sprite;
-}
+} // namespace engine
 
 namespace engine::ui {
 

@@ -23,7 +23,10 @@ class Text;
 
 class TextField : public Widget, public TextInputReceiver {
 public:
-    enum class EventType { ATTACH_WITH_IME, DETACH_WITH_IME, INSERT_TEXT, DELETE_BACKWARD };
+    enum class EventType { ATTACH_WITH_IME,
+                           DETACH_WITH_IME,
+                           INSERT_TEXT,
+                           DELETE_BACKWARD };
     using TextFieldCallback = std::function<void(Ref* sender, EventType type)>;
 
     ENGINE_CREATE_FUNC(TextField)

@@ -29,11 +29,15 @@ class ListView;
 
 // Where a widget's picture comes from: a loose file on the search paths, or a frame of the
 // sprite-frame cache.
-enum class TextureResType { LOCAL, PLIST };
+enum class TextureResType { LOCAL,
+                            PLIST };
 
 class Widget : public Node {
 public:
-    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    enum class TouchEventType { BEGAN,
+                                MOVED,
+                                ENDED,
+                                CANCELED };
     using TouchEventCallback = std::function<void(Ref* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Ref* sender)>;
 

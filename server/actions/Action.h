@@ -36,7 +36,7 @@ struct ActionCall {
     FormBody fields;                    // the decoded parameters (or the text parts of an upload)
     std::optional<std::string> picture; // the "img" file part of a picture upload
     std::string sessionToken;           // from the session cookie; empty when none came
-    std::string siteAddress; // "http://host:port" as the client reached us, for picture links
+    std::string siteAddress;            // "http://host:port" as the client reached us, for picture links
 };
 
 struct ActionReply {

@@ -29,7 +29,7 @@ struct ServerConfig {
 };
 
 class GameServer {
-  public:
+public:
     // Opens the database, rebuilds the rank index and binds the port; nothing (and a log
     // line) when any of it fails.
     static std::unique_ptr<GameServer> open(const ServerConfig& config);
@@ -52,7 +52,7 @@ class GameServer {
     SqliteStore* sqliteStore() { return sqlite_; }
     RankIndex& ranks() { return *ranks_; }
 
-  private:
+private:
     GameServer() = default;
 
     ServerSettings settings_;

@@ -78,7 +78,7 @@ ErrorCode decodeCall(const httplib::Request& request, std::string_view path, Act
 // (the game opens one per request) beyond that waits a second or more for the client to try
 // again. This lets the listening socket take the system's full queue.
 class ListeningServer : public httplib::Server {
-  public:
+public:
     bool widenListenQueue() {
         socket_t socket = svr_sock_;
         return socket != INVALID_SOCKET && ::listen(socket, SOMAXCONN) == 0;

@@ -19,7 +19,7 @@ struct Response;
 namespace gameserver {
 
 class HttpFront {
-  public:
+public:
     // threads: connections served at once.
     HttpFront(ActionContext& context, int threads);
     ~HttpFront();
@@ -36,7 +36,7 @@ class HttpFront {
     // Ends serve() from any thread, also when called just before it started.
     void stop();
 
-  private:
+private:
     void answerAction(const httplib::Request& request, httplib::Response& response);
     void answerDownload(const httplib::Request& request, httplib::Response& response);
     std::string siteAddress(const httplib::Request& request) const;

@@ -13,7 +13,7 @@
 namespace gameserver {
 
 class FormBody {
-  public:
+public:
     // Decodes a whole body. Nothing (and a log line) when it is malformed: a broken percent
     // escape, a pair without '=', an empty name, or the same name twice (two values would
     // leave it open which one a check saw). An empty body has no parameters.
@@ -34,7 +34,7 @@ class FormBody {
     // game does.
     static std::string encode(const std::map<std::string, std::string>& pairs);
 
-  private:
+private:
     std::map<std::string, std::string> values_;
 };
 

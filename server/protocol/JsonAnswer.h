@@ -15,7 +15,7 @@
 namespace gameserver {
 
 class JsonAnswer {
-  public:
+public:
     using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
     // Starts the object and writes "errcode".
@@ -31,7 +31,7 @@ class JsonAnswer {
     // The whole answer of a failed action: {"errcode":N}.
     static std::string error(ErrorCode code);
 
-  private:
+private:
     rapidjson::StringBuffer buffer_;
     Writer writer_;
     ErrorCode code_;

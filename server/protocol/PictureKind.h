@@ -7,7 +7,10 @@
 
 namespace gameserver {
 
-enum class PictureKind { None, Jpeg, Png, Gif };
+enum class PictureKind { None,
+                         Jpeg,
+                         Png,
+                         Gif };
 
 // The kind of the bytes; None when they are no picture the game can show.
 PictureKind sniffPicture(std::string_view bytes);

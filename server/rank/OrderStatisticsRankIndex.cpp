@@ -30,7 +30,7 @@ using Tree = __gnu_pbds::tree<Key, __gnu_pbds::null_type, std::less<Key>, __gnu_
 } // namespace
 
 class OrderStatisticsRankIndex::Board {
-  public:
+public:
     void offer(int uid, std::int64_t score, std::int64_t stamp) {
         Key key{-score, stamp, uid};
         std::unique_lock lock(mutex_);
@@ -68,7 +68,7 @@ class OrderStatisticsRankIndex::Board {
         return static_cast<std::int64_t>(tree_.size());
     }
 
-  private:
+private:
     mutable std::shared_mutex mutex_;
     Tree tree_;
     std::unordered_map<int, Key> keys_;

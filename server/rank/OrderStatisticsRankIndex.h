@@ -11,7 +11,7 @@
 namespace gameserver {
 
 class OrderStatisticsRankIndex : public RankIndex {
-  public:
+public:
     OrderStatisticsRankIndex();
     ~OrderStatisticsRankIndex() override;
     OrderStatisticsRankIndex(const OrderStatisticsRankIndex&) = delete;
@@ -22,7 +22,7 @@ class OrderStatisticsRankIndex : public RankIndex {
     std::vector<RankEntry> page(int board, std::int64_t first, int count) const override;
     std::int64_t size(int board) const override;
 
-  private:
+private:
     class Board;
     const Board* boardAt(int board) const;
     std::array<std::unique_ptr<Board>, kBoardCount> boards_;

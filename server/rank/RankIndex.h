@@ -26,7 +26,7 @@ struct RankEntry {
 };
 
 class RankIndex {
-  public:
+public:
     virtual ~RankIndex() = default;
 
     // Offers a player's best score on a board. The index keeps the better of the offer and

@@ -79,7 +79,7 @@ bool parseRedisUrl(const std::string& url, RedisAddress& out) {
 }
 
 class RedisRankIndex::Connection {
-  public:
+public:
     explicit Connection(const RedisAddress& address) : address_(address) { connect(); }
     ~Connection() {
         if (context_ != nullptr) redisFree(context_);
@@ -114,7 +114,7 @@ class RedisRankIndex::Connection {
     }
     std::string offerScriptSha;
 
-  private:
+private:
     void connect() {
         if (context_ != nullptr) redisFree(context_);
         const timeval timeout{2, 0};

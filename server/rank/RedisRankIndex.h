@@ -33,7 +33,7 @@ struct RedisAddress {
 bool parseRedisUrl(const std::string& url, RedisAddress& out);
 
 class RedisRankIndex : public RankIndex {
-  public:
+public:
     static std::unique_ptr<RedisRankIndex> open(const RedisAddress& address, int connections);
     ~RedisRankIndex() override;
 
@@ -49,7 +49,7 @@ class RedisRankIndex : public RankIndex {
     bool refillFrom(const std::function<bool(const std::function<void(int board, int uid, std::int64_t score,
                                                                       std::int64_t stamp)>&)>& scores);
 
-  private:
+private:
     class Connection;
     explicit RedisRankIndex(RedisAddress address);
     std::unique_ptr<Connection> take() const;

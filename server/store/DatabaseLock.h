@@ -8,7 +8,7 @@
 namespace gameserver {
 
 class DatabaseLock {
-  public:
+public:
     // Takes the lock of the database file (an exclusive lock on "<path>.lock"); nothing and a
     // log line when another process holds it or the lock file cannot be made.
     static std::unique_ptr<DatabaseLock> take(const std::string& databasePath);
@@ -16,7 +16,7 @@ class DatabaseLock {
     DatabaseLock(const DatabaseLock&) = delete;
     DatabaseLock& operator=(const DatabaseLock&) = delete;
 
-  private:
+private:
     explicit DatabaseLock(int descriptor) : descriptor_(descriptor) {}
     int descriptor_;
 };

@@ -18,7 +18,7 @@
 namespace gameserver {
 
 class GroupCommit {
-  public:
+public:
     // Runs inside the batch's transaction, in a savepoint of its own: returning false undoes
     // this piece alone and leaves the rest of the batch.
     using Work = std::function<bool(SqliteConnection&)>;
@@ -37,7 +37,7 @@ class GroupCommit {
     // How many batches have been committed (for the benchmark's report).
     std::uint64_t batches() const;
 
-  private:
+private:
     struct Pending;
     void loop();
     void commitBatch(std::deque<Pending*>& batch);

@@ -26,7 +26,8 @@ std::unique_ptr<PostgresConnectionPool> PostgresConnectionPool::open(const std::
             return nullptr;
         }
         // Quiet the server's notices ("relation already exists, skipping") in our log.
-        PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            connection, [](void*, const char*) {}, nullptr);
         pool->all_.push_back(connection);
         pool->idle_.push_back(connection);
     }

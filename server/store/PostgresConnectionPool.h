@@ -14,7 +14,7 @@ struct pg_conn;
 namespace gameserver {
 
 class PostgresConnectionPool {
-  public:
+public:
     // Opens `size` connections to the URL ("postgresql://user@host:port/database"); nothing,
     // and a log line naming the failure (never the URL's password), when one cannot be made.
     static std::unique_ptr<PostgresConnectionPool> open(const std::string& url, int size);
@@ -23,7 +23,7 @@ class PostgresConnectionPool {
     PostgresConnectionPool& operator=(const PostgresConnectionPool&) = delete;
 
     class Lease {
-      public:
+    public:
         Lease(PostgresConnectionPool& pool, pg_conn* connection) : pool_(&pool), connection_(connection) {}
         Lease(Lease&& other) noexcept : pool_(other.pool_), connection_(other.connection_) {
             other.connection_ = nullptr;
@@ -34,7 +34,7 @@ class PostgresConnectionPool {
         }
         pg_conn* get() const { return connection_; }
 
-      private:
+    private:
         PostgresConnectionPool* pool_;
         pg_conn* connection_;
     };
@@ -42,7 +42,7 @@ class PostgresConnectionPool {
     // Waits for a free connection.
     Lease lease();
 
-  private:
+private:
     PostgresConnectionPool() = default;
     void giveBack(pg_conn* connection);
 

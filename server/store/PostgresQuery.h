@@ -24,7 +24,7 @@ struct PgParam {
 };
 
 class PgResult {
-  public:
+public:
     // Runs the statement; ok() tells whether it succeeded (a failure is logged with the
     // server's message, never the parameters).
     PgResult(pg_conn* connection, const char* sql, const std::vector<PgParam>& params = {},
@@ -39,7 +39,7 @@ class PgResult {
     std::int64_t integer(int row, int column) const;
     bool isNull(int row, int column) const;
 
-  private:
+private:
     pg_result* result_ = nullptr;
     bool ok_ = false;
 };

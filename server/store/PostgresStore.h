@@ -15,7 +15,7 @@
 namespace gameserver {
 
 class PostgresStore : public Store {
-  public:
+public:
     // The layout version this server writes.
     static constexpr int kSchemaVersion = 1;
 
@@ -39,7 +39,7 @@ class PostgresStore : public Store {
     std::optional<StoredPicture> picture(int uid) override;
     bool saveFeedback(const FeedbackRecord& feedback) override;
 
-  private:
+private:
     explicit PostgresStore(std::unique_ptr<PostgresConnectionPool> pool) : pool_(std::move(pool)) {}
     std::unique_ptr<PostgresConnectionPool> pool_;
 };

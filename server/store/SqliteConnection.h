@@ -16,7 +16,7 @@ namespace gameserver {
 
 // One prepared statement, reset and cleared of its bindings before each use.
 class SqliteStatement {
-  public:
+public:
     SqliteStatement(sqlite3* database, sqlite3_stmt* statement);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
@@ -43,7 +43,7 @@ class SqliteStatement {
     // Makes the statement ready for the next use.
     void reset();
 
-  private:
+private:
     sqlite3* database_;
     sqlite3_stmt* statement_;
     bool failed_ = false;
@@ -52,7 +52,7 @@ class SqliteStatement {
 // One use of a prepared statement: resets it when the use ends, so that no read stays open
 // (an open read would pin the connection to an old snapshot of the database).
 class SqliteQuery {
-  public:
+public:
     explicit SqliteQuery(SqliteStatement* statement) : statement_(statement) {}
     ~SqliteQuery() {
         if (statement_) statement_->reset();
@@ -65,12 +65,12 @@ class SqliteQuery {
     SqliteStatement* operator->() const { return statement_; }
     SqliteStatement& operator*() const { return *statement_; }
 
-  private:
+private:
     SqliteStatement* statement_;
 };
 
 class SqliteConnection {
-  public:
+public:
     // Opens (creating when asked) the database file; nothing and a log line when it fails.
     static std::unique_ptr<SqliteConnection> open(const std::string& path, bool create);
     ~SqliteConnection();
@@ -88,7 +88,7 @@ class SqliteConnection {
     int changes() const;
     sqlite3* handle() const { return database_; }
 
-  private:
+private:
     explicit SqliteConnection(sqlite3* database);
     SqliteStatement* prepared(const char* sql);
     sqlite3* database_;

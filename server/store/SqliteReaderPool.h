@@ -12,12 +12,12 @@
 namespace gameserver {
 
 class SqliteReaderPool {
-  public:
+public:
     explicit SqliteReaderPool(std::string path) : path_(std::move(path)) {}
 
     // A connection for the lease's life: returned to the pool when the lease ends.
     class Lease {
-      public:
+    public:
         Lease(SqliteReaderPool& pool, std::unique_ptr<SqliteConnection> connection)
             : pool_(pool), connection_(std::move(connection)) {}
         ~Lease();
@@ -28,7 +28,7 @@ class SqliteReaderPool {
         SqliteConnection& operator*() const { return *connection_; }
         SqliteConnection* operator->() const { return connection_.get(); }
 
-      private:
+    private:
         SqliteReaderPool& pool_;
         std::unique_ptr<SqliteConnection> connection_;
     };
@@ -36,7 +36,7 @@ class SqliteReaderPool {
     // Lends an idle connection, opening a new one when none is idle.
     Lease lease();
 
-  private:
+private:
     std::string path_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;

@@ -16,7 +16,7 @@
 namespace gameserver {
 
 class SqliteStore : public Store {
-  public:
+public:
     // Opens or creates the database file and its tables; nothing and a log line when that
     // fails (unwritable place, not a database, a newer layout, another server on it).
     static std::unique_ptr<SqliteStore> open(const std::string& path);
@@ -46,7 +46,7 @@ class SqliteStore : public Store {
     // Batches committed so far (the benchmark reports writes per flush).
     std::uint64_t commitBatches() const { return writer_->batches(); }
 
-  private:
+private:
     SqliteStore(std::unique_ptr<DatabaseLock> lock, std::string path,
                 std::unique_ptr<SqliteConnection> writer, std::int64_t lastStamp);
     // The next score stamp: the time in microseconds, and always above the last one. Runs

@@ -17,7 +17,8 @@
 namespace gameserver {
 
 // The "utype" values the game reads.
-enum class PlayerType : int { Facebook = 0, Guest = 1 };
+enum class PlayerType : int { Facebook = 0,
+                              Guest = 1 };
 
 struct PlayerRecord {
     int uid = 0;
@@ -63,7 +64,7 @@ struct LevelScoreRow {
 };
 
 class Store {
-  public:
+public:
     virtual ~Store() = default;
 
     // Players. Creation gives the new record with its uid; nothing on a failure.

@@ -17,8 +17,14 @@ void useGeneratedResources() {
 
 const std::vector<AnimationName>& animations() {
     static const std::vector<AnimationName> all = {
-        {"Comp_", 9}, {"new", 9}, {"xuan", 17}, {"loading", 8},
-        {"tixing", 25}, {"dianji_", 15}, {"huadong_", 8}, {"libao_", 11},
+        {"Comp_", 9},
+        {"new", 9},
+        {"xuan", 17},
+        {"loading", 8},
+        {"tixing", 25},
+        {"dianji_", 15},
+        {"huadong_", 8},
+        {"libao_", 11},
     };
     return all;
 }
@@ -74,10 +80,18 @@ const std::vector<std::string>& loosePictures() {
 
 const std::vector<std::string>& particleFiles() {
     static const std::vector<std::string> all = {
-        "particle/blue.plist",   "particle/bomb.plist",   "particle/gray.plist",
-        "particle/life.plist",   "particle/pink.plist",   "particle/purple.plist",
-        "particle/red.plist",    "particle/salmonpink.plist", "particle/skyblue.plist",
-        "particle/yellow.plist", "particle/skill_dld.plist", "particle/skill_bigbomb.plist",
+        "particle/blue.plist",
+        "particle/bomb.plist",
+        "particle/gray.plist",
+        "particle/life.plist",
+        "particle/pink.plist",
+        "particle/purple.plist",
+        "particle/red.plist",
+        "particle/salmonpink.plist",
+        "particle/skyblue.plist",
+        "particle/yellow.plist",
+        "particle/skill_dld.plist",
+        "particle/skill_bigbomb.plist",
     };
     return all;
 }
@@ -89,9 +103,16 @@ const std::vector<std::string>& musicFiles() {
 
 const std::vector<std::string>& effectFiles() {
     static const std::vector<std::string> all = {
-        "sound/click.mp3",    "sound/breakrecord.mp3", "sound/shoot.mp3",   "sound/fall.mp3",
-        "sound/bomb.mp3",     "sound/celllife.mp3",    "sound/cellnone.mp3", "sound/cellVorH.mp3",
-        "sound/cellother.mp3", "sound/useSkill.mp3",
+        "sound/click.mp3",
+        "sound/breakrecord.mp3",
+        "sound/shoot.mp3",
+        "sound/fall.mp3",
+        "sound/bomb.mp3",
+        "sound/celllife.mp3",
+        "sound/cellnone.mp3",
+        "sound/cellVorH.mp3",
+        "sound/cellother.mp3",
+        "sound/useSkill.mp3",
     };
     return all;
 }

@@ -11,7 +11,7 @@
 namespace assettest {
 
 struct AtlasFrame {
-    engine::Rect frame;           // in the texture
+    engine::Rect frame; // in the texture
     engine::Vec2 offset;
     bool rotated = false;
     engine::Rect sourceColorRect; // inside the untrimmed picture
@@ -21,8 +21,8 @@ struct AtlasFrame {
 struct Atlas {
     bool valid = false;
     int format = 0;
-    std::string texturePath;      // full path, next to the plist
-    engine::Size declaredSize;    // metadata size
+    std::string texturePath;   // full path, next to the plist
+    engine::Size declaredSize; // metadata size
     engine::Image texture;
     std::map<std::string, AtlasFrame> frames;
 };

@@ -92,7 +92,8 @@ TEST_F(LayoutsTest, EveryLayoutHoldsTheWidgetsTheScreensLookUp) {
             ASSERT_NE(scope, nullptr);
         }
         const WidgetDescription* widget = expected.inside != nullptr && scope->name == expected.widget
-            ? nullptr : scope->findByName(expected.widget);
+                                              ? nullptr
+                                              : scope->findByName(expected.widget);
         if (expected.inside != nullptr) {
             // Search the children only, not the scope itself.
             for (const auto& child : scope->children) {
@@ -111,8 +112,7 @@ TEST_F(LayoutsTest, RankRowsHoldTheirFieldsAndTheShopFindsItsOwnCoinIconFirst) {
         const WidgetDescription* item = rank.root.findByName(row);
         ASSERT_NE(item, nullptr);
         const std::pair<const char*, WidgetKind> fields[] = {
-            {"itembg", WidgetKind::ImageView}, {"Text_name", WidgetKind::Text}, {"rank_num", WidgetKind::Text},
-            {"Text_Score", WidgetKind::Text}, {"head_image", WidgetKind::ImageView}};
+            {"itembg", WidgetKind::ImageView}, {"Text_name", WidgetKind::Text}, {"rank_num", WidgetKind::Text}, {"Text_Score", WidgetKind::Text}, {"head_image", WidgetKind::ImageView}};
         for (const auto& [name, kind] : fields) {
             const WidgetDescription* field = item->findByName(name);
             ASSERT_NE(field, nullptr) << row << " " << name;

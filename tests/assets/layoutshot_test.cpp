@@ -30,8 +30,7 @@ ToolRun run(const std::string& command) {
 TEST(LayoutShotTool, FindsTheAssetsThroughARelativeResourceFolder) {
     testsupport::TempDir out("layoutshot-");
     const std::filesystem::path resources = std::filesystem::path(GAME_TEST_RESOURCES_DIR).parent_path();
-    const std::string command = "cd \"" + resources.parent_path().string() + "\" && \"" LAYOUTSHOT_PROGRAM
-                                "\" --resources " + resources.filename().string() + " --out \"" + out.path() + "\"";
+    const std::string command = "cd \"" + resources.parent_path().string() + "\" && \"" LAYOUTSHOT_PROGRAM "\" --resources " + resources.filename().string() + " --out \"" + out.path() + "\"";
     ToolRun shot = run(command);
     EXPECT_EQ(shot.status, 0) << shot.output;
     EXPECT_EQ(shot.output, "");

@@ -101,10 +101,14 @@ TEST_F(ParticlesTest, ColourBurstsStartInTheColourOfTheirBrick) {
         const char* file;
         int r, g, b;
     } table[] = {
-        {"particle/skyblue.plist", 53, 226, 242}, {"particle/pink.plist", 255, 0, 128},
-        {"particle/yellow.plist", 247, 231, 22},  {"particle/purple.plist", 141, 20, 249},
-        {"particle/salmonpink.plist", 255, 158, 61}, {"particle/red.plist", 255, 0, 0},
-        {"particle/gray.plist", 186, 186, 186},   {"particle/blue.plist", 41, 104, 240},
+        {"particle/skyblue.plist", 53, 226, 242},
+        {"particle/pink.plist", 255, 0, 128},
+        {"particle/yellow.plist", 247, 231, 22},
+        {"particle/purple.plist", 141, 20, 249},
+        {"particle/salmonpink.plist", 255, 158, 61},
+        {"particle/red.plist", 255, 0, 0},
+        {"particle/gray.plist", 186, 186, 186},
+        {"particle/blue.plist", 41, 104, 240},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.file);

@@ -56,7 +56,8 @@ TEST_F(PicturesTest, EveryAtlasParsesAndItsFramesLieInsideItsDecodedTexture) {
         for (const auto& [frameName, frame] : atlas.frames) {
             SCOPED_TRACE(frameName);
             const engine::Size inTexture = frame.rotated
-                ? engine::Size(frame.frame.size.height, frame.frame.size.width) : frame.frame.size;
+                                               ? engine::Size(frame.frame.size.height, frame.frame.size.width)
+                                               : frame.frame.size;
             EXPECT_GE(frame.frame.origin.x, 0);
             EXPECT_GE(frame.frame.origin.y, 0);
             EXPECT_LE(frame.frame.origin.x + inTexture.width, atlas.texture.width());
@@ -151,9 +152,7 @@ TEST_F(PicturesTest, SizesTheScreensRelyOn) {
         EXPECT_LE(size.height, brick.height) << sign;
     }
     // A button that swaps its pictures keeps its size.
-    const std::pair<const char*, const char*> swaps[] = {{"pause.png", "resume.png"}, {"continue.png", "continuep.png"},
-                                                         {"btn.png", "btnp.png"}, {"graybtn.png", "graybtnp.png"},
-                                                         {"btn.png", "graybtn.png"}};
+    const std::pair<const char*, const char*> swaps[] = {{"pause.png", "resume.png"}, {"continue.png", "continuep.png"}, {"btn.png", "btnp.png"}, {"graybtn.png", "graybtnp.png"}, {"btn.png", "graybtn.png"}};
     for (const auto& [a, b] : swaps) EXPECT_EQ(gameFrameSize(a), gameFrameSize(b)) << a << " / " << b;
     EXPECT_EQ(looseSize("on.png"), looseSize("off.png"));
     // Skill icons: square and alike, so the carousel's scaling treats them the same.

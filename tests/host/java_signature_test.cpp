@@ -62,9 +62,9 @@ TEST(JavaStrings, Utf8AndUtf16) {
     const std::vector<Case> invalid = {
         {"\xFF", u"\uFFFD"},
         {"a\x80z", u"a\uFFFDz"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},             // overlong '/'
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},   // a surrogate written as UTF-8
-        {"\xE4\xB8", u"\uFFFD\uFFFD"},             // cut short
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong '/'
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // a surrogate written as UTF-8
+        {"\xE4\xB8", u"\uFFFD\uFFFD"},                     // cut short
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
     };
     for (const Case& c : invalid) {

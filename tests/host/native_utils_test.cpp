@@ -25,33 +25,26 @@ struct CallCase {
 
 TEST(NativeUtilsCalls, EachCallReachesItsMethodWithItsSignatureAndArguments) {
     const std::vector<CallCase> cases = {
-        {"showToast", [] { NativeUtils::showToast("头像上传失败>_<!!!"); }, "showToast", "(Ljava/lang/String;)V",
-         {std::string("头像上传失败>_<!!!")}},
+        {"showToast", [] { NativeUtils::showToast("头像上传失败>_<!!!"); }, "showToast", "(Ljava/lang/String;)V", {std::string("头像上传失败>_<!!!")}},
         {"onResultFeedback", [] { NativeUtils::onResultFeedback(false); }, "OnEndLoading", "(Z)V", {false}},
         {"checkNet", [] { NativeUtils::checkNet(); }, "checkNet", "(Ljava/lang/String;)I", {std::string()}},
         {"getImei", [] { NativeUtils::getImei(); }, "GetIemi", "()Ljava/lang/String;", {}},
         {"IsCanshowUnityAds", [] { NativeUtils::IsCanshowUnityAds(); }, "addVedioAdsCanShow", "()V", {}},
-        {"addAlarm", [] { NativeUtils::addAlarm("Mia", 1); }, "addAlarm", "(Ljava/lang/String;I)V",
-         {std::string("Mia"), 1}},
+        {"addAlarm", [] { NativeUtils::addAlarm("Mia", 1); }, "addAlarm", "(Ljava/lang/String;I)V", {std::string("Mia"), 1}},
         {"delAlarm(id)", [] { NativeUtils::delAlarm(2); }, "delAlarm", "(I)V", {2}},
-        {"addLifeAlarm", [] { NativeUtils::addLifeAlarm("life", 5); }, "addLifeAlarm", "(Ljava/lang/String;I)V",
-         {std::string("life"), 5}},
+        {"addLifeAlarm", [] { NativeUtils::addLifeAlarm("life", 5); }, "addLifeAlarm", "(Ljava/lang/String;I)V", {std::string("life"), 5}},
         {"addAlias", [] { NativeUtils::addAlias("a"); }, "addAlias", "(Ljava/lang/String;)V", {std::string("a")}},
         {"onAdHandle", [] { NativeUtils::onAdHandle("x"); }, "OnAdHandle", "(Ljava/lang/String;)V", {std::string("x")}},
-        {"showAlert", [] { NativeUtils::showAlert("T", "body"); }, "showAlert",
-         "(Ljava/lang/String;Ljava/lang/String;)V", {std::string("T"), std::string("body")}},
+        {"showAlert", [] { NativeUtils::showAlert("T", "body"); }, "showAlert", "(Ljava/lang/String;Ljava/lang/String;)V", {std::string("T"), std::string("body")}},
         {"rateHandle", [] { NativeUtils::rateHandle(); }, "OnRateHandle", "()V", {}},
         {"shareHandle", [] { NativeUtils::shareHandle(3, 4); }, "OnShareHandle", "(II)V", {3, 4}},
         {"moreApp", [] { NativeUtils::moreApp(); }, "OnMoregameHander", "()V", {}},
         {"OpenFeedback", [] { NativeUtils::OpenFeedback(); }, "OnFeedbackHander", "()V", {}},
         {"checkNewVersions", [] { NativeUtils::checkNewVersions(); }, "OnCheckNewVersionsHander", "()V", {}},
-        {"unlockAchievement", [] { NativeUtils::unlockAchievement("ach"); }, "unlockAchievement",
-         "(Ljava/lang/String;)V", {std::string("ach")}},
-        {"incrementAchievement", [] { NativeUtils::incrementAchievement("ach", 2); }, "incrementAchievement",
-         "(Ljava/lang/String;I)V", {std::string("ach"), 2}},
+        {"unlockAchievement", [] { NativeUtils::unlockAchievement("ach"); }, "unlockAchievement", "(Ljava/lang/String;)V", {std::string("ach")}},
+        {"incrementAchievement", [] { NativeUtils::incrementAchievement("ach", 2); }, "incrementAchievement", "(Ljava/lang/String;I)V", {std::string("ach"), 2}},
         {"showAchievements", [] { NativeUtils::showAchievements(); }, "showAchievements", "()V", {}},
-        {"showLeaderboard", [] { NativeUtils::showLeaderboard("lb"); }, "showLeaderboard", "(Ljava/lang/String;)V",
-         {std::string("lb")}},
+        {"showLeaderboard", [] { NativeUtils::showLeaderboard("lb"); }, "showLeaderboard", "(Ljava/lang/String;)V", {std::string("lb")}},
     };
     for (const CallCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,8 +173,17 @@ TEST(NativeUtilsText, TrimsAndNumbers) {
         EXPECT_EQ(&same, &both); // in place
     }
     const std::vector<std::pair<std::string, bool>> numbers = {
-        {"12", true}, {" 12 ", true}, {"-3.5e2", true}, {"0x10", false}, {"12abc", false},
-        {"", false}, {"   ", false}, {"1 2", false}, {".5", true}, {"abc", false}, {"1e", false},
+        {"12", true},
+        {" 12 ", true},
+        {"-3.5e2", true},
+        {"0x10", false},
+        {"12abc", false},
+        {"", false},
+        {"   ", false},
+        {"1 2", false},
+        {".5", true},
+        {"abc", false},
+        {"1e", false},
     };
     for (const auto& [text, expected] : numbers) {
         EXPECT_EQ(NativeUtils::isNum(text), expected) << '"' << text << '"';

@@ -16,7 +16,7 @@
 namespace servertest {
 
 class BackendServices {
-  public:
+public:
     // The process's pair, started on first use; null (with the reason in lastError()) when
     // either would not start.
     static BackendServices* shared();
@@ -32,7 +32,7 @@ class BackendServices {
     int postgresPort() const { return postgresPort_; }
     int redisPort() const { return redisPort_; }
 
-  private:
+private:
     BackendServices() = default;
     bool startPostgres(std::string& error);
     bool startRedis(std::string& error);

@@ -26,7 +26,7 @@ struct HttpAnswer {
 };
 
 class GameClient {
-  public:
+public:
     GameClient(int port, std::string device);
     ~GameClient();
     GameClient(const GameClient&) = delete;
@@ -59,7 +59,7 @@ class GameClient {
     // The session token this client holds; empty when none.
     std::string sessionToken() const;
 
-  private:
+private:
     HttpAnswer perform();
 
     struct Handle;

@@ -14,7 +14,7 @@
 namespace servertest {
 
 class ServerFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { startServer(); }
     void TearDown() override { server_.reset(); }
 
@@ -37,7 +37,7 @@ class ServerFixture : public ::testing::Test {
         return std::make_unique<GameClient>(port(), device);
     }
 
-  private:
+private:
     testsupport::TempDir dir_{"gameserver-"};
     std::string sharedDatabase_; // on PostgreSQL: this test's database
     std::string sharedRanks_;    // on Redis: this test's key prefix

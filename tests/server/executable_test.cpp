@@ -24,7 +24,7 @@ namespace {
 
 // The server program run as a child process; killed and reaped when the object dies.
 class ServerProcess {
-  public:
+public:
     ServerProcess(const std::string& database) {
         int pipeEnds[2];
         if (::pipe(pipeEnds) != 0) return;
@@ -81,7 +81,7 @@ class ServerProcess {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     int output_ = -1;
 };

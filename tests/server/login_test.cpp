@@ -24,9 +24,7 @@ int statusInt(const HttpAnswer& answer, const char* member) {
 
 std::map<std::string, std::string> facebookForm(const GameClient& phone, const std::string& id,
                                                 const std::string& name) {
-    return {{"ptcode", kProductCode},   {"facebookID", id},       {"username", name},
-            {"email", "p@example.com"}, {"imei", phone.device()}, {"phoneType", "2"},
-            {"lcode", "1000"}};
+    return {{"ptcode", kProductCode}, {"facebookID", id}, {"username", name}, {"email", "p@example.com"}, {"imei", phone.device()}, {"phoneType", "2"}, {"lcode", "1000"}};
 }
 
 } // namespace
@@ -85,8 +83,7 @@ TEST_F(LoginTest, KnownUidLogsInAgainOnlyFromItsOwnDevice) {
 TEST_F(LoginTest, RefusesWrongProductCodeAndBadParameters) {
     auto phone = client("phone-1");
     std::map<std::string, std::string> good = {
-        {"ptcode", kProductCode}, {"imei", "phone-1"}, {"phoneType", "2"}, {"lcode", "1000"},
-        {"username", "Ann"},      {"uuid", "0"},       {"img", "3"}};
+        {"ptcode", kProductCode}, {"imei", "phone-1"}, {"phoneType", "2"}, {"lcode", "1000"}, {"username", "Ann"}, {"uuid", "0"}, {"img", "3"}};
     struct Case {
         const char* name;
         const char* value; // nullptr: the parameter is left out

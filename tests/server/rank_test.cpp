@@ -63,16 +63,12 @@ TEST_F(RankTest, EqualScoresRankTheEarlierFirstAndPagesFollow) {
 TEST_F(RankTest, RefusesPagesItCannotServe) {
     auto phone = client("phone-0");
     std::map<std::string, std::string> good = {
-        {"ptcode", kProductCode}, {"level", "1"}, {"p", "1"}, {"max", "50"}, {"uuid", "0"},
-        {"scoreOrder", "false"}};
+        {"ptcode", kProductCode}, {"level", "1"}, {"p", "1"}, {"max", "50"}, {"uuid", "0"}, {"scoreOrder", "false"}};
     struct Case {
         const char* name;
         const char* value;
         int errcode;
-    } cases[] = {{"level", "0", 1},         {"p", "0", 1},
-                 {"max", "0", 1},           {"max", "101", 1},
-                 {"scoreOrder", "true", 5}, {"scoreOrder", "maybe", 1},
-                 {"ptcode", "x", 2}};
+    } cases[] = {{"level", "0", 1}, {"p", "0", 1}, {"max", "0", 1}, {"max", "101", 1}, {"scoreOrder", "true", 5}, {"scoreOrder", "maybe", 1}, {"ptcode", "x", 2}};
     for (const Case& c : cases) {
         auto fields = good;
         fields[c.name] = c.value;

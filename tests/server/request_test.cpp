@@ -14,8 +14,8 @@ TEST_F(RequestTest, MalformedBodiesGetErrcodeOne) {
     const std::string paths[] = {"logintest29.action", "uploadscore28.action",
                                  "getmyworldsortbypage26.action", "userfeedbacksave.action"};
     const std::string bodies[] = {
-        "ptcode=%zz", "ptcode",  "=x", "ptcode=1&ptcode=2", std::string("ptcode=a\0b&%", 12),
-        "&&&",        "level=1&"};
+        "ptcode=%zz", "ptcode", "=x", "ptcode=1&ptcode=2", std::string("ptcode=a\0b&%", 12),
+        "&&&", "level=1&"};
     for (const std::string& path : paths) {
         for (const std::string& body : bodies) {
             HttpAnswer answer = phone->post(path, body);
@@ -109,17 +109,17 @@ TEST_F(RequestTest, FeedbackIsKeptWhenComplete) {
 TEST_F(RequestTest, RandomBodiesOnEveryPathGetAJsonAnswer) {
     auto phone = client("phone-1");
     phone->newGuest("Fuzz"); // a session, so that handlers behind the session check run too
-    const std::string paths[] = {"logintest29.action",     "logintest26.action",
-                                 "loginbingfb.action",     "uploadscore28.action",
-                                 "uploadendless.action",   "getendlessscore.action",
-                                 "getscore27.action",      "getmyworldsortbypage26.action",
-                                 "getsortbylevel.action",  "fbuploadimg27.action",
+    const std::string paths[] = {"logintest29.action", "logintest26.action",
+                                 "loginbingfb.action", "uploadscore28.action",
+                                 "uploadendless.action", "getendlessscore.action",
+                                 "getscore27.action", "getmyworldsortbypage26.action",
+                                 "getsortbylevel.action", "fbuploadimg27.action",
                                  "userfeedbacksave.action"};
     // Bodies made of the characters that matter to the decoder, and real parameter names.
     const std::string pieces[] = {
-        "=",          "&",    "%",    "%2",       "%41",   "+",     "ptcode",
-        kProductCode, "uuid", "1",    "-1",       "level", "score", "p",
-        "max",        "0",    "imei", "username", "\xFF",  "modal", "99999999999999999999"};
+        "=", "&", "%", "%2", "%41", "+", "ptcode",
+        kProductCode, "uuid", "1", "-1", "level", "score", "p",
+        "max", "0", "imei", "username", "\xFF", "modal", "99999999999999999999"};
     std::mt19937 random(1234);
     for (const std::string& path : paths) {
         for (int i = 0; i < 40; ++i) {

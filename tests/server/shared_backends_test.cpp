@@ -26,7 +26,7 @@ namespace servertest {
 namespace {
 
 class SharedBackendsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         services = BackendServices::shared();
         ASSERT_NE(services, nullptr) << BackendServices::lastError();

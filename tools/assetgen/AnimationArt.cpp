@@ -192,9 +192,14 @@ void gift(cairo_t* cr, double w, double h, double t, int) {
 
 const std::map<std::string, FrameStyle>& styles() {
     static const std::map<std::string, FrameStyle> all = {
-        {"lifeBurst", lifeBurst}, {"newRecord", newRecord}, {"titleShine", titleShine},
-        {"spinner", spinner},     {"notice", notice},       {"tap", tap},
-        {"swipe", swipe},         {"gift", gift},
+        {"lifeBurst", lifeBurst},
+        {"newRecord", newRecord},
+        {"titleShine", titleShine},
+        {"spinner", spinner},
+        {"notice", notice},
+        {"tap", tap},
+        {"swipe", swipe},
+        {"gift", gift},
     };
     return all;
 }
@@ -230,7 +235,7 @@ bool loadAnimationList(const std::string& path, std::vector<AnimationRecipe>& ou
             return false;
         }
         AnimationRecipe recipe{item["name"].GetString(), item["frames"].GetInt(), item["width"].GetInt(),
-                           item["height"].GetInt(), item["style"].GetString()};
+                               item["height"].GetInt(), item["style"].GetString()};
         if (recipe.frames < 1 || recipe.width < 1 || recipe.height < 1) {
             engine::log("assetgen: %s: animation %s has no frames or no size", path.c_str(), recipe.name.c_str());
             return false;

@@ -17,7 +17,7 @@ enum class Sheet {
 };
 
 struct ArtPiece {
-    std::string name;                     // frame name, also the loose file name
+    std::string name; // frame name, also the loose file name
     Sheet sheet = Sheet::Atlas;
     std::vector<std::string> looseFiles; // paths under Resources/, e.g. "brick/color_0.png"
     Picture picture;
@@ -34,10 +34,10 @@ private:
 };
 
 // The drawing stages; each adds its pictures to the catalogue.
-void drawBricks(ArtCatalog& catalog);     // bodies and shoot bricks in eight colours
-void drawSigns(ArtCatalog& catalog);      // cell-type signs and the life line
-void drawInterface(ArtCatalog& catalog);  // buttons, icons, panels, the launch picture
-void drawSkills(ArtCatalog& catalog);     // the eight skill icons
-void drawHeads(ArtCatalog& catalog);      // default and built-in head pictures, head frame
+void drawBricks(ArtCatalog& catalog);    // bodies and shoot bricks in eight colours
+void drawSigns(ArtCatalog& catalog);     // cell-type signs and the life line
+void drawInterface(ArtCatalog& catalog); // buttons, icons, panels, the launch picture
+void drawSkills(ArtCatalog& catalog);    // the eight skill icons
+void drawHeads(ArtCatalog& catalog);     // default and built-in head pictures, head frame
 
 } // namespace assetgen

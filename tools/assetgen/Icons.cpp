@@ -12,7 +12,8 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
         const double angle = -M_PI / 2 + turn + i * M_PI / points;
         const double x = cx + radius * std::cos(angle);
         const double y = cy + radius * std::sin(angle);
-        if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        if (i == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }

@@ -10,7 +10,14 @@
 namespace assetgen {
 
 // The silhouettes of the brick colours, in colour order 0..7.
-enum class CueShape { Circle, Heart, Star, Diamond, Triangle, Square, Plus, Crescent };
+enum class CueShape { Circle,
+                      Heart,
+                      Star,
+                      Diamond,
+                      Triangle,
+                      Square,
+                      Plus,
+                      Crescent };
 
 // Adds the cue silhouette to the current path.
 void cuePath(cairo_t* cr, CueShape shape, double cx, double cy, double size);

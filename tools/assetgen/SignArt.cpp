@@ -60,8 +60,7 @@ Picture iceCover() {
     // Cracks and a snowflake in the middle.
     cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
     cairo_set_line_width(cr, 1.5);
-    const double cracks[][4] = {{8, 14, 34, 30}, {34, 30, 30, 52}, {132, 62, 106, 48}, {106, 48, 112, 24},
-                                {20, 70, 44, 58}, {120, 10, 98, 22}};
+    const double cracks[][4] = {{8, 14, 34, 30}, {34, 30, 30, 52}, {132, 62, 106, 48}, {106, 48, 112, 24}, {20, 70, 44, 58}, {120, 10, 98, 22}};
     for (const auto& c : cracks) {
         cairo_move_to(cr, c[0], c[1]);
         cairo_line_to(cr, c[2], c[3]);

@@ -13,7 +13,7 @@ namespace {
 double midi(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 struct Chord {
-    int root;   // semitones above the key's tonic
+    int root; // semitones above the key's tonic
     bool minor;
 };
 
@@ -77,10 +77,38 @@ SoundBuffer backgroundMusic() {
     const double beat = 0.5, bar = 4 * beat;
     const int tonic = 60; // C
     const std::vector<Chord> progression = {
-        {0, false}, {7, false}, {9, true}, {5, false}, {0, false}, {7, false}, {5, false}, {7, false},
-        {0, false}, {7, false}, {9, true}, {5, false}, {0, false}, {7, false}, {5, false}, {0, false},
-        {5, false}, {7, false}, {4, true}, {9, true}, {5, false}, {7, false}, {9, true}, {7, false},
-        {0, false}, {7, false}, {9, true}, {5, false}, {5, false}, {7, false}, {0, false}, {7, false},
+        {0, false},
+        {7, false},
+        {9, true},
+        {5, false},
+        {0, false},
+        {7, false},
+        {5, false},
+        {7, false},
+        {0, false},
+        {7, false},
+        {9, true},
+        {5, false},
+        {0, false},
+        {7, false},
+        {5, false},
+        {0, false},
+        {5, false},
+        {7, false},
+        {4, true},
+        {9, true},
+        {5, false},
+        {7, false},
+        {9, true},
+        {7, false},
+        {0, false},
+        {7, false},
+        {9, true},
+        {5, false},
+        {5, false},
+        {7, false},
+        {0, false},
+        {7, false},
     };
     SoundBuffer music(progression.size() * bar, true);
     static const int major[7] = {0, 2, 4, 5, 7, 9, 11};
@@ -151,9 +179,30 @@ SoundBuffer endMusic() {
     const double beat = 60.0 / 84.0, bar = 4 * beat;
     const int tonic = 57; // A
     const std::vector<Chord> progression = {
-        {0, true}, {8, false}, {3, false}, {10, false}, {0, true}, {8, false}, {10, false}, {10, false},
-        {8, false}, {10, false}, {7, true}, {0, true}, {5, true}, {10, false}, {3, false}, {7, false},
-        {0, true}, {8, false}, {3, false}, {10, false}, {5, true}, {8, false}, {7, false}, {7, false},
+        {0, true},
+        {8, false},
+        {3, false},
+        {10, false},
+        {0, true},
+        {8, false},
+        {10, false},
+        {10, false},
+        {8, false},
+        {10, false},
+        {7, true},
+        {0, true},
+        {5, true},
+        {10, false},
+        {3, false},
+        {7, false},
+        {0, true},
+        {8, false},
+        {3, false},
+        {10, false},
+        {5, true},
+        {8, false},
+        {7, false},
+        {7, false},
     };
     SoundBuffer music(progression.size() * bar, true);
     static const int minor[7] = {0, 2, 3, 5, 7, 8, 10};
@@ -305,10 +354,18 @@ SoundBuffer effect(const std::string& file) {
 
 const std::vector<SoundSpec>& soundList() {
     static const std::vector<SoundSpec> all = {
-        {"sound/background.mp3", true}, {"sound/end.mp3", true},        {"sound/click.mp3"},
-        {"sound/breakrecord.mp3"},      {"sound/shoot.mp3"},            {"sound/fall.mp3"},
-        {"sound/bomb.mp3"},             {"sound/celllife.mp3"},         {"sound/cellnone.mp3"},
-        {"sound/cellVorH.mp3"},         {"sound/cellother.mp3"},        {"sound/useSkill.mp3"},
+        {"sound/background.mp3", true},
+        {"sound/end.mp3", true},
+        {"sound/click.mp3"},
+        {"sound/breakrecord.mp3"},
+        {"sound/shoot.mp3"},
+        {"sound/fall.mp3"},
+        {"sound/bomb.mp3"},
+        {"sound/celllife.mp3"},
+        {"sound/cellnone.mp3"},
+        {"sound/cellVorH.mp3"},
+        {"sound/cellother.mp3"},
+        {"sound/useSkill.mp3"},
     };
     return all;
 }

@@ -23,7 +23,12 @@ private:
     uint32_t state_;
 };
 
-enum class Wave { Sine, Triangle, Square, Saw, Organ, Bell };
+enum class Wave { Sine,
+                  Triangle,
+                  Square,
+                  Saw,
+                  Organ,
+                  Bell };
 
 struct Envelope {
     double attack = 0.005;

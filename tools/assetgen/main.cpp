@@ -91,7 +91,7 @@ bool writeResources(const Options& options, const assetgen::ArtCatalog& catalog)
     const std::string& out = options.out;
     const std::string res = out + "/res";
     if (!writeSheet(catalog, assetgen::Sheet::Atlas, false, res + "/plist/atlas_0.plist",
-                              res + "/plist/atlas_0.png", "atlas_0.png") ||
+                    res + "/plist/atlas_0.png", "atlas_0.png") ||
         !writeSheet(catalog, assetgen::Sheet::Frames, true, res + "/plist/frame.plist", res + "/plist/frame.png",
                     "frame.png") ||
         !writeSheet(catalog, assetgen::Sheet::SnsHeads, false, res + "/ui_facebook/snsHeads.plist",

@@ -11,7 +11,7 @@ bool isContinuationByte(char c) {
 
 // Walks the text byte by byte, keeping line and character column.
 class Cursor {
-  public:
+public:
     explicit Cursor(std::string_view text) : text_(text) {}
     bool atEnd() const { return pos_ >= text_.size(); }
     char peek() const { return text_[pos_]; }
@@ -40,7 +40,7 @@ class Cursor {
         return true;
     }
 
-  private:
+private:
     std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;

@@ -19,9 +19,12 @@ struct TypeEntry {
 };
 
 constexpr TypeEntry kTypes[] = {
-    {"int", ExcelParser::TYPE_INT32},   {"string", ExcelParser::TYPE_STRING},
-    {"bool", ExcelParser::TYPE_BOOL},   {"float", ExcelParser::TYPE_FLOAT},
-    {"int16", ExcelParser::TYPE_INT16}, {"uint8", ExcelParser::TYPE_UINT8},
+    {"int", ExcelParser::TYPE_INT32},
+    {"string", ExcelParser::TYPE_STRING},
+    {"bool", ExcelParser::TYPE_BOOL},
+    {"float", ExcelParser::TYPE_FLOAT},
+    {"int16", ExcelParser::TYPE_INT16},
+    {"uint8", ExcelParser::TYPE_UINT8},
 };
 
 bool isIntegerCode(uint8_t code) {

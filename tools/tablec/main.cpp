@@ -24,7 +24,7 @@ namespace {
 
 // Shows the reader's own messages (damaged file, bad key) on standard error.
 class ToolPlatform : public CT::IPlatformFunc {
-  public:
+public:
     void log(const char* text) override { std::fprintf(stderr, "%s\n", text); }
     std::unique_ptr<unsigned char[]> getFileData(const std::string&, std::size_t& size) override {
         size = 0;

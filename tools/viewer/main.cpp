@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     viewer::ViewerOptions options;
     std::string error;
     if (!viewer::parseViewerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::cerr << "viewer: " << error << '\n' << viewer::viewerUsage();
+        std::cerr << "viewer: " << error << '\n'
+                  << viewer::viewerUsage();
         return 2;
     }
     if (options.help) {

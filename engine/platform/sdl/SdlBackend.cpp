@@ -97,7 +97,7 @@ struct SdlBackend::State {
     bool readBack = false;
     Image lastFrame;
     std::vector<RenderVertex> alignedVertices; // the frame's vertices as handed to SDL
-    std::vector<SDL_FingerID> fingers; // index + kFirstFingerTouchId is the touch id
+    std::vector<SDL_FingerID> fingers;         // index + kFirstFingerTouchId is the touch id
     KeyHandler keyHandler;
     int lastWidth = 0, lastHeight = 0; // window size before the latest resize
 

@@ -23,7 +23,7 @@ using ActionTimingTest = enginetest::NodeOnStageTest;
 struct TimedCase {
     const char* what;
     std::function<void(Node*)> prepare;
-    std::function<FiniteTimeAction*()> make;  // an action of 1 s
+    std::function<FiniteTimeAction*()> make; // an action of 1 s
     std::function<float(const Node*)> read;
     float atStart, midway, atEnd;
 };

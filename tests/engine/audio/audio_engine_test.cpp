@@ -83,7 +83,10 @@ TEST_F(AudioEngineTest, MissingFileIsLoggedAndPlaysNothing) {
 }
 
 TEST_F(AudioEngineTest, VolumesAreClampedAndMusicVolumeReachesANewBackend) {
-    struct Case { float given; float stored; };
+    struct Case {
+        float given;
+        float stored;
+    };
     for (const Case& c : {Case{-1.0f, 0.0f}, Case{0.0f, 0.0f}, Case{0.5f, 0.5f}, Case{2.0f, 1.0f}}) {
         audio().setBackgroundMusicVolume(c.given);
         audio().setEffectsVolume(c.given);

@@ -30,9 +30,9 @@ TEST(RandomMapping, EndsOfTheRangeMapInsideTheHalfOpenInterval) {
         float minus1To1;
     };
     const Case cases[] = {
-        {1, 0.0f, -1.0f},                                   // the smallest integer
-        {1073741824, 0.5f, 0.0f},                           // the middle of 2147483646 values
-        {2147483646, 0x1.fffffep-1f, 0x1.fffffcp-1f},       // the largest: below 1 even after rounding
+        {1, 0.0f, -1.0f},                             // the smallest integer
+        {1073741824, 0.5f, 0.0f},                     // the middle of 2147483646 values
+        {2147483646, 0x1.fffffep-1f, 0x1.fffffcp-1f}, // the largest: below 1 even after rounding
     };
     for (const Case& c : cases) {
         ScriptedGenerator generator{{c.value}};

@@ -10,7 +10,9 @@ namespace {
 class Probe : public engine::Ref {
 public:
     explicit Probe(int* destroyed = nullptr) : destroyed_(destroyed) {}
-    ~Probe() override { if (destroyed_) ++*destroyed_; }
+    ~Probe() override {
+        if (destroyed_) ++*destroyed_;
+    }
     bool init(bool succeed) { return succeed; }
     bool init() { return true; }
     static Probe* create(bool succeed) { return engine::createAutoreleased<Probe>(succeed); }
@@ -22,7 +24,9 @@ public:
 class ChainProbe : public engine::Ref {
 public:
     ChainProbe(engine::Ref* next) : next_(next) {}
-    ~ChainProbe() override { if (next_) next_->autorelease(); }
+    ~ChainProbe() override {
+        if (next_) next_->autorelease();
+    }
     engine::Ref* next_;
 };
 

@@ -135,9 +135,9 @@ TEST_F(DirectorTest, WindowPointsMapToDesignPointsByExactFit) {
         Vec2 design;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 960}},        // top left of the window
-        {{1080, 960}, {540, 0}},   // bottom right
-        {{540, 480}, {270, 480}},  // centre
+        {{0, 0}, {0, 960}},       // top left of the window
+        {{1080, 960}, {540, 0}},  // bottom right
+        {{540, 480}, {270, 480}}, // centre
         {{108, 96}, {54, 864}},
     };
     for (const Case& c : cases) {

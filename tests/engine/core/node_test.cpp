@@ -30,11 +30,26 @@ public:
         node->label_ = label;
         return node;
     }
-    void onEnter() override { note("enter"); Node::onEnter(); }
-    void onEnterTransitionDidFinish() override { note("finish"); Node::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { note("exitStart"); Node::onExitTransitionDidStart(); }
-    void onExit() override { note("exit"); Node::onExit(); }
-    void cleanup() override { note("cleanup"); Node::cleanup(); }
+    void onEnter() override {
+        note("enter");
+        Node::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        note("finish");
+        Node::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        note("exitStart");
+        Node::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        note("exit");
+        Node::onExit();
+    }
+    void cleanup() override {
+        note("cleanup");
+        Node::cleanup();
+    }
     void draw(engine::Renderer*, const AffineTransform& nodeToWorld) override {
         lastDrawTransform = nodeToWorld;
         lastDrawOpacity = getDisplayedOpacity();
@@ -46,7 +61,9 @@ public:
     uint8_t lastDrawOpacity = 0;
 
 private:
-    void note(const std::string& what) { if (journal_) journal_->push_back(label_ + ":" + what); }
+    void note(const std::string& what) {
+        if (journal_) journal_->push_back(label_ + ":" + what);
+    }
     std::vector<std::string>* journal_ = nullptr;
     std::string label_;
 };

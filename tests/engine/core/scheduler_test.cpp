@@ -107,7 +107,8 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndOthersAndScheduleNewOne
     scheduler.schedule([&](float) {
         order.push_back("timer");
         scheduler.unscheduleAllForTarget(&targets[3]);
-    }, &targets[3], 0.0f, false, "t");
+    },
+                       &targets[3], 0.0f, false, "t");
     scheduler.update(0.1f);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "timer"}));
     scheduler.update(0.1f);

@@ -94,7 +94,7 @@ protected:
 
 TEST_F(SdlBackendTest, DrawsTheDesignAreaStretchedOverTheWindow) {
     EXPECT_EQ(director()->getFrameSize(), Size(270, 480));
-    LayerColor* red = LayerColor::create(Color4B(255, 0, 0, 255), 270, 480);  // lower-left quarter
+    LayerColor* red = LayerColor::create(Color4B(255, 0, 0, 255), 270, 480); // lower-left quarter
     scene->addChild(red);
     runFrames(backend, 1);
     int w = 0, h = 0;
@@ -105,10 +105,10 @@ TEST_F(SdlBackendTest, DrawsTheDesignAreaStretchedOverTheWindow) {
         const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
         return Color4B(p[0], p[1], p[2], p[3]);
     };
-    EXPECT_EQ(pixel(10, 470), Color4B(255, 0, 0, 255));  // bottom-left of the window
+    EXPECT_EQ(pixel(10, 470), Color4B(255, 0, 0, 255)); // bottom-left of the window
     EXPECT_EQ(pixel(130, 250), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(pixel(140, 470).r, 0);                     // right of the quarter
-    EXPECT_EQ(pixel(10, 230).r, 0);                      // above it
+    EXPECT_EQ(pixel(140, 470).r, 0); // right of the quarter
+    EXPECT_EQ(pixel(10, 230).r, 0);  // above it
 }
 
 TEST_F(SdlBackendTest, MouseBecomesTouchesInDesignPoints) {
@@ -144,7 +144,7 @@ TEST_F(SdlBackendTest, MouseBecomesTouchesInDesignPoints) {
 TEST_F(SdlBackendTest, FocusAndMinimiseReachTheLifecycleHooksOnceEachWay) {
     RecordingApplication app;
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));   // already away: no second call
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED)); // already away: no second call
     push(windowEvent(SDL_WINDOWEVENT_RESTORED));
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)); // already back
     EXPECT_TRUE(backend.pollEvents());
@@ -201,8 +201,6 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheRunCleanly) {
 } // namespace
 
 namespace {
-
-
 
 TEST_F(SdlBackendTest, KeyPressesReachTheKeyHandlerOnceButNotWhileAFieldTypes) {
     std::vector<int> keys;

@@ -15,7 +15,10 @@ constexpr uint32_t kWen = 0x6587;   // 文
 
 class FontFallbackTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = TrueTypeFont::getFallbackFonts(); TrueTypeFont::purgeCache(); }
+    void SetUp() override {
+        saved_ = TrueTypeFont::getFallbackFonts();
+        TrueTypeFont::purgeCache();
+    }
     void TearDown() override {
         TrueTypeFont::setFallbackFonts(saved_);
         TrueTypeFont::purgeCache();

@@ -53,8 +53,11 @@ TEST_F(LabelGlyphCacheTest, AChangedTextDrawsExactlyWhatAFreshLabelOfItDraws) {
     };
     // Texts of one size reuse the buffers: the last one is drawn over memory that held another.
     const Case cases[] = {
-        {"888", "8", "1", 2}, {"1", "88", "8888", 2}, {"12340", "88888", "12350", 2},
-        {"99", "88", "10", 0}, {"+20", "+88", "+40", 3},
+        {"888", "8", "1", 2},
+        {"1", "88", "8888", 2},
+        {"12340", "88888", "12350", 2},
+        {"99", "88", "10", 0},
+        {"+20", "+88", "+40", 3},
     };
     for (const Case& c : cases) {
         engine::Label* changing = engine::Label::createWithTTF(c.before, kSystemFont, 50);

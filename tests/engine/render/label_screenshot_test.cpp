@@ -42,8 +42,10 @@ protected:
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 if (at(x, y) != kBackground) {
-                    minX = std::min(minX, x); maxX = std::max(maxX, x);
-                    minY = std::min(minY, y); maxY = std::max(maxY, y);
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
                 }
         if (maxX < 0) return Rect::ZERO;
         return Rect(static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX - minX + 1),
@@ -142,7 +144,8 @@ Image ninePatch() {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) {
             bool edgeX = x < 10 || x >= 20, edgeY = y < 10 || y >= 20;
-            image.setPixel(x, y, edgeX && edgeY ? kRed : (edgeX || edgeY) ? kGreen : kBlue);
+            image.setPixel(x, y, edgeX && edgeY ? kRed : (edgeX || edgeY) ? kGreen
+                                                                          : kBlue);
         }
     return image;
 }
@@ -229,7 +232,7 @@ TEST_F(LabelScreenshot, NineSliceOfATurnedFrameSlicesThePictureUpright) {
     panel->setPosition(50, 50);
     scene->addChild(panel);
     draw("nine_slice_turned");
-    EXPECT_EQ(at(50, 99), kWhite);                                   // top-left corner pixel
+    EXPECT_EQ(at(50, 99), kWhite); // top-left corner pixel
     EXPECT_TRUE(boxHasColor(backend.frame(), Rect(130, 50, 10, 10), kRed));
     // Filtered seams between the stretched slices left out.
     EXPECT_TRUE(boxHasColor(backend.frame(), Rect(64, 62, 62, 26), kBlue));

@@ -36,8 +36,10 @@ int countPixels(const Image& image, Color4B color, PixelRect* box = nullptr) {
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelAt(x, y) == color) {
                 ++count;
-                minX = std::min(minX, x); maxX = std::max(maxX, x);
-                minY = std::min(minY, y); maxY = std::max(maxY, y);
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
             }
     if (box != nullptr) *box = PixelRect{minX, minY, maxX - minX + 1, maxY - minY + 1};
     return count;
@@ -45,12 +47,15 @@ int countPixels(const Image& image, Color4B color, PixelRect* box = nullptr) {
 
 TEST(SoftwareRasterizer, BoxFillsExactlyThePixelsWhoseCentresItCovers) {
     // Design 40 x 30 drawn onto 40 x 30 pixels: design y up becomes pixel y down.
-    struct Case { float x0, y0, x1, y1; PixelRect expected; };
+    struct Case {
+        float x0, y0, x1, y1;
+        PixelRect expected;
+    };
     const Case cases[] = {
         {10, 5, 20, 15, PixelRect{10, 15, 10, 10}},
-        {10.4f, 5, 20.6f, 15, PixelRect{10, 15, 11, 10}},  // 10.5 and 20.5 are the centres
+        {10.4f, 5, 20.6f, 15, PixelRect{10, 15, 11, 10}}, // 10.5 and 20.5 are the centres
         {10.6f, 5, 20.4f, 15, PixelRect{11, 15, 9, 10}},
-        {-5, -5, 3, 2, PixelRect{0, 28, 3, 2}},             // clipped by the target
+        {-5, -5, 3, 2, PixelRect{0, 28, 3, 2}}, // clipped by the target
     };
     for (const Case& c : cases) {
         Renderer renderer;
@@ -131,7 +136,12 @@ TEST(SoftwareRasterizer, SamplesTexturesAndModulatesByColour) {
 }
 
 TEST(SoftwareRasterizer, BlendFunctions) {
-    struct Case { BlendFunc blend; Color4B target; Color4B source; Color4B expected; };
+    struct Case {
+        BlendFunc blend;
+        Color4B target;
+        Color4B source;
+        Color4B expected;
+    };
     const Case cases[] = {
         {BlendFunc::ALPHA_NON_PREMULTIPLIED, Color4B(100, 100, 100, 255), Color4B(200, 0, 50, 64), Color4B(125, 75, 87, 255)},
         {BlendFunc::ADDITIVE, Color4B(100, 100, 100, 255), Color4B(200, 200, 255, 128), Color4B(200, 200, 228, 255)},

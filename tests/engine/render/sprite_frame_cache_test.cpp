@@ -64,10 +64,10 @@ TEST_F(SpriteFrameCacheTest, TurnedFrameCornersMapThePictureBack) {
     Vec2 c[4];
     // Stored turned clockwise: the picture (30 x 8) covers 8 x 30 texels from (10, 0).
     frames().getSpriteFrameByName("turned.png")->textureCorners(c);
-    EXPECT_EQ(c[0], Vec2(10.0f / 64, 0.0f));          // picture bottom-left: region top-left
-    EXPECT_EQ(c[1], Vec2(10.0f / 64, 30.0f / 32));    // bottom-right: region bottom-left
-    EXPECT_EQ(c[2], Vec2(18.0f / 64, 30.0f / 32));    // top-right: region bottom-right
-    EXPECT_EQ(c[3], Vec2(18.0f / 64, 0.0f));          // top-left: region top-right
+    EXPECT_EQ(c[0], Vec2(10.0f / 64, 0.0f));       // picture bottom-left: region top-left
+    EXPECT_EQ(c[1], Vec2(10.0f / 64, 30.0f / 32)); // bottom-right: region bottom-left
+    EXPECT_EQ(c[2], Vec2(18.0f / 64, 30.0f / 32)); // top-right: region bottom-right
+    EXPECT_EQ(c[3], Vec2(18.0f / 64, 0.0f));       // top-left: region top-right
     frames().getSpriteFrameByName("plain.png")->textureCorners(c);
     EXPECT_EQ(c[0], Vec2(0.0f, 20.0f / 32));
     EXPECT_EQ(c[2], Vec2(10.0f / 64, 0.0f));

@@ -39,15 +39,15 @@ TEST_F(SpriteScreenshot, HigherZDrawsOnTopAndEqualZKeepsArrivalOrder) {
     Sprite* green = Sprite::create("green.png");
     Sprite* blue = Sprite::create("blue.png");
     red->setPosition(50, 50);
-    green->setPosition(60, 55);   // added later with a lower z: below red
-    blue->setPosition(70, 60);    // same z as red, added later: above red
+    green->setPosition(60, 55); // added later with a lower z: below red
+    blue->setPosition(70, 60);  // same z as red, added later: above red
     scene->addChild(red, 5);
     scene->addChild(green, 1);
     scene->addChild(blue, 5);
     draw("z_order");
-    EXPECT_EQ(at(55, 50), kRed);    // red over green
-    EXPECT_EQ(at(68, 55), kBlue);   // blue over red and green
-    EXPECT_EQ(at(65, 47), kGreen);  // green alone: right of red, below blue
+    EXPECT_EQ(at(55, 50), kRed);   // red over green
+    EXPECT_EQ(at(68, 55), kBlue);  // blue over red and green
+    EXPECT_EQ(at(65, 47), kGreen); // green alone: right of red, below blue
     EXPECT_EQ(at(75, 68), kBlue);
 }
 
@@ -64,7 +64,7 @@ TEST_F(SpriteScreenshot, OpacityAndColourCascadeOnlyWhereEnabled) {
     scene->addChild(plain);
     Sprite* inside = Sprite::create("white.png");
     inside->setPosition(40, 40);
-    inside->setOpacity(128);           // 128 of the parent's 128: a quarter
+    inside->setOpacity(128); // 128 of the parent's 128: a quarter
     cascading->addChild(inside);
     Sprite* second = Sprite::create("white.png");
     second->setPosition(100, 40);
@@ -90,7 +90,7 @@ TEST_F(SpriteScreenshot, RotatedChildOfScaledParentLandsWhereTheTransformSays) {
     scene->addChild(parent);
     Sprite* bar = Sprite::create("bar.png");
     bar->setPosition(10, 0);
-    bar->setRotation(90);   // clockwise: the 10 x 4 bar stands upright
+    bar->setRotation(90); // clockwise: the 10 x 4 bar stands upright
     parent->addChild(bar);
     draw("rotated_child");
     // Centre at the parent's (10, 0): world (120, 75); upright and doubled: 8 wide, 20 high.
@@ -125,9 +125,9 @@ TEST_F(SpriteScreenshot, TurnedAndTrimmedAtlasFramesDrawAsTheirPicture) {
     atlas.setPixel(6, 0, kRed);
     res.writePng("plist/marks.png", atlas);
     res.writeText("plist/marks.plist", atlasPlist({{"plain.png", Rect(0, 0, 4, 2)},
-                                                  {"turned.png", Rect(0, 2, 4, 2), true},
-                                                  {"dot.png", Rect(6, 0, 1, 1), false, Vec2(1, 2), Size(5, 5)}},
-                                                 "marks.png", Size(8, 8)));
+                                                   {"turned.png", Rect(0, 2, 4, 2), true},
+                                                   {"dot.png", Rect(6, 0, 1, 1), false, Vec2(1, 2), Size(5, 5)}},
+                                                  "marks.png", Size(8, 8)));
     ASSERT_EQ(SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/marks.plist"), 3u);
     Sprite* plain = Sprite::createWithSpriteFrameName("plain.png");
     Sprite* turned = Sprite::createWithSpriteFrameName("turned.png");

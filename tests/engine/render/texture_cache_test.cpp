@@ -94,9 +94,12 @@ TEST_F(TextureCacheTest, BackgroundLoadCompletesOnTheMainThread) {
 TEST_F(TextureCacheTest, UnboundCallbacksNeverRunEvenAfterTheDecodeFinished) {
     int first = 0, second = 0, other = 0;
     int ownerA = 0, ownerB = 0;
-    cache().addImageAsync("a.png", [&](Texture2D*) { ++first; }, &ownerA);
-    cache().addImageAsync("a.png", [&](Texture2D*) { ++second; }, &ownerB);
-    cache().addImageAsync("b.png", [&](Texture2D*) { ++other; }, &ownerA);
+    cache().addImageAsync(
+        "a.png", [&](Texture2D*) { ++first; }, &ownerA);
+    cache().addImageAsync(
+        "a.png", [&](Texture2D*) { ++second; }, &ownerB);
+    cache().addImageAsync(
+        "b.png", [&](Texture2D*) { ++other; }, &ownerA);
     cache().waitForBackgroundLoads();
     // The decode is done and its result queued; the owner goes away before the frame runs it.
     cache().unbindImageAsync("a.png", &ownerA);

@@ -107,11 +107,11 @@ TEST(EdgeBleed, ClearPixelsBesideVisibleOnesTakeTheirColourAndStayClear) {
     image.setPixel(2, 2, Color4B(200, 100, 50, 255));
     image.setPixel(3, 2, Color4B(0, 0, 250, 51)); // faint: counts a fifth as much
     bleedEdgeColours(image);
-    EXPECT_EQ(image.pixelAt(1, 2), Color4B(200, 100, 50, 0));                // only the opaque one beside it
-    EXPECT_EQ(image.pixelAt(2, 1), Color4B(167, 83, 83, 0));                 // both, by alpha
+    EXPECT_EQ(image.pixelAt(1, 2), Color4B(200, 100, 50, 0)); // only the opaque one beside it
+    EXPECT_EQ(image.pixelAt(2, 1), Color4B(167, 83, 83, 0));  // both, by alpha
     EXPECT_EQ(image.pixelAt(4, 2), Color4B(0, 0, 250, 0));
-    EXPECT_EQ(image.pixelAt(0, 0), Color4B(0, 0, 0, 0));                     // two away: untouched
-    EXPECT_EQ(image.pixelAt(2, 2), Color4B(200, 100, 50, 255));              // visible pixels kept
+    EXPECT_EQ(image.pixelAt(0, 0), Color4B(0, 0, 0, 0));        // two away: untouched
+    EXPECT_EQ(image.pixelAt(2, 2), Color4B(200, 100, 50, 255)); // visible pixels kept
     EXPECT_EQ(image.pixelAt(3, 2), Color4B(0, 0, 250, 51));
 }
 

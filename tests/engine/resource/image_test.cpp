@@ -16,9 +16,7 @@ Image makeCheckerWithAlpha() {
     Image image(5, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
-            image.setPixel(x, y, Color4B(static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 100),
-                                         static_cast<uint8_t>((x + y) % 2 * 255),
-                                         static_cast<uint8_t>(255 - x * 60)));
+            image.setPixel(x, y, Color4B(static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 100), static_cast<uint8_t>((x + y) % 2 * 255), static_cast<uint8_t>(255 - x * 60)));
     return image;
 }
 
@@ -74,8 +72,14 @@ TEST(Image, HugeDeclaredSizeIsRefused) {
     std::vector<uint8_t> png = Image(1, 1, Color4B(0, 0, 0, 255)).encodePng();
     // The IHDR width and height sit at bytes 16..23; the CRC no longer matches, and either
     // check refuses the file.
-    png[16] = 0x00; png[17] = 0x01; png[18] = 0x86; png[19] = 0xA0;
-    png[20] = 0x00; png[21] = 0x01; png[22] = 0x86; png[23] = 0xA0;
+    png[16] = 0x00;
+    png[17] = 0x01;
+    png[18] = 0x86;
+    png[19] = 0xA0;
+    png[20] = 0x00;
+    png[21] = 0x01;
+    png[22] = 0x86;
+    png[23] = 0xA0;
     engine::ScopedLogCapture capture;
     Image image;
     EXPECT_FALSE(image.initWithImageData(png.data(), png.size()));

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using engine::PlistValue;
 using engine::parsePlist;
+using engine::PlistValue;
 
 namespace {
 
@@ -118,12 +118,12 @@ TEST(Plist, MalformedDocumentsLoadAsNothingWithALine) {
     const char* documents[] = {
         "",
         "not xml",
-        "<plist><dict><key>a</key></dict></plist>",             // key without value
-        "<plist><dict><integer>1</integer></dict></plist>",     // value without key
+        "<plist><dict><key>a</key></dict></plist>",         // key without value
+        "<plist><dict><integer>1</integer></dict></plist>", // value without key
         "<plist><dict><key>a</key><integer>x1</integer></dict></plist>",
         "<plist><dict><key>a</key><real>1.5.</real></dict></plist>",
         "<plist><array><string>open</array></plist>",
-        "<plist><dict><key>a</key><string>x</string>",           // cut short
+        "<plist><dict><key>a</key><string>x</string>", // cut short
         "<plist><widget/></plist>",
         "<plist><string>a</string></plist> trailing",
         "<plist><string>a</string><string>b</string></plist>",

@@ -66,7 +66,10 @@ TEST_F(AnimateTest, NumberedFramesPlayInOrderAtStartMiddleAndEnd) {
     EXPECT_FLOAT_EQ(animate->getDuration(), 0.4f);
 
     animate->startWithTarget(sprite);
-    const struct { float progress; float width; } cases[] = {
+    const struct {
+        float progress;
+        float width;
+    } cases[] = {
         {0.0f, 10}, {0.25f, 10}, {0.26f, 20}, {0.5f, 20}, {0.51f, 30}, {0.76f, 40}, {1.0f, 40}};
     for (const auto& c : cases) {
         animate->update(c.progress);

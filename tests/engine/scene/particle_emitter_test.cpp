@@ -48,11 +48,15 @@ TEST(ParticleSettingsTest, ReadsTheParticleKeys) {
 }
 
 TEST(ParticleSettingsTest, DamagedValuesShowNothingInsteadOfMisbehaving) {
-    struct Case { std::string entries; int maxParticles; float emissionRate; };
+    struct Case {
+        std::string entries;
+        int maxParticles;
+        float emissionRate;
+    };
     const Case cases[] = {
-        {"", 0, 0.0f},                                                    // empty dictionary
-        {real("maxParticles", -5) + real("particleLifespan", 1), 0, 0.0f}, // negative count
-        {real("maxParticles", 10) + real("particleLifespan", 0), 10, 0.0f}, // no life: no rate
+        {"", 0, 0.0f},                                                               // empty dictionary
+        {real("maxParticles", -5) + real("particleLifespan", 1), 0, 0.0f},           // negative count
+        {real("maxParticles", 10) + real("particleLifespan", 0), 10, 0.0f},          // no life: no rate
         {real("maxParticles", 1e12) + real("particleLifespan", 1), 10000, 10000.0f}, // capped
         {real("maxParticles", 10) + real("emissionRate", -3), 10, 0.0f},
     };
@@ -103,8 +107,8 @@ TEST(ParticleEmitterTest, ASeedGivesTheSameBurstOnEveryStandardLibrary) {
     // The default seed's first draws in [-1, 1) (tests/engine/base/random_mapping_test.cpp):
     // a particle takes its life from the first, its place in the source box from the next two
     // and its start colour from the next four, in that order on every compiler.
-    const float draws[6] = {0x1.7ac4ap-4f,   -0x1.02f9fcp-2f, -0x1.f10f8p-5f,
-                            -0x1.d142a6p-1f, -0x1.aafafp-2f,  0x1.358b98p-2f};
+    const float draws[6] = {0x1.7ac4ap-4f, -0x1.02f9fcp-2f, -0x1.f10f8p-5f,
+                            -0x1.d142a6p-1f, -0x1.aafafp-2f, 0x1.358b98p-2f};
     ParticleSettings s;
     s.maxParticles = 1;
     s.emissionRate = 100;

@@ -35,7 +35,8 @@ std::string burstPlist(const std::string& extra = "") {
 <key>startColorRed</key><real>1</real><key>startColorAlpha</key><real>1</real>
 <key>blendFuncSource</key><integer>770</integer>
 <key>blendFuncDestination</key><integer>1</integer>
-)" + extra + "</dict></plist>";
+)" + extra +
+           "</dict></plist>";
 }
 
 std::string base64(const std::vector<uint8_t>& bytes) {

@@ -16,10 +16,10 @@ using engine::KeyValueStore;
 struct CrossRead {
     const char* name;
     std::function<void(KeyValueStore&)> write;
-    bool asBool;      // read with default false
-    bool asBoolTrue;  // read with default true
-    int asInteger;    // read with default -1
-    float asFloat;    // read with default -1
+    bool asBool;     // read with default false
+    bool asBoolTrue; // read with default true
+    int asInteger;   // read with default -1
+    float asFloat;   // read with default -1
     const char* asString;
     friend void PrintTo(const CrossRead& c, std::ostream* os) { *os << c.name; }
 };

@@ -107,7 +107,8 @@ TEST(LayoutDescriptionTest, WrongTypesAreLoggedWithTheWidgetNameAndKeepDefaults)
     engine::ScopedLogCapture capture;
     const auto layout = engine::parseLayout(R"({"root": {"name": "box", "kind": "Sprite",
         "position": "left", "opacity": "full", "scale": [1], "tag": 1.5, "visible": 0,
-        "hAlign": "middle", "children": {}, "unknownKey": [1, 2]}})", "bad.csb");
+        "hAlign": "middle", "children": {}, "unknownKey": [1, 2]}})",
+                                            "bad.csb");
     ASSERT_TRUE(layout.valid);
     const auto& box = layout.root;
     EXPECT_EQ(box.kind, WidgetKind::Sprite);

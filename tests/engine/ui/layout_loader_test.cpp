@@ -27,7 +27,8 @@ const std::string kLayout = std::string(R"({
     {"name": "rank_list", "kind": "ListView", "position": [270, 500], "size": [400, 300],
      "itemsMargin": 10, "children": [
        {"name": "item", "kind": "Panel", "size": [400, 80], "children": [
-         {"name": "Text_name", "kind": "Text", "text": "nobody", "font": ")") + widgettest::kFont + R"(",
+         {"name": "Text_name", "kind": "Text", "text": "nobody", "font": ")") +
+                            widgettest::kFont + R"(",
           "fontSize": 20, "position": [10, 40], "anchor": [0, 0.5]},
          {"name": "head_image", "kind": "ImageView", "image": "head.png", "position": [360, 40]}
        ]}
@@ -35,7 +36,8 @@ const std::string kLayout = std::string(R"({
     {"name": "Image_name_bg", "kind": "ImageView", "image": "namebg.png", "position": [270, 200],
      "children": [
        {"name": "nameTextField", "kind": "TextField", "placeHolder": "your name", "maxLength": 15,
-        "font": ")" + widgettest::kFont + R"(", "position": [100, 25]}
+        "font": ")" + widgettest::kFont +
+                            R"(", "position": [100, 25]}
      ]},
     {"name": "skillBtn", "kind": "Button", "normal": "btn.png", "pressed": "missing.png",
      "position": [100, 100], "tag": 5, "z": 2, "children": [

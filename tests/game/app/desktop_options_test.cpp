@@ -47,8 +47,8 @@ TEST(DesktopOptions, RefusesWhatCannotWork) {
         {"--seed", "12x"},
         {"--server", "ftp://somewhere"},
         {"--record", "a", "--replay", "b"},
-        {"--autoplay", "10"},             // needs --headless
-        {"--headless"},                   // nobody would play
+        {"--autoplay", "10"}, // needs --headless
+        {"--headless"},       // nobody would play
         {"--headless", "--replay", "r", "--autoplay", "5"},
         {"--fullscreen"},
     };

@@ -22,10 +22,14 @@ TEST(KeyControlsMap, EachKeyHasItsCommand) {
         int column;
     };
     const Case cases[] = {
-        {SDLK_1, KeyControls::Action::TapColumn, 0}, {SDLK_4, KeyControls::Action::TapColumn, 3},
-        {SDLK_KP_2, KeyControls::Action::TapColumn, 1}, {SDLK_UP, KeyControls::Action::SwipeUp, 0},
-        {SDLK_p, KeyControls::Action::Pause, 0},     {SDLK_ESCAPE, KeyControls::Action::Pause, 0},
-        {SDLK_5, KeyControls::Action::None, 0},      {SDLK_a, KeyControls::Action::None, 0},
+        {SDLK_1, KeyControls::Action::TapColumn, 0},
+        {SDLK_4, KeyControls::Action::TapColumn, 3},
+        {SDLK_KP_2, KeyControls::Action::TapColumn, 1},
+        {SDLK_UP, KeyControls::Action::SwipeUp, 0},
+        {SDLK_p, KeyControls::Action::Pause, 0},
+        {SDLK_ESCAPE, KeyControls::Action::Pause, 0},
+        {SDLK_5, KeyControls::Action::None, 0},
+        {SDLK_a, KeyControls::Action::None, 0},
     };
     for (const Case& c : cases) {
         KeyControls::Command command = KeyControls::commandForKey(c.key);

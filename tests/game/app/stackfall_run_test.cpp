@@ -46,7 +46,8 @@ TEST(StackfallRun, HeadlessAutoplayPassesEveryFrontEndSceneAndWritesItsScreensho
         EXPECT_TRUE(exists(dir.file("shots/") + shot)) << shot;
     const std::string summary = readFile(dir.file("shots/summary.txt"));
     for (const char* line : {"score: ", "level: ", "coins: ", "frames per second: ", "peak resident memory: "})
-        EXPECT_NE(summary.find(line), std::string::npos) << line << " in\n" << summary;
+        EXPECT_NE(summary.find(line), std::string::npos) << line << " in\n"
+                                                         << summary;
     EXPECT_NE(output.find("frames per second"), std::string::npos);
     // After the game: the local game server, a guest login and the world rank board holding the
     // player's own row. (A game this short ends before the grid reaches the dead line, so no best

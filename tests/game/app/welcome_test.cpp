@@ -22,7 +22,10 @@ namespace {
 
 using WelcomeTest = FrontEndTest;
 
-enum ButtonIndex { SKILL = 0, START = 1, RANK = 2, MUSIC = 3 };
+enum ButtonIndex { SKILL = 0,
+                   START = 1,
+                   RANK = 2,
+                   MUSIC = 3 };
 
 engine::ui::Button* button(WelcomeLayer* layer, int index) { return layer->getButtons().at(static_cast<size_t>(index)); }
 

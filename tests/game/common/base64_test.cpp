@@ -57,7 +57,8 @@ TEST(Base64, DecodingStopsAtPaddingOrForeignCharacters) {
         {"Zg==Zm9v", "f"},     // the first "=" ends the data
         {"Zm9v*YmFy", "foo"},  // a character outside the alphabet ends the data
         {"Zm9v\nYmFy", "foo"}, // so does a line break
-        {"=Zm9v", ""},         {"!!!!", ""},
+        {"=Zm9v", ""},
+        {"!!!!", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(decodeBase64(c.encoded), c.plain) << c.encoded;

@@ -13,7 +13,7 @@ namespace {
 // Pins the process's time zone for one test: central European time with its summer rule,
 // written as a POSIX rule so no zone database is needed.
 class FixedTimeZone {
-  public:
+public:
     explicit FixedTimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) {
             hadOld_ = true;
@@ -30,7 +30,7 @@ class FixedTimeZone {
         tzset();
     }
 
-  private:
+private:
     bool hadOld_ = false;
     std::string old_;
 };
@@ -106,8 +106,14 @@ TEST(TimeUtils, DurationsAsText) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "00:00:00"},     {5, "00:00:05"},       {59, "00:00:59"},  {3725, "01:02:05"},
-        {86399, "23:59:59"}, {360000, "100:00:00"}, {600, "00:10:00"}, {-5, "00:00:00"},
+        {0, "00:00:00"},
+        {5, "00:00:05"},
+        {59, "00:00:59"},
+        {3725, "01:02:05"},
+        {86399, "23:59:59"},
+        {360000, "100:00:00"},
+        {600, "00:10:00"},
+        {-5, "00:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseSecToString(c.seconds), c.text) << c.seconds;

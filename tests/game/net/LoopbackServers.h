@@ -15,7 +15,7 @@
 namespace nettest {
 
 class LoopbackHttpServer {
-  public:
+public:
     LoopbackHttpServer();
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -28,21 +28,21 @@ class LoopbackHttpServer {
     // "http://127.0.0.1:PORT" followed by the path.
     std::string url(const std::string& path) const;
 
-  private:
+private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
 };
 
 class CutConnectionServer {
-  public:
+public:
     CutConnectionServer();
     ~CutConnectionServer();
     CutConnectionServer(const CutConnectionServer&) = delete;
     CutConnectionServer& operator=(const CutConnectionServer&) = delete;
     std::string url(const std::string& path) const;
 
-  private:
+private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -52,7 +52,7 @@ engine::RefPtr<CHttpRequest> makeRequest(CHttpRequest::Type type, const std::str
 }
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         CHttpClient* client = CHttpClient::getInstance();
         client->setTimeoutForConnect(20);

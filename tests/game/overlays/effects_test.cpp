@@ -153,9 +153,7 @@ TEST_F(EffectsTest, EveryAnimationIsBuiltFromItsNumberedFrames) {
         size_t frames;
         float delay;
     };
-    const Expected all[] = {{"Comp_", 9, 0.05f},   {"new", 9, 0.06f},      {"xuan", 17, 0.1f},
-                            {"loading", 8, 0.05f}, {"tixing", 25, 0.05f},  {"dianji_", 15, 0.05f},
-                            {"huadong_", 8, 0.1f}, {"libao_", 11, 0.1f}};
+    const Expected all[] = {{"Comp_", 9, 0.05f}, {"new", 9, 0.06f}, {"xuan", 17, 0.1f}, {"loading", 8, 0.05f}, {"tixing", 25, 0.05f}, {"dianji_", 15, 0.05f}, {"huadong_", 8, 0.1f}, {"libao_", 11, 0.1f}};
     AnimaFrameManager* animations = AnimaFrameManager::getInstance();
     for (const Expected& e : all) {
         SCOPED_TRACE(e.name);

@@ -109,14 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OfferCase{"Score999NeverOffered", {.score = 999, .coins = 5000, .adsCanShow = true}, false, false, false},
         OfferCase{"Score1000WithAnAdvert", {.score = 1000, .adsCanShow = true}, true, true, false},
-        OfferCase{"TheOtherHalfOfTheDraws", {.score = 1000, .coins = 5000, .adsCanShow = true, .lowDraw = false},
-                  false, false, false},
-        OfferCase{"Exactly300CoinsAndAnAdvertShowsBoth", {.score = 1000, .coins = 300, .adsCanShow = true}, true,
-                  true, true},
+        OfferCase{"TheOtherHalfOfTheDraws", {.score = 1000, .coins = 5000, .adsCanShow = true, .lowDraw = false}, false, false, false},
+        OfferCase{"Exactly300CoinsAndAnAdvertShowsBoth", {.score = 1000, .coins = 300, .adsCanShow = true}, true, true, true},
         OfferCase{"Exactly300CoinsWithoutAdvertNoOffer", {.score = 1000, .coins = 300}, false, false, false},
         OfferCase{"301CoinsWithoutAdvertCoinsOnly", {.score = 1000, .coins = 301}, true, false, true},
-        OfferCase{"ContinuedOnceNeverAgain", {.score = 5000, .coins = 5000, .adsCanShow = true, .continueState = 2},
-                  false, false, false}),
+        OfferCase{"ContinuedOnceNeverAgain", {.score = 5000, .coins = 5000, .adsCanShow = true, .continueState = 2}, false, false, false}),
     [](const ::testing::TestParamInfo<OfferCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GameOverTest, ContinueForThreeHundredCoinsRollsTheGridBackAndPlaysOn) {

@@ -26,11 +26,11 @@ TEST_F(ConfigureReaderTest, EncodedEntriesAreBase64KeyAndValueByteForByte) {
     reader->setBoolForKey(false, "flagOff");
     reader->setFloatForKey(0.5f, "volume");
 
-    EXPECT_EQ(store().getStringForKey("dXNlcmRhdGFfY29pbg=="), "Nw==");     // "7"
-    EXPECT_EQ(rawEncodedEntry("flagOn"), "MTAw");                            // "100"
-    EXPECT_EQ(rawEncodedEntry("flagOff"), "MjAw");                           // "200"
-    EXPECT_EQ(store().getStringForKey("dm9sdW1l"), "MC41MDAwMDA=");         // "0.500000"
-    EXPECT_FALSE(store().hasKey("userdata_coin")); // nothing in plain text
+    EXPECT_EQ(store().getStringForKey("dXNlcmRhdGFfY29pbg=="), "Nw=="); // "7"
+    EXPECT_EQ(rawEncodedEntry("flagOn"), "MTAw");                       // "100"
+    EXPECT_EQ(rawEncodedEntry("flagOff"), "MjAw");                      // "200"
+    EXPECT_EQ(store().getStringForKey("dm9sdW1l"), "MC41MDAwMDA=");     // "0.500000"
+    EXPECT_FALSE(store().hasKey("userdata_coin"));                      // nothing in plain text
 
     EXPECT_EQ(reader->getIntForKey("userdata_coin", -1), 7);
     EXPECT_TRUE(reader->getBoolForKey("flagOn", false));
@@ -77,10 +77,10 @@ TEST_P(ConfigureReaderStoredText, ReadsAsDocumented) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigureReaderStoredText,
-    ::testing::Values(StoredText{"One", "MQ==", 1, false, 1.0f},              // "1": only 100 is true
+    ::testing::Values(StoredText{"One", "MQ==", 1, false, 1.0f}, // "1": only 100 is true
                       StoredText{"Hundred", "MTAw", 100, true, 100.0f},
                       StoredText{"NumberThenText", "MTJhYmM=", 12, false, 12.0f}, // "12abc"
-                      StoredText{"NotANumber", "YWJj", 0, false, 0.0f},            // "abc"
+                      StoredText{"NotANumber", "YWJj", 0, false, 0.0f},           // "abc"
                       StoredText{"TooBigForInt", "OTk5OTk5OTk5OTk=", INT_MAX, false, 99999999999.0f},
                       StoredText{"NotBase64", "!!!!", -1, true, -1.0f},
                       StoredText{"Empty", "", -1, true, -1.0f}),

@@ -66,15 +66,15 @@ TEST_F(TimedRewardTest, WaitGrowsWithEachRewardAndStaysAtFiveHours) {
 }
 
 TEST_F(TimedRewardTest, ElapsedTimeCrossesTheMonthEnd) {
-    takeReward();                 // 2016-01-31 23:59:30
-    clock_->advance(40);          // 2016-02-01 00:00:10
+    takeReward();        // 2016-01-31 23:59:30
+    clock_->advance(40); // 2016-02-01 00:00:10
     EXPECT_EQ(user()->getRestTimeRewardInSec(), 300 - 40);
 }
 
 TEST_F(TimedRewardTest, ElapsedTimeCrossesTheYearEnd) {
-    clock_->set(1483199970.0);    // 2016-12-31 23:59:30 in the zone
+    clock_->set(1483199970.0); // 2016-12-31 23:59:30 in the zone
     takeReward();
-    clock_->advance(3600);        // 2017-01-01 00:59:30
+    clock_->advance(3600); // 2017-01-01 00:59:30
     EXPECT_EQ(user()->getRestTimeRewardInSec(), 300 - 3600);
 }
 

@@ -29,7 +29,7 @@ TEST_F(UserDataManagerTest, FirstEntryIsTrueOnlyOnceAndFirstRunValuesAreSet) {
     UserDataManager::destory();
     EXPECT_FALSE(user()->getIsFirstEnter());
 
-    user()->setUserMaxIntegral(80);        // a best from before stays
+    user()->setUserMaxIntegral(80);                  // a best from before stays
     user()->setIntegerForKey("got_reward_count", 3); // and so does the reward count
     user()->setUserCoin(55);
     user()->initFirstEnterUserData();
@@ -68,8 +68,8 @@ TEST_F(UserDataManagerTest, AbsentEntriesReadAsTheirDefaults) {
 TEST_F(UserDataManagerTest, CoinsAndBestScoreAreEncodedEntriesByteForByte) {
     user()->setUserCoin(7);
     user()->setUserMaxIntegral(1234);
-    EXPECT_EQ(store().getStringForKey("dXNlcmRhdGFfY29pbg=="), "Nw==");                  // "7"
-    EXPECT_EQ(store().getStringForKey("dXNlcmRhdGFfbWF4X2ludGVncmFs"), "MTIzNA==");      // "1234"
+    EXPECT_EQ(store().getStringForKey("dXNlcmRhdGFfY29pbg=="), "Nw==");             // "7"
+    EXPECT_EQ(store().getStringForKey("dXNlcmRhdGFfbWF4X2ludGVncmFs"), "MTIzNA=="); // "1234"
     EXPECT_FALSE(store().hasKey("userdata_coin"));
     EXPECT_FALSE(store().hasKey("userdata_max_integral"));
 

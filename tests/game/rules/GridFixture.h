@@ -50,5 +50,4 @@ protected:
     ShopLayerStandIn shopLayer;
 };
 
-
 } // namespace rulestest

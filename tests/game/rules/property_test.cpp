@@ -251,7 +251,8 @@ TEST_F(RulesProperty, SameSeedSameGame) {
     uint64_t hash = 1469598103934665603ull; // FNV-1a
     for (const char c : first) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
 #if defined(__GLIBC__)
-    EXPECT_EQ(hash, 0xe8909a27c6b68262ull) << std::hex << "hash of this game: 0x" << hash << "\n" << first;
+    EXPECT_EQ(hash, 0xe8909a27c6b68262ull) << std::hex << "hash of this game: 0x" << hash << "\n"
+                                           << first;
 #else
     GTEST_SKIP() << "no stored game for this C library's rand; its hash is 0x" << std::hex << hash;
 #endif

@@ -192,7 +192,7 @@ void GameSceneTest::loadGrid(const std::vector<std::string>& rowsTopFirst) {
             if (r >= lifeRow && r < lifeRow + given) {
                 tokens = splitTokens(rowsTopFirst[static_cast<size_t>(given - 1 - (r - lifeRow))]);
             }
-            const std::string token = r >= lifeRow + given ? std::string(FILLER)
+            const std::string token = r >= lifeRow + given                  ? std::string(FILLER)
                                       : c < static_cast<int>(tokens.size()) ? tokens[static_cast<size_t>(c)]
                                                                             : std::string(".");
             actual[r][c]->resetData();

@@ -290,9 +290,14 @@ TEST_F(PlayingTest, EverySkillFiresInAGameWithItsSoundAndItsMark) {
         bool scores;
     };
     const Case cases[] = {
-        {1, "cellVorH.mp3", true}, {2, "cellother.mp3", true}, {3, "bomb.mp3", true},
-        {4, "", false},            {5, "cellVorH.mp3", true},  {6, "", false},
-        {7, "cellVorH.mp3", true}, {8, "bomb.mp3", true},
+        {1, "cellVorH.mp3", true},
+        {2, "cellother.mp3", true},
+        {3, "bomb.mp3", true},
+        {4, "", false},
+        {5, "cellVorH.mp3", true},
+        {6, "", false},
+        {7, "cellVorH.mp3", true},
+        {8, "bomb.mp3", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skill);
@@ -403,7 +408,11 @@ TEST_F(PlayingTest, SwipesFireTheSkillOnlyWhenTheyRiseMoreThanTwentyPointsAndDoN
         bool fires;
     };
     const Case cases[] = {
-        {1, 1, 25, true}, {1, 1, 20, false}, {0, 3, 60, false}, {3, 0, 60, true}, {1, 2, 60, true},
+        {1, 1, 25, true},
+        {1, 1, 20, false},
+        {0, 3, 60, false},
+        {3, 0, 60, true},
+        {1, 2, 60, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.fromCol << "->" << c.toCol << " rise " << c.rise);

@@ -17,7 +17,7 @@ struct RecordedRequest {
 };
 
 class RecordingServer {
-  public:
+public:
     RecordingServer();
     // The answer to an action path, with a status.
     void answer(const std::string& action, const std::string& body, int status = 200);
@@ -33,7 +33,7 @@ class RecordingServer {
     std::string url(const std::string& path) const { return server_.url(path); }
     nettest::LoopbackHttpServer& http() { return server_; }
 
-  private:
+private:
     std::mutex mutex_;
     std::vector<RecordedRequest> requests_;
     std::map<std::string, std::pair<int, std::string>> answers_;

@@ -21,7 +21,7 @@ struct NotifyRecord {
 };
 
 class NotifyJournal : public INetworkObserver {
-  public:
+public:
     void OnNetworkNotify(int action, STNotifyState state) override {
         records.push_back(NotifyRecord{action, state});
     }
@@ -31,7 +31,7 @@ class NotifyJournal : public INetworkObserver {
 };
 
 class SNSFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -46,6 +46,6 @@ class SNSFixture : public ::testing::Test {
 
     NotifyJournal journal;
 
-  private:
+private:
     testsupport::ScopedWritableDir writable_;
 };

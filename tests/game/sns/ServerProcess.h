@@ -9,7 +9,7 @@
 #include <sys/types.h>
 
 class ServerProcess {
-  public:
+public:
     // Starts the executable for the product code and waits for its "listening on
     // ADDRESS:PORT" line.
     ServerProcess(const std::string& executable, const std::string& productCode);
@@ -22,7 +22,7 @@ class ServerProcess {
     // "http://127.0.0.1:PORT/services/".
     std::string baseUrl() const;
 
-  private:
+private:
     testsupport::TempDir dir_{"gameserver-"};
     pid_t pid_ = -1;
     int port_ = 0;

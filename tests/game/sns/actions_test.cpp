@@ -28,7 +28,7 @@ std::vector<int> sentIds(const engine::ScopedLogCapture& log) {
 }
 
 class ActionsTest : public SNSFixture {
-  protected:
+protected:
     void SetUp() override {
         SNSFixture::SetUp();
         server.start();

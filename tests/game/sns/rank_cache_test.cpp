@@ -7,7 +7,7 @@
 namespace {
 
 class RankCacheTest : public SNSFixture {
-  protected:
+protected:
     void SetUp() override {
         SNSFixture::SetUp();
         me()->uid = 7;

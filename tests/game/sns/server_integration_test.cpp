@@ -18,7 +18,7 @@
 namespace {
 
 class ServerIntegrationTest : public SNSFixture {
-  protected:
+protected:
     void SetUp() override {
         SNSFixture::SetUp();
         ASSERT_TRUE(server.running()) << "the game server did not start";

@@ -13,7 +13,7 @@
 namespace {
 
 class UserCacheTest : public SNSFixture {
-  protected:
+protected:
     std::string cachePath() { return writablePath() + CSNSManager::USER_CACHE_FILE; }
     std::string readCacheFile() {
         std::ifstream file(cachePath(), std::ios::binary);

@@ -31,8 +31,8 @@ using LoginLayersTest = SocialTest;
 
 struct NameCase {
     const char* typed;
-    const char* shown;  // the field after confirming: the trimmed name
-    const char* tip;    // "" when the name passes
+    const char* shown; // the field after confirming: the trimmed name
+    const char* tip;   // "" when the name passes
 };
 
 // The checks of the guest name, in the order the player meets them: length first.

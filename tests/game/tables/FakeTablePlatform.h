@@ -15,7 +15,7 @@
 namespace tabletest {
 
 class FakeTablePlatform : public CT::IPlatformFunc {
-  public:
+public:
     FakeTablePlatform()
         : previous_(CT::Util::s_PlatformFuncImpl),
           previousFolder_(CT::ExcelParser::BIN_EXCEL_FOLDER) {
@@ -54,7 +54,7 @@ class FakeTablePlatform : public CT::IPlatformFunc {
     std::vector<std::string> messages;
     std::map<std::string, int> reads;
 
-  private:
+private:
     CT::IPlatformFunc* previous_;
     std::string previousFolder_;
     std::map<std::string, std::string> files_;

@@ -8,7 +8,7 @@
 namespace tabletest {
 
 class TableBytes {
-  public:
+public:
     // The 12-byte header.
     TableBytes& header(int32_t version, int16_t rowCount, int16_t columnCount, int16_t key,
                        int16_t secondKey = 20000) {
@@ -59,7 +59,7 @@ class TableBytes {
     }
     std::size_t size() const { return bytes_.size(); }
 
-  private:
+private:
     std::string bytes_;
 };
 

@@ -74,8 +74,14 @@ TEST(StageTable, FindsTheStageAtOrBelowTheLevel) {
         int colorCount;
     };
     const Case cases[] = {
-        {0, -1, 0},  {1, 1, 3},   {19, 1, 3},    {20, 20, 4},
-        {49, 20, 4}, {50, 50, 5}, {1000, 50, 5}, {0xFFFFFFFFu, 50, 5},
+        {0, -1, 0},
+        {1, 1, 3},
+        {19, 1, 3},
+        {20, 20, 4},
+        {49, 20, 4},
+        {50, 50, 5},
+        {1000, 50, 5},
+        {0xFFFFFFFFu, 50, 5},
     };
     for (const Case& c : cases) {
         const _ChapterProperty* stage = stages.getChapterPropertyByScore(c.level);
@@ -256,8 +262,7 @@ TEST(GameData, LanguageChoosesTheMessageTable) {
         const char* device;
         const char* code;
     };
-    const Case cases[] = {{"en", "en"},    {"zh", "cn"}, {"zh_CN", "cn"},
-                          {"zh-TW", "cn"}, {"fr", "en"}, {"", "en"}};
+    const Case cases[] = {{"en", "en"}, {"zh", "cn"}, {"zh_CN", "cn"}, {"zh-TW", "cn"}, {"fr", "en"}, {"", "en"}};
     for (const Case& c : cases) {
         FakeTablePlatform platform;
         GameDataManager::destroyInstance();

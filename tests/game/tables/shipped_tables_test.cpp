@@ -35,7 +35,7 @@ std::string sheetPath(const std::string& table) {
 
 // Loads the shipped tables through the game's own platform object, as start-up does.
 class ShippedTables : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         previous_ = CT::Util::s_PlatformFuncImpl;
         CT::PlatformFuncImpl::install();
