@@ -7,6 +7,7 @@
 // a sink that drops the lines (they are still formatted). Latency counters are medians of the
 // individual requests (median_us); rates are requests per second of wall time.
 
+#include "BenchClient.h"
 #include "BenchDatabase.h"
 
 #include "engine/base/Log.h"
@@ -92,41 +93,11 @@ private:
 };
 
 // One client connection kept open between requests, with its own cookies.
-class Client {
+// A client of the benchmark's server.
+class Client : public serverbench::BenchClient {
 public:
-    // freshConnections: a new connection per request, as the game's client makes.
-    explicit Client(bool freshConnections = false) : curl_(curl_easy_init()) {
-        if (freshConnections) curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, "");
-        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Client::append);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
-    }
-    ~Client() { curl_easy_cleanup(curl_); }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    // Posts the fields; false unless the answer is errcode 0.
-    bool post(const std::string& path, const std::map<std::string, std::string>& fields) {
-        std::string url = "http://127.0.0.1:" + std::to_string(BenchServer::instance().port()) +
-                          "/services/" + path;
-        std::string body = gameserver::FormBody::encode(fields);
-        body_.clear();
-        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-        curl_easy_setopt(curl_, CURLOPT_COPYPOSTFIELDS, body.c_str());
-        return curl_easy_perform(curl_) == CURLE_OK && body_.rfind("{\"errcode\":0", 0) == 0;
-    }
-    const std::string& body() const { return body_; }
-
-private:
-    static size_t append(char* data, size_t size, size_t count, void* out) {
-        static_cast<std::string*>(out)->append(data, size * count);
-        return size * count;
-    }
-    CURL* curl_;
-    std::string body_;
+    explicit Client(bool freshConnections = false)
+        : serverbench::BenchClient(BenchServer::instance().port(), freshConnections) {}
 };
 
 double medianMicros(std::vector<double>& samples) {

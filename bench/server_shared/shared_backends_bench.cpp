@@ -8,6 +8,7 @@
 // counters are medians of single requests (median_us); rates are requests per second.
 
 #include "BackendServices.h"
+#include "BenchClient.h"
 
 #include "engine/base/Log.h"
 #include "server/app/GameServer.h"
@@ -93,40 +94,7 @@ private:
     std::vector<std::unique_ptr<gameserver::GameServer>> servers_;
 };
 
-// One client connection kept open between requests, with its own cookies.
-class Client {
-public:
-    explicit Client(int port) : port_(port), curl_(curl_easy_init()) {
-        curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, "");
-        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Client::append);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
-    }
-    ~Client() { curl_easy_cleanup(curl_); }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    bool post(const std::string& path, const std::map<std::string, std::string>& fields) {
-        const std::string url = "http://127.0.0.1:" + std::to_string(port_) + "/services/" + path;
-        const std::string body = gameserver::FormBody::encode(fields);
-        body_.clear();
-        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-        curl_easy_setopt(curl_, CURLOPT_COPYPOSTFIELDS, body.c_str());
-        return curl_easy_perform(curl_) == CURLE_OK && body_.rfind("{\"errcode\":0", 0) == 0;
-    }
-    const std::string& body() const { return body_; }
-
-private:
-    static size_t append(char* data, size_t size, size_t count, void* out) {
-        static_cast<std::string*>(out)->append(data, size * count);
-        return size * count;
-    }
-    int port_;
-    CURL* curl_;
-    std::string body_;
-};
+using Client = serverbench::BenchClient;
 
 double medianMicros(std::vector<double>& samples) {
     if (samples.empty()) return 0;

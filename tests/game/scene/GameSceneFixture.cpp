@@ -1,5 +1,7 @@
 #include "GameSceneFixture.h"
 
+#include "support/OffscreenScreenshot.h"
+
 #include "../rules/GridNotation.h"
 
 #include "data/Constant.h"
@@ -28,7 +30,6 @@
 #include "engine/base/FileUtils.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/offscreen/OffscreenBackend.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include <sstream>
@@ -230,18 +231,7 @@ void GameSceneTest::setShootColor(int color) {
 }
 
 std::string GameSceneTest::screenshot(const std::string& name) {
-    ::mkdir(GAME_TEST_SCREENSHOT_DIR, 0755);
-    engine::OffscreenBackend backend;
-    engine::BackendConfig config;
-    backend.open(config);
-    director()->setFrameDrawer(&backend);
-    (*clock_)->advance(FRAME);
-    director()->mainLoop(FRAME);
-    director()->setFrameDrawer(nullptr);
-    const std::string path = std::string(GAME_TEST_SCREENSHOT_DIR) + name + ".png";
-    backend.saveFrame(path);
-    backend.close();
-    return path;
+    return testsupport::saveOffscreenScreenshot(GAME_TEST_SCREENSHOT_DIR, name, [this] { frames(1); });
 }
 
 } // namespace scenetest

@@ -1,5 +1,7 @@
 #include "SocialFixture.h"
 
+#include "support/OffscreenScreenshot.h"
+
 #include "data/Constant.h"
 #include "manager/AnimaFrameManager.h"
 #include "manager/GameDataManager.h"
@@ -26,7 +28,6 @@
 #include "engine/base/FileUtils.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/offscreen/OffscreenBackend.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/storage/KeyValueStore.h"
@@ -36,8 +37,6 @@
 #include <rapidjson/document.h>
 
 #include <chrono>
-#include <sys/socket.h>
-#include <netinet/in.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,8 +177,9 @@ void SocialTest::TearDown() {
 
 void SocialTest::startServer() {
     serverDir_ = std::make_unique<testsupport::TempDir>("rank-server-");
-    server_ = std::make_unique<GameServerProcess>(GAME_TEST_SERVER_BINARY, serverDir_->path());
-    ASSERT_TRUE(server_->ok()) << server_->error();
+    server_ = std::make_unique<desktop::LocalServer>();
+    // The same start as the desktop game's: a free loopback port, the database in the folder.
+    ASSERT_TRUE(server_->start(GAME_TEST_SERVER_BINARY, serverDir_->path(), 10.0)) << "the game server did not start";
     CSNSSettings::getInstance().setMainUrl(server_->baseUrl());
     CSNSSettings::getInstance().setAlternativeUrl(server_->baseUrl());
     // Facebook users' pictures are asked of the local server too: no test leaves the machine.
@@ -189,15 +189,7 @@ void SocialTest::startServer() {
 
 void SocialTest::pointAtDeadServer() {
     // A port that was free a moment ago: connections to it are refused at once.
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    const int port = ntohs(address.sin_port);
-    close(fd);
+    const int port = desktop::LocalServer::freeLoopbackPort();
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/services/";
     CSNSSettings::getInstance().setMainUrl(url);
     CSNSSettings::getInstance().setAlternativeUrl(url);
@@ -265,7 +257,7 @@ void SocialTest::tap(const engine::Vec2& at) {
 
 std::vector<int> SocialTest::seedPlayers(const std::vector<std::pair<std::string, int>>& namesAndScores) {
     std::vector<int> uids;
-    if (!server_ || !server_->ok()) {
+    if (!server_ || !server_->isRunning()) {
         ADD_FAILURE() << "seedPlayers needs startServer()";
         return uids;
     }
@@ -340,18 +332,7 @@ std::string SocialTest::uploadPicture(int seededIndex, const std::string& bytes)
 }
 
 std::string SocialTest::screenshot(const std::string& name) {
-    ::mkdir(GAME_TEST_SCREENSHOT_DIR, 0755);
-    engine::OffscreenBackend backend;
-    engine::BackendConfig config;
-    backend.open(config);
-    director()->setFrameDrawer(&backend);
-    (*clock_)->advance(FRAME);
-    director()->mainLoop(FRAME);
-    director()->setFrameDrawer(nullptr);
-    const std::string path = std::string(GAME_TEST_SCREENSHOT_DIR) + name + ".png";
-    backend.saveFrame(path);
-    backend.close();
-    return path;
+    return testsupport::saveOffscreenScreenshot(GAME_TEST_SCREENSHOT_DIR, name, [this] { frames(1); });
 }
 
 } // namespace socialtest

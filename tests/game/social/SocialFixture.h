@@ -5,7 +5,7 @@
 // server client's host questions, a scripted Java host (network on or off; a Facebook that
 // answers as the test says), and, when asked, the real game server on a loopback port.
 
-#include "GameServerProcess.h"
+#include "LocalServer.h"
 
 #include "support/EngineTest.h"
 #include "support/TempDir.h"
@@ -41,7 +41,7 @@ protected:
 
     // Starts the game server and points the game's client at it; a failure fails the test.
     void startServer();
-    GameServerProcess* server() const { return server_.get(); }
+    desktop::LocalServer* server() const { return server_.get(); }
     // Points the client at a loopback port where nothing listens.
     void pointAtDeadServer();
     // Starts the game-server client as the launch screen does (both of the above do it).
@@ -81,7 +81,7 @@ private:
     struct SeededPlayer;
     std::unique_ptr<testsupport::ScopedWritableDir> writable_;
     std::unique_ptr<testsupport::TempDir> serverDir_;
-    std::unique_ptr<GameServerProcess> server_;
+    std::unique_ptr<desktop::LocalServer> server_;
     std::unique_ptr<engine::ScopedManualClock> clock_;
     std::unique_ptr<JavaMethodTable> java_;
     std::unique_ptr<GameSNSHost> snsHost_;
