@@ -28,7 +28,7 @@ add_library(game_sns STATIC
 )
 target_include_directories(game_sns PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_include_directories(game_sns PUBLIC ${GAME_JNI_INCLUDE} ${GAME_JNI_MD_INCLUDE})
-target_link_libraries(game_sns PUBLIC game_net game_gif game_player engine_render engine_storage
+target_link_libraries(game_sns PUBLIC game_net game_gif game_player game_jni_text engine_render engine_storage
   engine_core engine_base PRIVATE game_warnings)
 
 # game_gif: downloaded GIF pictures rewritten in place as PNG.

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "tavosns/SNSHost.h"
 #include "tavosns/SNSManager.h"
+#include "platform/jni/JniStrings.h"
 
 #include <string>
 
@@ -14,14 +15,16 @@ JNIEXPORT void JNICALL Java_com_fernhill_Utils_nativeCallback(JNIEnv* env, jclas
         snsHost().onFacebookResponse(code, nullptr);
         return;
     }
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (chars == nullptr) {
-        snsHost().onFacebookResponse(code, nullptr);
-        return;
-    }
-    const std::string copy(chars);
-    env->ReleaseStringUTFChars(text, chars);
+    // Through UTF-16, as every text across the bridge: a Facebook name may hold characters
+    // outside the basic plane, which JNI's own "UTF" calls would spoil.
+    const std::string copy = javaStringToUtf8(env, text);
     snsHost().onFacebookResponse(code, copy.c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_feedback_FeedbackActivity_SNSActionFeedback(JNIEnv* env, jclass,
+                                                                            jstring text) {
+    const std::string feedback = env != nullptr ? javaStringToUtf8(env, text) : std::string();
+    CSNSManager::GetInstance()->ActionFeedback(feedback, "");
 }
 
 JNIEXPORT void JNICALL Java_com_fernhill_Utils_nativeNotifyObserver(JNIEnv*, jclass, jint cbEvent,
