@@ -14,17 +14,17 @@ uint64_t nextVersion() {
 }
 } // namespace
 
-Texture2D* Texture2D::createWithImage(Image image) {
-    return createAutoreleased<Texture2D>(std::move(image));
+Texture2D* Texture2D::createWithImage(Image image, ClearPixels clear) {
+    return createAutoreleased<Texture2D>(std::move(image), clear);
 }
 
-bool Texture2D::initWithImage(Image image) {
+bool Texture2D::initWithImage(Image image, ClearPixels clear) {
     if (image.empty()) {
         log("texture: cannot make a texture of an empty picture");
         return false;
     }
     image_ = std::move(image);
-    bleedEdgeColours(image_);
+    if (clear == ClearPixels::BleedEdgeColours) bleedEdgeColours(image_);
     version_ = nextVersion();
     return true;
 }
@@ -33,16 +33,16 @@ Size Texture2D::getContentSize() const {
     return Size(static_cast<float>(image_.width()), static_cast<float>(image_.height()));
 }
 
-void Texture2D::updateImage(Image image) {
+void Texture2D::updateImage(Image image, ClearPixels clear) {
     image_ = std::move(image);
-    bleedEdgeColours(image_);
+    if (clear == ClearPixels::BleedEdgeColours) bleedEdgeColours(image_);
     version_ = nextVersion();
     grey_ = nullptr;
 }
 
-Image Texture2D::exchangeImage(Image image) {
+Image Texture2D::exchangeImage(Image image, ClearPixels clear) {
     Image old = std::move(image_);
-    updateImage(std::move(image));
+    updateImage(std::move(image), clear);
     return old;
 }
 

@@ -27,12 +27,19 @@ public:
     uint64_t uploadedVersion = 0;
 };
 
+// What a new picture's fully transparent pixels hold. Filtering mixes their colour into the
+// visible edge, so they must carry the edge's colour: bled from the neighbours by default, or
+// already right when the maker filled them with it (labels fill the space around their letters
+// with the text's edge colour, which is cheaper than bleeding every new text).
+enum class ClearPixels { BleedEdgeColours,
+                         AlreadyEdgeColoured };
+
 class Texture2D : public Ref {
 public:
     // A texture of the picture, autoreleased; null when the picture is empty.
-    static Texture2D* createWithImage(Image image);
+    static Texture2D* createWithImage(Image image, ClearPixels clear = ClearPixels::BleedEdgeColours);
 
-    bool initWithImage(Image image);
+    bool initWithImage(Image image, ClearPixels clear = ClearPixels::BleedEdgeColours);
 
     int getPixelsWide() const { return image_.width(); }
     int getPixelsHigh() const { return image_.height(); }
@@ -42,9 +49,9 @@ public:
 
     // Replaces the pixels (render textures redraw into their texture); a grey copy made
     // earlier is dropped and backends upload again.
-    void updateImage(Image image);
+    void updateImage(Image image, ClearPixels clear = ClearPixels::BleedEdgeColours);
     // The same, handing the old pixels back, so a caller that redraws often reuses the memory.
-    Image exchangeImage(Image image);
+    Image exchangeImage(Image image, ClearPixels clear = ClearPixels::BleedEdgeColours);
     // Rises with every change of the pixels.
     uint64_t getVersion() const { return version_; }
 
@@ -67,7 +74,9 @@ protected:
     friend T* createAutoreleased(Args&&... args);
 
 private:
-    bool init(Image image) { return initWithImage(std::move(image)); }
+    bool init(Image image, ClearPixels clear = ClearPixels::BleedEdgeColours) {
+        return initWithImage(std::move(image), clear);
+    }
 
     Image image_;
     uint64_t version_ = 1;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -12,11 +13,27 @@ void bleedEdgeColours(Image& image) {
     uint8_t* pixels = image.data();
     const size_t stride = static_cast<size_t>(width) * 4;
     // Only clear pixels change and only visible ones are read, so one pass in place is enough.
+    // Most clear pixels (the space around a label's letters) have no visible neighbour at all:
+    // a column mask of the three rows around each row finds those with a few reads instead of
+    // nine, which keeps a label's new picture cheap.
+    std::vector<uint8_t> visibleInColumn(static_cast<size_t>(width) + 2, 0);
     for (int y = 0; y < height; ++y) {
         uint8_t* row = pixels + static_cast<size_t>(y) * stride;
+        bool anyVisible = false;
+        for (int x = 0; x < width; ++x) {
+            uint8_t seen = 0;
+            for (int ny = y - 1; ny <= y + 1; ++ny) {
+                if (ny >= 0 && ny < height) seen |= pixels[static_cast<size_t>(ny) * stride + static_cast<size_t>(x) * 4 + 3];
+            }
+            visibleInColumn[static_cast<size_t>(x) + 1] = seen;
+            anyVisible = anyVisible || seen != 0;
+        }
+        if (!anyVisible) continue;
         for (int x = 0; x < width; ++x) {
             uint8_t* p = row + static_cast<size_t>(x) * 4;
             if (p[3] != 0) continue;
+            const size_t column = static_cast<size_t>(x) + 1;
+            if ((visibleInColumn[column - 1] | visibleInColumn[column] | visibleInColumn[column + 1]) == 0) continue;
             uint32_t r = 0, g = 0, b = 0, weight = 0;
             for (int dy = -1; dy <= 1; ++dy) {
                 const int ny = y + dy;

@@ -255,10 +255,16 @@ void Label::render() {
 
     Image image = std::move(spareImage_);
     spareImage_ = Image();
-    if (image.width() == width && image.height() == height) {
-        std::memset(image.data(), 0, image.pixels().size());
+    // The space around the letters: clear, in the colour of the text's edge (the outline when
+    // there is one), so that filtering a scaled label shows no dark rim.
+    const Color4B& edge = outline > 0 ? outlineColor_ : textColor_;
+    const Color4B clearEdge(edge.r, edge.g, edge.b, 0);
+    if (image.width() != width || image.height() != height) {
+        image = Image(width, height, clearEdge);
     } else {
-        image = Image(width, height);
+        const uint8_t pattern[4] = {clearEdge.r, clearEdge.g, clearEdge.b, 0};
+        uint8_t* pixel = image.data();
+        for (size_t i = 0, n = image.pixels().size() / 4; i < n; ++i, pixel += 4) std::memcpy(pixel, pattern, 4);
     }
     uint8_t* out = image.data();
     // Fill over outline, both with straight alpha.
@@ -299,9 +305,9 @@ void Label::render() {
         compose(f, r, out);
     }
     if (texture_ && texture_->getPixelsWide() == width && texture_->getPixelsHigh() == height && texture_->getReferenceCount() == 1) {
-        spareImage_ = texture_->exchangeImage(std::move(image));
+        spareImage_ = texture_->exchangeImage(std::move(image), ClearPixels::AlreadyEdgeColoured);
     } else {
-        texture_ = Texture2D::createWithImage(std::move(image));
+        texture_ = Texture2D::createWithImage(std::move(image), ClearPixels::AlreadyEdgeColoured);
     }
     quad_[0] = RenderVertex(Vec2(0, 0), Color4B(), Vec2(0, 1));
     quad_[1] = RenderVertex(Vec2(boxWidth, 0), Color4B(), Vec2(1, 1));

@@ -84,3 +84,34 @@ TEST_F(LabelGlyphCacheTest, AChangedTextDrawsExactlyWhatAFreshLabelOfItDraws) {
 }
 
 } // namespace
+
+// Filtering a scaled label mixes its clear pixels into the letters' edges: they carry the
+// edge's colour (the outline's, or the text's without one), never black, and stay clear.
+TEST_F(LabelGlyphCacheTest, TheClearPixelsAroundTheLettersCarryTheEdgeColour) {
+    struct Case {
+        bool outlined;
+        engine::Color4B expected;
+    };
+    for (const Case& c : {Case{false, engine::Color4B(250, 200, 40, 0)}, Case{true, engine::Color4B(20, 60, 200, 0)}}) {
+        SCOPED_TRACE(c.outlined);
+        engine::Label* label = engine::Label::createWithTTF("8g", kSystemFont, 50);
+        ASSERT_NE(label, nullptr);
+        label->setTextColor(engine::Color4B(250, 200, 40, 255));
+        if (c.outlined) label->enableOutline(engine::Color4B(20, 60, 200, 255), 2);
+        label->setString("18g"); // a change reuses the buffers
+        const engine::Image& image = label->getTexture()->getImage();
+        int clear = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const engine::Color4B pixel = image.pixelAt(x, y);
+                if (pixel.a != 0) continue;
+                ++clear;
+                ASSERT_EQ(pixel.r, c.expected.r) << x << "," << y;
+                ASSERT_EQ(pixel.g, c.expected.g) << x << "," << y;
+                ASSERT_EQ(pixel.b, c.expected.b) << x << "," << y;
+            }
+        }
+        EXPECT_GT(clear, 0);
+        engine::AutoreleasePool::getInstance().clear();
+    }
+}
