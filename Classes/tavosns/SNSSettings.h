@@ -15,7 +15,7 @@ public:
     static constexpr const char* DEFAULT_MAIN_URL = "http://127.0.0.1:8410/services/";
     static constexpr const char* DEFAULT_ALTERNATIVE_URL = "http://127.0.0.1:8411/services/";
     static constexpr const char* DEFAULT_DEVELOPMENT_URL =
-        "http://192.168.1.20:8080/TAVO/services/";
+        "http://127.0.0.1:8412/TAVO/services/";
     // Eight digits, then four capital letters.
     static constexpr const char* DEFAULT_PRODUCT_CODE = "20260101BRSH";
     // Control characters 1..31, so that no byte of a JSON text scrambles to zero.
