@@ -1,5 +1,7 @@
 #include "platform/NativeUtils.h"
 
+#include "platform/TextTrim.h"
+
 #include "platform/AdvertCurtain.h"
 #include "platform/JniCommon.h"
 
@@ -118,31 +120,10 @@ void NativeUtils::showEveryplaySharingModal() {}
 
 void NativeUtils::showEveryplay() {}
 
-namespace {
-// isspace takes an unsigned char value: bytes of UTF-8 text are negative as plain char.
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-} // namespace
+std::string& NativeUtils::Ltrim(std::string& text) { return texttrim::trimLeft(text); }
 
-std::string& NativeUtils::Ltrim(std::string& text) {
-    std::size_t first = 0;
-    while (first < text.size() && isSpace(text[first])) ++first;
-    text.erase(0, first);
-    return text;
-}
+std::string& NativeUtils::Rtrim(std::string& text) { return texttrim::trimRight(text); }
 
-std::string& NativeUtils::Rtrim(std::string& text) {
-    std::size_t end = text.size();
-    while (end > 0 && isSpace(text[end - 1])) --end;
-    text.erase(end);
-    return text;
-}
+std::string& NativeUtils::Trim(std::string& text) { return texttrim::trim(text); }
 
-std::string& NativeUtils::Trim(std::string& text) { return Rtrim(Ltrim(text)); }
-
-bool NativeUtils::isNum(const std::string& text) {
-    std::istringstream stream(text);
-    double value = 0;
-    if (!(stream >> value)) return false;
-    stream >> std::ws;
-    return stream.eof();
-}
+bool NativeUtils::isNum(const std::string& text) { return texttrim::isNumber(text); }

@@ -1,30 +1,16 @@
 #include "tavosns/SNSText.h"
 
+#include "platform/TextTrim.h"
+
 #include <cctype>
 #include <regex.h>
 #include <sstream>
 
 namespace snstext {
 
-std::string& Trim(std::string& text) {
-    size_t start = 0;
-    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
-        ++start;
-    size_t end = text.size();
-    while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    text = text.substr(start, end - start);
-    return text;
-}
+std::string& Trim(std::string& text) { return texttrim::trim(text); }
 
-bool isNum(const std::string& text) {
-    std::istringstream stream(text);
-    double value = 0;
-    if (!(stream >> value)) return false;
-    char rest = 0;
-    stream >> std::ws;
-    return !stream.get(rest);
-}
+bool isNum(const std::string& text) { return texttrim::isNumber(text); }
 
 namespace {
 
