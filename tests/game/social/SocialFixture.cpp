@@ -118,7 +118,9 @@ struct SocialTest::SeededPlayer {
         std::string body;
         const std::string url = base + path;
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
+        // Copied: the handle is used again after this form is gone.
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, form.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
@@ -316,6 +318,8 @@ std::string SocialTest::uploadPicture(int seededIndex, const std::string& bytes)
     std::string body;
     const std::string url = player.base + "fbuploadimg27.action";
     curl_easy_setopt(player.curl, CURLOPT_URL, url.c_str());
+    // The form replaces the last request's body.
+    curl_easy_setopt(player.curl, CURLOPT_POSTFIELDS, nullptr);
     curl_easy_setopt(player.curl, CURLOPT_MIMEPOST, form);
     curl_easy_setopt(player.curl, CURLOPT_WRITEFUNCTION, collectBody);
     curl_easy_setopt(player.curl, CURLOPT_WRITEDATA, &body);
