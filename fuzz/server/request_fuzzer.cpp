@@ -18,9 +18,18 @@
 namespace {
 
 const char* const kPaths[] = {
-    "logintest29.action",   "logintest26.action",      "loginbingfb.action",           "uploadscore28.action",
-    "uploadendless.action", "getendlessscore.action",  "getscore27.action",            "getmyworldsortbypage26.action",
-    "getsortbylevel.action", "fbuploadimg27.action",   "userfeedbacksave.action",      "no-such.action",
+    "logintest29.action",
+    "logintest26.action",
+    "loginbingfb.action",
+    "uploadscore28.action",
+    "uploadendless.action",
+    "getendlessscore.action",
+    "getscore27.action",
+    "getmyworldsortbypage26.action",
+    "getsortbylevel.action",
+    "fbuploadimg27.action",
+    "userfeedbacksave.action",
+    "no-such.action",
 };
 
 struct Server {

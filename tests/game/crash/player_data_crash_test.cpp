@@ -1,0 +1,126 @@
+// The game killed (SIGKILL) at random moments while it writes the player's data: coins, best
+// score and the music setting in the key-value store, and the player's name in the scrambled
+// user cache file. After every kill the data read back is one of the states that existed
+// before it: the last write the game had finished, or the one under way; never torn, never
+// older than the last finished write.
+#include "manager/UserDataManager.h"
+#include "tavosns/SNSManager.h"
+#include "tavosns/SNSSettings.h"
+#include "tavosns/User.h"
+
+#include "support/TempDir.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/storage/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string nameFor(int step) { return "player" + std::to_string(step); }
+
+// What the game holds after `step` finished writes.
+void writeStep(int step) {
+    UserDataManager* player = UserDataManager::getInstance();
+    player->setUserCoin(step);
+    player->setUserMaxIntegral(step);
+    player->setUserBackgroundAudioVolume(static_cast<float>(step % 100) / 100.0f);
+    CSNSManager* sns = CSNSManager::GetInstance();
+    sns->GetMySelf()->name = nameFor(step);
+    sns->GetMySelf()->uid = step;
+    sns->OnSaveUserCacheData();
+}
+
+// Child: writes steps from `first` on and reports each finished one through the pipe.
+[[noreturn]] void playForever(int first, int reportFd) {
+    engine::ScopedLogCapture quiet; // the client logs every save
+    for (int step = first;; ++step) {
+        writeStep(step);
+        if (::write(reportFd, &step, sizeof step) != static_cast<ssize_t>(sizeof step)) ::_exit(3);
+    }
+}
+
+// Runs the game's writes in a child, kills it `delayMicros` after its `count`th finished step
+// (so the kill lands anywhere in a step) and returns the last step it reported, or -1.
+int playAndKill(int first, int count, int delayMicros) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ::close(fds[0]);
+        playForever(first, fds[1]);
+    }
+    ::close(fds[1]);
+    int last = first - 1;
+    int step = 0;
+    for (int received = 0; received < count && ::read(fds[0], &step, sizeof step) == sizeof step; ++received) last = step;
+    ::usleep(static_cast<useconds_t>(delayMicros));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    while (::read(fds[0], &step, sizeof step) == sizeof step) last = step;
+    ::close(fds[0]);
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+        ADD_FAILURE() << "the game ended on its own with status " << status;
+        return -1;
+    }
+    return last;
+}
+
+// The step a name belongs to, or -1.
+int stepOfName(const std::string& name) {
+    if (name.rfind("player", 0) != 0) return -1;
+    return std::atoi(name.c_str() + 6);
+}
+
+TEST(PlayerDataCrash, AKilledGameKeepsEveryFinishedWriteAndTearsNothing) {
+    testsupport::ScopedWritableDir writable;
+    std::mt19937 random(20261224);
+    int next = 1;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Nothing of the game may be open in this process while the child writes.
+        engine::KeyValueStore::getInstance().close();
+        const int finished = playAndKill(next, 5 + static_cast<int>(random() % 60), static_cast<int>(random() % 20000));
+        ASSERT_GE(finished, next);
+
+        // Read back as the next start of the game would.
+        engine::KeyValueStore::getInstance().reopen();
+        UserDataManager::destory();
+        CSNSManager::destroyInstance();
+        UserDataManager* player = UserDataManager::getInstance();
+        const int coins = player->getUserCoin();
+        const int best = player->getUserMaxIntegral();
+        const float volume = player->getUserBackgroundAudioVolume();
+        const int named = stepOfName(CSNSManager::GetInstance()->GetMySelf()->name);
+        // Each entry holds the finished step or the one under way, and each write of a step
+        // follows the one before it, so no entry is ahead of the one written before it.
+        for (int value : {coins, best, named}) {
+            EXPECT_GE(value, finished) << "a finished write was lost";
+            EXPECT_LE(value, finished + 1) << "a value from no step";
+        }
+        EXPECT_LE(best, coins);
+        EXPECT_LE(named, best);
+        // The setting is written after the best score: it is the best score's step or the one
+        // before it.
+        const float ofBest = static_cast<float>(best % 100) / 100.0f;
+        const float ofStepBefore = static_cast<float>((best - 1) % 100) / 100.0f;
+        EXPECT_TRUE(volume == ofBest || volume == ofStepBefore) << volume << " with best " << best;
+        EXPECT_EQ(CSNSManager::GetInstance()->GetMySelf()->uid, named) << "the cache file is whole";
+        UserDataManager::destory();
+        CSNSManager::destroyInstance();
+        next = finished + 2;
+    }
+}
+
+} // namespace
