@@ -1,5 +1,6 @@
 #include "GameSceneFixture.h"
 
+#include "support/GameResources.h"
 #include "support/OffscreenScreenshot.h"
 
 #include "../rules/GridNotation.h"
@@ -40,23 +41,6 @@ namespace scenetest {
 
 namespace {
 
-void useGeneratedResources() {
-    auto& files = engine::FileUtils::getInstance();
-    files.setDefaultResourceRootPath(GAME_TEST_RESOURCES_DIR);
-    files.setSearchPaths({"res", "data", "brick", "pic"});
-    files.purgeCachedEntries();
-}
-
-void loadTablesOnce() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-    CT::ExcelParser::SetPath("data/");
-    GameDataManager::getInstance()->loadLocalLanguage("en");
-    CT::PlatformFuncImpl::install();
-    GameDataManager::getInstance()->parseConfigData();
-}
-
 std::vector<std::string> splitTokens(const std::string& line) {
     std::vector<std::string> tokens;
     std::istringstream words(line);
@@ -77,8 +61,8 @@ void GameSceneTest::SetUp() {
     clock_ = std::make_unique<engine::ScopedManualClock>(START_SECONDS);
     writable_ = std::make_unique<testsupport::ScopedWritableDir>();
     engine::KeyValueStore::getInstance().reopen();
-    useGeneratedResources();
-    loadTablesOnce();
+    testsupport::useGeneratedResources(GAME_TEST_RESOURCES_DIR);
+    testsupport::loadGameTablesOnce();
     audio_ = &engine::AudioEngine::getInstance().useNullBackend();
 
     RulesOutlet::getInstance()->reset();

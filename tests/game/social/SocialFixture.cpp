@@ -1,5 +1,6 @@
 #include "SocialFixture.h"
 
+#include "support/GameResources.h"
 #include "support/OffscreenScreenshot.h"
 
 #include "data/Constant.h"
@@ -45,23 +46,6 @@ namespace socialtest {
 namespace {
 
 constexpr const char* kProductCode = "20260101BRSH";
-
-void useGeneratedResources() {
-    auto& files = engine::FileUtils::getInstance();
-    files.setDefaultResourceRootPath(GAME_TEST_RESOURCES_DIR);
-    files.setSearchPaths({"res", "data", "brick", "pic"});
-    files.purgeCachedEntries();
-}
-
-void loadTablesOnce() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-    CT::ExcelParser::SetPath("data/");
-    GameDataManager::getInstance()->loadLocalLanguage("en");
-    CT::PlatformFuncImpl::install();
-    GameDataManager::getInstance()->parseConfigData();
-}
 
 // Every game-side singleton the login layers and the board touch, back to nothing.
 void forgetGameState() {
@@ -136,8 +120,8 @@ void SocialTest::SetUp() {
     clock_ = std::make_unique<engine::ScopedManualClock>(1'700'000'000.0);
     writable_ = std::make_unique<testsupport::ScopedWritableDir>();
     engine::KeyValueStore::getInstance().reopen();
-    useGeneratedResources();
-    loadTablesOnce();
+    testsupport::useGeneratedResources(GAME_TEST_RESOURCES_DIR);
+    testsupport::loadGameTablesOnce();
     engine::AudioEngine::getInstance().useNullBackend();
     forgetGameState();
     RulesOutlet::getInstance()->reset();

@@ -1,0 +1,36 @@
+#pragma once
+// The game's assets and tables as the running game has them, for tests that play scenes: the
+// build's generated resources on the game's search paths, and the four tables loaded once per
+// process (they never change). Programs that use it link game_tables.
+
+#include "manager/GameDataManager.h"
+#include "table/ExcelParser.h"
+#include "table/PlatformFuncImpl.h"
+
+#include "engine/base/FileUtils.h"
+
+#include <string>
+
+namespace testsupport {
+
+// The generated resources (a folder ending in '/') on the search paths "res", "data",
+// "brick" and "pic".
+inline void useGeneratedResources(const std::string& resourceRoot) {
+    auto& files = engine::FileUtils::getInstance();
+    files.setDefaultResourceRootPath(resourceRoot);
+    files.setSearchPaths({"res", "data", "brick", "pic"});
+    files.purgeCachedEntries();
+}
+
+// The tables as start-up loads them, in English, once.
+inline void loadGameTablesOnce() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    CT::ExcelParser::SetPath("data/");
+    GameDataManager::getInstance()->loadLocalLanguage("en");
+    CT::PlatformFuncImpl::install();
+    GameDataManager::getInstance()->parseConfigData();
+}
+
+} // namespace testsupport
