@@ -22,8 +22,6 @@
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
 #include "scene/GameSkillLayer.h"
-#include "table/ExcelParser.h"
-#include "table/PlatformFuncImpl.h"
 #include "tavosns/ConfigureReader.h"
 
 #include "engine/audio/AudioEngine.h"

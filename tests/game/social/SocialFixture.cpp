@@ -16,8 +16,6 @@
 #include "platform/GameSNSHost.h"
 #include "platform/JavaHost.h"
 #include "platform/NativeUtils.h"
-#include "table/ExcelParser.h"
-#include "table/PlatformFuncImpl.h"
 #include "tavosns/ConfigureReader.h"
 #include "tavosns/SNSConfig.h"
 #include "tavosns/SNSHost.h"
