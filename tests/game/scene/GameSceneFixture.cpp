@@ -8,7 +8,6 @@
 #include "data/Constant.h"
 #include "entity/Brick.h"
 #include "manager/AnimaFrameManager.h"
-#include "manager/GameDataManager.h"
 #include "manager/ParticleManager.h"
 #include "manager/RulesOutlet.h"
 #include "manager/SceneManager.h"

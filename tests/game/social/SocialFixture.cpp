@@ -5,7 +5,6 @@
 
 #include "data/Constant.h"
 #include "manager/AnimaFrameManager.h"
-#include "manager/GameDataManager.h"
 #include "manager/RulesOutlet.h"
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
