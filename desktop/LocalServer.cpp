@@ -8,7 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <netinet/in.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,7 +16,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 namespace desktop {
 
@@ -86,11 +85,19 @@ bool LocalServer::start(const std::string& program, const std::string& dataDir, 
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    pid_t child = -1;
-    int failed = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (failed != 0) {
-        engine::log("stackfall: cannot start %s: %s", program.c_str(), strerror(failed));
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0) {
+        engine::log("stackfall: cannot start %s: %s", program.c_str(), strerror(errno));
         return false;
+    }
+    if (child == 0) {
+        // The server goes with the game, however the game ends (a crash included): it never
+        // stays behind holding its port and database.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(0);
+        execv(program.c_str(), argv.data());
+        _exit(127);
     }
     pid_ = child;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);

@@ -2,7 +2,7 @@
 // The local game server that the desktop game starts for itself: the program
 // "stackfall-server" beside the game's executable (or in the build tree's server folder),
 // started on 127.0.0.1 with a free port and its database in the writable folder, and stopped
-// when this object goes away. When no such program is installed, nothing is started and the
+// when this object goes away (or, should the game itself die, as the game's process ends). When no such program is installed, nothing is started and the
 // game runs without a server (the rank board then reports the network as missing).
 //
 // The server is started as

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,7 @@ std::string postgresBin() {
 
 // Runs the program (as `user` when we are root) with its output to `log`; the child's pid.
 pid_t spawn(const std::vector<std::string>& argv, const passwd* user, const std::string& log) {
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid != 0) return pid;
     const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -65,6 +67,10 @@ pid_t spawn(const std::vector<std::string>& argv, const passwd* user, const std:
     // Its own process group, so a stray child never outlives the test with us.
     setpgid(0, 0);
     if (user != nullptr && (setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0)) _exit(126);
+    // And it ends when the test process ends, however that ends (a crash skips atexit). Set
+    // after the change of user, which clears it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(0);
     std::vector<char*> args;
     for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));
     args.push_back(nullptr);
