@@ -16,7 +16,6 @@
 #include <unistd.h>
 #include <vector>
 
-
 namespace desktop {
 
 namespace {
