@@ -58,12 +58,6 @@ template <class T> T* findBelow(engine::Node* node) {
     return nullptr;
 }
 
-WelcomeLayer* welcomeLayerOf(engine::Scene* scene) {
-    for (engine::Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<WelcomeLayer*>(child)) return layer;
-    return nullptr;
-}
-
 } // namespace
 
 long peakResidentKilobytes() {
@@ -120,7 +114,7 @@ void Autopilot::beforeFrame(float dt) {
     if (scene == "welcome" && gameDone_) {
         if (sceneSeconds_ >= kWelcomeSeconds) stepRankLogin(running);
     } else if (scene == "welcome" && !pressed_ && sceneSeconds_ >= kWelcomeSeconds) {
-        WelcomeLayer* layer = welcomeLayerOf(running);
+        WelcomeLayer* layer = findBelow<WelcomeLayer>(running);
         if (layer == nullptr || layer->getButtons().size() < 2) return;
         // The shop first, then the game.
         pressed_ = tapNode(shopVisited_ ? layer->getButtons()[1] : layer->getButtons()[0]);
@@ -181,7 +175,7 @@ void Autopilot::leaveGame(const char* shot) {
 }
 
 void Autopilot::stepRankLogin(engine::Scene* running) {
-    WelcomeLayer* welcome = welcomeLayerOf(running);
+    WelcomeLayer* welcome = findBelow<WelcomeLayer>(running);
     if (welcome == nullptr) return;
     if (loginStep_ == 0) {
         // The rank button: a player with a name goes straight to the board; one without is

@@ -293,7 +293,7 @@ void FacebookMgr::ShareHttpUrl() {
     FacebookInterface::FBShareHttpUrl(link, title, "Share", description, screenshotPath);
 }
 
-void FacebookMgr::DownloadImage(int code, CUser* user, bool) {
+void FacebookMgr::DownloadImage(int, CUser* user, bool) {
     if (user == nullptr) return;
     char idText[24];
     std::snprintf(idText, sizeof idText, "%lld", static_cast<long long>(user->m_i64Id));
@@ -304,7 +304,7 @@ void FacebookMgr::DownloadImage(int code, CUser* user, bool) {
     request->setRequestType(CHttpRequest::GET);
     request->setUrl(url);
     request->setTag(tag);
-    request->setResponseCallback([code](CHttpClient*, CHttpResponse* response) {
+    request->setResponseCallback([](CHttpClient*, CHttpResponse* response) {
         if (response == nullptr) {
             engine::log("FacebookMgr::OnDownloadCallback response NULL");
             return;
@@ -322,7 +322,6 @@ void FacebookMgr::DownloadImage(int code, CUser* user, bool) {
             engine::log("FacebookMgr::OnDownloadCallback Failed [cannot write %s]", path.c_str());
             return;
         }
-        (void)code;
         FacebookMgr::GetInstance()->NotifyObserver(FBACTION_PICTURE_DOWNLOADED, 0);
     });
     CHttpClient::getInstance()->send(request);

@@ -1,6 +1,5 @@
 #include "scene/LoginPopup.h"
 
-#include "engine/action/ActionCallFunc.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionScale.h"
 #include "engine/action/ActionSequence.h"
@@ -10,18 +9,11 @@
 
 namespace login_popup {
 
-void close(engine::Node* node, float swell, float shrinkSeconds,
-           std::function<void()> afterRemoval) {
+void close(engine::Node* node, float swell, float shrinkSeconds) {
     if (node == nullptr) return;
-    if (afterRemoval) {
-        node->runAction(engine::Sequence::create(
-            engine::ScaleTo::create(0.1f, swell), engine::ScaleTo::create(shrinkSeconds, 0.1f),
-            engine::RemoveSelf::create(), engine::CallFunc::create(std::move(afterRemoval))));
-    } else {
-        node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, swell),
-                                                 engine::ScaleTo::create(shrinkSeconds, 0.1f),
-                                                 engine::RemoveSelf::create()));
-    }
+    node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, swell),
+                                             engine::ScaleTo::create(shrinkSeconds, 0.1f),
+                                             engine::RemoveSelf::create()));
 }
 
 void open(engine::Node* node, float swell) {

@@ -4,14 +4,10 @@
 
 #include "engine/core/Node.h"
 
-#include <functional>
-
 namespace login_popup {
 
-// Scale to 1.1 in 0.1 s, to 0.1 in `shrinkSeconds`, then remove the node from its parent;
-// `afterRemoval`, when given, runs right after the removal.
-void close(engine::Node* node, float swell, float shrinkSeconds,
-           std::function<void()> afterRemoval = {});
+// Scale to `swell` in 0.1 s, to 0.1 in `shrinkSeconds`, then remove the node from its parent.
+void close(engine::Node* node, float swell, float shrinkSeconds);
 
 // Starts the node at scale 0.1 and grows it to `swell` in 0.1 s, then settles it at 1.0 in 0.1 s.
 void open(engine::Node* node, float swell);

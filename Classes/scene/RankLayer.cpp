@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -249,7 +250,7 @@ void RankLayer::showRank() {
                 if (isPlayer) bg->loadTexture("color_shoot_1.png", engine::ui::TextureResType::PLIST);
                 else bg->setVisible(false);
             }
-            fillRow(row, uids[static_cast<size_t>(i)], isPlayer);
+            fillRow(row, uids[static_cast<size_t>(i)]);
             rankList->pushBackCustomItem(row);
             row->setCascadeOpacityEnabled(true);
             row->setOpacity(0);
@@ -260,7 +261,7 @@ void RankLayer::showRank() {
     initMyselfItem();
 }
 
-void RankLayer::fillRow(engine::ui::Widget* row, int uid, bool) {
+void RankLayer::fillRow(engine::ui::Widget* row, int uid) {
     CUser* user = CSNSManager::GetInstance()->GetUserByUID(uid);
     if (user == nullptr) return;
     if (auto* name = textOf(row, "Text_name")) name->setString(user->name);
@@ -273,6 +274,10 @@ void RankLayer::attachHead(engine::ui::Widget* row, CUser* user) {
     auto* head = engine::ui::findWidget<engine::ui::ImageView>(row, "head_image");
     if (head == nullptr || user == nullptr) return;
     if (user->photoUrl.empty() && user->m_iType != CUser::EUSER_FACEBOOK) return;
+    std::vector<engine::Node*> earlier;
+    for (engine::Node* child : head->getChildren())
+        if (dynamic_cast<UrlSprite*>(child) != nullptr) earlier.push_back(child);
+    for (engine::Node* child : earlier) child->removeFromParent();
     UrlSprite* sprite = UrlSprite::Create(user->uid, user->getPhotoUrl(), engine::Size(kHeadSize, kHeadSize), false);
     if (sprite == nullptr) return;
     sprite->DisplayLoading();

@@ -52,8 +52,9 @@ public:
 
 private:
     // Fills a row's texts and picture from the user with that uid.
-    void fillRow(engine::ui::Widget* row, int uid, bool isPlayer);
-    // The remote picture of a user with a picture address or a Facebook account, on "head_image".
+    void fillRow(engine::ui::Widget* row, int uid);
+    // The remote picture of a user with a picture address or a Facebook account, on "head_image"
+    // (in place of one put there before: the own row is filled again with every list).
     void attachHead(engine::ui::Widget* row, class CUser* user);
     void stopObserving();
 

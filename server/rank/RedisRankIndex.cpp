@@ -31,6 +31,17 @@ redis.call('HSET', KEYS[2], ARGV[1], ARGV[3])
 return 1
 )lua";
 
+// KEYS[1] board set, KEYS[2] uid -> member hash; ARGV uid. The player's 0-based place from the
+// top and best score (as Redis writes it), or nothing: one round trip for a player's rank.
+const char* const kStandingScript = R"lua(
+local member = redis.call('HGET', KEYS[2], ARGV[1])
+if not member then return {} end
+local place = redis.call('ZREVRANK', KEYS[1], member)
+local score = redis.call('ZSCORE', KEYS[1], member)
+if not place or not score then return {} end
+return {place, score}
+)lua";
+
 // The stamp inverted and padded to 19 digits, then the uid: members of equal scores sort by
 // stamp, the earliest last, so a descending walk meets it first.
 std::string memberOf(int uid, std::int64_t stamp) {
@@ -113,6 +124,7 @@ public:
         return allOk;
     }
     std::string offerScriptSha;
+    std::string standingScriptSha;
 
 private:
     void connect() {
@@ -121,8 +133,10 @@ private:
         context_ = redisConnectWithTimeout(address_.host.c_str(), address_.port, timeout);
         if (context_ != nullptr && context_->err == 0) {
             redisSetTimeout(context_, timeout);
-            Reply loaded = send({"SCRIPT", "LOAD", kOfferScript});
-            if (loaded && loaded->type == REDIS_REPLY_STRING) offerScriptSha.assign(loaded->str, loaded->len);
+            Reply offer = send({"SCRIPT", "LOAD", kOfferScript});
+            if (offer && offer->type == REDIS_REPLY_STRING) offerScriptSha.assign(offer->str, offer->len);
+            Reply standing = send({"SCRIPT", "LOAD", kStandingScript});
+            if (standing && standing->type == REDIS_REPLY_STRING) standingScriptSha.assign(standing->str, standing->len);
         }
     }
     void append(const std::vector<std::string>& words) {
@@ -157,7 +171,7 @@ std::unique_ptr<RedisRankIndex> RedisRankIndex::open(const RedisAddress& address
     std::unique_ptr<RedisRankIndex> index(new RedisRankIndex(address));
     for (int i = 0; i < std::max(connections, 1); ++i) {
         auto connection = std::make_unique<Connection>(address);
-        if (!connection->ok() || connection->offerScriptSha.empty()) {
+        if (!connection->ok() || connection->offerScriptSha.empty() || connection->standingScriptSha.empty()) {
             engine::log("ranks: cannot reach Redis at %s:%d", address.host.c_str(), address.port);
             return nullptr;
         }
@@ -201,15 +215,12 @@ RankStanding RedisRankIndex::standingOf(int board, int uid) const {
     RankStanding standing;
     if (board < 1 || board > kBoardCount) return standing;
     auto connection = take();
-    Reply member = connection->command({"HGET", memberKey(board), std::to_string(uid)});
-    if (member && member->type == REDIS_REPLY_STRING) {
-        const std::string name(member->str, member->len);
-        Reply rank = connection->command({"ZREVRANK", boardKey(board), name});
-        Reply score = connection->command({"ZSCORE", boardKey(board), name});
-        if (rank && rank->type == REDIS_REPLY_INTEGER && score && score->type == REDIS_REPLY_STRING) {
-            standing.rank = rank->integer + 1;
-            standing.score = std::strtoll(score->str, nullptr, 10);
-        }
+    Reply found = connection->command(
+        {"EVALSHA", connection->standingScriptSha, "2", boardKey(board), memberKey(board), std::to_string(uid)});
+    if (found && found->type == REDIS_REPLY_ARRAY && found->elements == 2 &&
+        found->element[0]->type == REDIS_REPLY_INTEGER && found->element[1]->type == REDIS_REPLY_STRING) {
+        standing.rank = found->element[0]->integer + 1;
+        standing.score = std::strtoll(found->element[1]->str, nullptr, 10);
     }
     giveBack(std::move(connection));
     return standing;

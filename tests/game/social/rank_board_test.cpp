@@ -76,7 +76,8 @@ TEST_F(RankBoardTest, TheBoardListsTheBestPlayersWithTheOwnRowHighlightedAndItsR
     ASSERT_TRUE(face.saveToFile(facePath));
     std::ifstream faceFile(facePath, std::ios::binary);
     const std::string faceBytes((std::istreambuf_iterator<char>(faceFile)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(uploadPicture(0, faceBytes).empty());
+    const std::string aceAddress = uploadPicture(0, faceBytes);
+    ASSERT_FALSE(aceAddress.empty());
     logInAsGuest("Me Myself", 2000);
     RankLayer* board = openBoard(3);
     ASSERT_NE(board, nullptr);
@@ -115,6 +116,16 @@ TEST_F(RankBoardTest, TheBoardListsTheBestPlayersWithTheOwnRowHighlightedAndItsR
     }));
     EXPECT_NEAR(picture->getPicture()->getScale(), 73.0f / 96.0f, 1e-4f);
     screenshot("rank_board");
+
+    // The own row is filled again with every list: its picture replaces the one before.
+    CSNSManager::GetInstance()->GetMySelf()->photoUrl = aceAddress;
+    board->initMyselfItem();
+    board->initMyselfItem();
+    auto* ownHead = engine::ui::findWidget<engine::ui::ImageView>(board->getMyselfItem(), "head_image");
+    ASSERT_NE(ownHead, nullptr);
+    int pictures = 0;
+    for (engine::Node* child : ownHead->getChildren()) pictures += dynamic_cast<UrlSprite*>(child) != nullptr ? 1 : 0;
+    EXPECT_EQ(pictures, 1);
 }
 
 TEST_F(RankBoardTest, AnotherPlayersBetterUploadMovesThePlayersRank) {
