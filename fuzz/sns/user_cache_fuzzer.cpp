@@ -4,32 +4,24 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "support/ScratchWritableFolder.h"
 #include "tavosns/Crypto.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/SNSSettings.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::ScopedLogCapture quiet;
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/sns-cache-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        std::string path = std::string(made != nullptr ? made : "/tmp") + "/";
-        ::setenv(engine::FileUtils::kWritableDirEnv, path.c_str(), 1);
-        engine::FileUtils::getInstance().resetWritablePath();
-        return path;
-    }();
+    static const fuzzsupport::ScratchWritableFolder scratch("sns-cache-fuzz");
     quiet.clear();
     std::string bytes(reinterpret_cast<const char*>(data), size);
     CCrypto::GetInstance()->encode(bytes, CSNSSettings::getInstance().getCacheKey().data(),
                                    DES_KEY_LEN);
     engine::FileUtils::getInstance().writeStringToFile(bytes,
-                                                       folder + CSNSManager::USER_CACHE_FILE);
+                                                       scratch.path + CSNSManager::USER_CACHE_FILE);
     CSNSManager::destroyInstance();
     CSNSManager::GetInstance()->OnSaveUserCacheData();
     // No frame loop here: free what was handed out autoreleased, as a frame's end would.

@@ -2,41 +2,19 @@
 // all), must be read into the game-server client's users without a crash, an endless loop or
 // a leak. The first byte picks the code and whether the text is missing; the rest is the text.
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "platform/FacebookMgr.h"
+#include "support/ScratchWritableFolder.h"
 #include "tavosns/SNSManager.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-
-namespace {
-
-// The writable folder of the run, removed with everything in it at the end.
-struct ScratchFolder {
-    std::string path;
-    ScratchFolder() {
-        char made[] = "/tmp/facebook-fuzz-XXXXXX";
-        if (::mkdtemp(made) == nullptr) std::abort();
-        path = made;
-        setenv(engine::FileUtils::kWritableDirEnv, path.c_str(), 1);
-        engine::FileUtils::getInstance().resetWritablePath();
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::ScopedLogCapture quiet;
     // The invitable friends' result saves the user cache: into a scratch folder.
-    static const ScratchFolder scratch;
+    static const fuzzsupport::ScratchWritableFolder scratch("facebook-fuzz");
     quiet.clear();
     if (size == 0) return 0;
     const int code = data[0] % 16;

@@ -10,6 +10,7 @@
 
 #include "support/TempDir.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -119,6 +120,9 @@ TEST(PlayerDataCrash, AKilledGameKeepsEveryFinishedWriteAndTearsNothing) {
         EXPECT_EQ(CSNSManager::GetInstance()->GetMySelf()->uid, named) << "the cache file is whole";
         UserDataManager::destory();
         CSNSManager::destroyInstance();
+        // No frame loop here: free what the round handed out autoreleased, as a frame's end
+        // would.
+        engine::AutoreleasePool::getInstance().clear();
         next = finished + 2;
     }
 }
