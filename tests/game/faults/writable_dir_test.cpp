@@ -7,8 +7,11 @@
 
 #include "manager/UserDataManager.h"
 #include "net/HttpClient.h"
+#include "net/NetworkManager.h"
+#include "platform/FacebookMgr.h"
 #include "tavosns/ConfigureReader.h"
 #include "tavosns/SNSManager.h"
+#include "tavosns/SNSSettings.h"
 #include "tavosns/User.h"
 
 #include "support/TempDir.h"
@@ -27,6 +30,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -210,6 +214,73 @@ TEST_P(WritableDirFault, TheCookieFileKeepsItsLastGoodCopyAndIsSavedOnceItCan) {
         }
         EXPECT_NE(std::string::npos, readFile(cookiePath).find("sid\tthird"));
         CHttpClient::destroyInstance();
+        engine::MainThreadQueue::getInstance().drain();
+    });
+}
+
+TEST_P(WritableDirFault, APictureThatCannotBeSavedIsAFailedDownloadAndTheOldOneStays) {
+    faulttest::runAsPlayer(folder_, [&] {
+        engine::ScopedLogCapture log;
+        useWritableFolder(folder_);
+        std::string served = "NEW1";
+        nettest::LoopbackHttpServer server;
+        server.server().Get("/pic/7.jpg", [&](const httplib::Request&, httplib::Response& response) {
+            response.set_content(served, "image/jpeg");
+        });
+        server.server().Get("/77/picture", [&](const httplib::Request&, httplib::Response& response) {
+            response.set_content(served, "image/jpeg");
+        });
+        server.start();
+        CSNSSettings::getInstance().setFacebookGraphUrl(server.url(""));
+        const std::string playerPicture = CSNSManager::GetPhotoPathById("7");
+        const std::string facebookPicture = folder_ + "FB_77.jpg";
+        ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile("OLD", playerPicture));
+        ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile("OLD", facebookPicture));
+
+        struct Told : INetworkObserver, Observer {
+            void OnNetworkNotify(int, STNotifyState state) override { downloads.push_back(state.success); }
+            void OnNotify(int event, int) override {
+                if (event == FBACTION_PICTURE_DOWNLOADED) ++facebookPictures;
+            }
+            std::vector<bool> downloads;
+            int facebookPictures = 0;
+        } told;
+        CNetworkManager::getNewworkManager()->getDownloadSubject()->AddDownloadObserver(&told);
+        FacebookMgr::GetInstance()->AddObserver(&told);
+        CUser facebookUser;
+        facebookUser.m_i64Id = 77;
+        // Both pictures fetched; true when both transfers ended.
+        const auto download = [&](const char* facebookOutcome) {
+            const size_t before = told.downloads.size();
+            CNetworkManager::getNewworkManager()->OnDownloadAction(7, server.url("/pic/7.jpg"));
+            FacebookMgr::GetInstance()->DownloadImage(0, &facebookUser, false);
+            return nettest::pumpMainThread([&] {
+                return told.downloads.size() > before && log.contains(facebookOutcome);
+            });
+        };
+        {
+            faulttest::ScopedHindrance hindrance(GetParam(), folder_);
+            ASSERT_TRUE(download("cannot write"));
+            EXPECT_EQ((std::vector<bool>{false}), told.downloads);
+            EXPECT_EQ(0, told.facebookPictures);
+            EXPECT_EQ("OLD", readFile(playerPicture));
+            EXPECT_EQ("OLD", readFile(facebookPicture));
+        }
+        // A user's picture is fetched once a run, even when that failed: the next run fetches
+        // it again.
+        CNetworkManager::getNewworkManager()->getDownloadSubject()->DelDownloadObserver(&told);
+        CNetworkManager::destroyInstance();
+        CNetworkManager::getNewworkManager()->getDownloadSubject()->AddDownloadObserver(&told);
+        served = "NEW2";
+        log.clear();
+        ASSERT_TRUE(download("FB_77.jpg"));
+        ASSERT_TRUE(nettest::pumpMainThread([&] { return told.facebookPictures == 1; }));
+        EXPECT_EQ((std::vector<bool>{false, true}), told.downloads);
+        EXPECT_EQ("NEW2", readFile(playerPicture));
+        EXPECT_EQ("NEW2", readFile(facebookPicture));
+        FacebookMgr::GetInstance()->DelObserver(&told);
+        CNetworkManager::getNewworkManager()->getDownloadSubject()->DelDownloadObserver(&told);
+        CNetworkManager::destroyInstance();
         engine::MainThreadQueue::getInstance().drain();
     });
 }
