@@ -102,6 +102,12 @@ struct KeyValueStore::Connection {
             nullptr);
         db.reset(raw);
         if (openCode != SQLITE_OK) return fail("open", openCode);
+        // SQLite opens a file it may not write for reading only, without a word; such a
+        // connection would refuse every write for the rest of the session.
+        if (sqlite3_db_readonly(db.get(), "main") == 1) {
+            logTagged(kTag, "%s cannot be written", path.c_str());
+            return OpenOutcome::Failed;
+        }
         sqlite3_extended_result_codes(db.get(), 1);
         sqlite3_busy_timeout(db.get(), 2000);
         // Until the file is known to be ours, closing must leave it and its log as they are:
@@ -394,6 +400,8 @@ bool KeyValueStore::writeUnsavedLocked(const std::string& key) {
     const int code = found->second ? connection_->write(key, *found->second) : connection_->erase(key);
     if (code != SQLITE_OK) {
         logTagged(kTag, "cannot store the entry %s: %s (%d)", key.c_str(), connection_->message(), code);
+        // A file that turned read-only under an open connection: the next write opens it anew.
+        if ((code & 0xff) == SQLITE_READONLY) connection_.reset();
         return false;
     }
     unsaved_.erase(found);

@@ -67,6 +67,23 @@ void runAsPlayer(const std::string& folder, const std::function<void()>& body) {
     EXPECT_EQ(0, WEXITSTATUS(status)) << "the child's checks failed (see above)";
 }
 
+void runThenKill(const std::function<void()>& body) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        body();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died with status " << status;
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "the child's checks failed (see above)";
+}
+
 ScopedHindrance::ScopedHindrance(Hindrance kind, std::string folder)
     : kind_(kind), folder_(std::move(folder)) {
     if (kind_ == Hindrance::ReadOnly) {

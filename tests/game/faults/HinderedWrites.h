@@ -25,6 +25,11 @@ const char* nameOf(Hindrance hindrance);
 // user, so the body sees what a player's game sees.
 void runAsPlayer(const std::string& folder, const std::function<void()>& body);
 
+// Runs `body` in a forked child that ends without any clean-up, as a game killed right after
+// it would (files it left open stay as they are, a store's log beside it); fails the calling
+// test when the body's checks failed.
+void runThenKill(const std::function<void()>& body);
+
 // Within the child: hinders writes to `folder` until lifted or destroyed.
 class ScopedHindrance {
 public:

@@ -48,7 +48,8 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class WritableDirFault : public ::testing::TestWithParam<Hindrance> {
+// The player's folder, made in the test's temporary folder, and the game started on it.
+class PlayerFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = dir_.file("player/");
@@ -66,40 +67,61 @@ protected:
     // A restart of the game on the same folder.
     void restartGame() { startGame(); }
 
-    // The read-only case starts the game on a folder that is already read-only (the files the
-    // store holds open keep their rights); the full disk strikes while the store is open, with
-    // its log emptied into the main file so that the next entry needs new space.
-    void beforeHindrance() {
-        if (GetParam() == Hindrance::ReadOnly) {
+    // A read-only folder is met when the game starts (files the store holds open keep their
+    // rights), so the store is closed first; the full disk strikes while the store is open,
+    // with its log emptied into the main file so that the next entry needs new space.
+    void beforeHindrance(Hindrance hindrance) {
+        if (hindrance == Hindrance::ReadOnly) {
             engine::KeyValueStore::getInstance().close();
         } else {
             ASSERT_TRUE(engine::KeyValueStore::getInstance().flush());
         }
     }
-    void afterHindranceStarts() {
-        if (GetParam() == Hindrance::ReadOnly) startGame();
+    void afterHindranceStarts(Hindrance hindrance) {
+        if (hindrance == Hindrance::ReadOnly) startGame();
     }
 
     testsupport::TempDir dir_;
     std::string folder_;
 };
 
-TEST_P(WritableDirFault, PlayerDataIsKeptLoggedWhenItCannotBeSavedAndSavedOnceItCan) {
+class WritableDirFault : public PlayerFolder, public ::testing::WithParamInterface<Hindrance> {};
+
+// How the player's data meets the hindrance: a read-only folder after the game closed its
+// store, or after a game killed with the store's log still beside it; a disk full mid-game.
+struct Outage {
+    const char* name;
+    Hindrance hindrance;
+    bool gameKilledBefore;
+};
+
+class PlayerDataOutage : public PlayerFolder, public ::testing::WithParamInterface<Outage> {};
+
+TEST_P(PlayerDataOutage, PlayerDataIsKeptLoggedWhenItCannotBeSavedAndSavedOnceItCan) {
+    const Outage outage = GetParam();
     faulttest::runAsPlayer(folder_, [&] {
-        startGame();
-        UserDataManager* player = UserDataManager::getInstance();
-        player->initFirstEnterUserData();
-        player->setUserCoin(120);
-        player->setUserMaxIntegral(900);
-        player->buySkillByIndex(3);
-        player->setUserBackgroundAudioVolume(0.7f);
-        ConfigureReader::getInstance()->setModeBestCoin(1, 44);
-        ConfigureReader::pushHandle(); // the settings' save
-        beforeHindrance();
+        const auto storeFirstValues = [&] {
+            startGame();
+            UserDataManager* first = UserDataManager::getInstance();
+            first->initFirstEnterUserData();
+            first->setUserCoin(120);
+            first->setUserMaxIntegral(900);
+            first->buySkillByIndex(3);
+            first->setUserBackgroundAudioVolume(0.7f);
+            ConfigureReader::getInstance()->setModeBestCoin(1, 44);
+            ConfigureReader::pushHandle(); // the settings' save
+        };
+        if (outage.gameKilledBefore) {
+            faulttest::runThenKill(storeFirstValues);
+        } else {
+            storeFirstValues();
+            beforeHindrance(outage.hindrance);
+        }
+        UserDataManager* player = nullptr;
         {
-            faulttest::ScopedHindrance hindrance(GetParam(), folder_);
+            faulttest::ScopedHindrance hindrance(outage.hindrance, folder_);
             engine::ScopedLogCapture log;
-            afterHindranceStarts();
+            afterHindranceStarts(outage.hindrance);
             player = UserDataManager::getInstance();
             // Everything stored before is there to play with.
             EXPECT_EQ(120, player->getUserCoin());
@@ -152,10 +174,10 @@ TEST_P(WritableDirFault, TheUserCacheFileKeepsItsLastGoodCopyAndIsSavedOnceItCan
         const std::string cachePath = folder_ + CSNSManager::USER_CACHE_FILE;
         const std::string saved = readFile(cachePath);
         ASSERT_FALSE(saved.empty());
-        beforeHindrance();
+        beforeHindrance(GetParam());
         {
             faulttest::ScopedHindrance hindrance(GetParam(), folder_);
-            afterHindranceStarts();
+            afterHindranceStarts(GetParam());
             EXPECT_EQ("Before", CSNSManager::GetInstance()->GetMySelf()->name);
             CSNSManager::GetInstance()->GetMySelf()->name = "During";
             CSNSManager::GetInstance()->OnSaveUserCacheData();
@@ -289,6 +311,14 @@ INSTANTIATE_TEST_SUITE_P(Hindrances, WritableDirFault,
                          ::testing::Values(Hindrance::ReadOnly, Hindrance::Full),
                          [](const ::testing::TestParamInfo<Hindrance>& param) {
                              return std::string(faulttest::nameOf(param.param));
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Outages, PlayerDataOutage,
+                         ::testing::Values(Outage{"ReadOnly", Hindrance::ReadOnly, false},
+                                           Outage{"ReadOnlyAfterAKilledGame", Hindrance::ReadOnly, true},
+                                           Outage{"Full", Hindrance::Full, false}),
+                         [](const ::testing::TestParamInfo<Outage>& param) {
+                             return std::string(param.param.name);
                          });
 
 } // namespace
