@@ -40,20 +40,16 @@ bool becomePlayer(const std::string& folder) {
            ::setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) == 0;
 }
 
-} // namespace
-
-const char* nameOf(Hindrance hindrance) {
-    return hindrance == Hindrance::ReadOnly ? "ReadOnly" : "Full";
-}
-
-void runAsPlayer(const std::string& folder, const std::function<void()>& body) {
+// Forks; the child runs `prepare` (and gives up when it fails), then `body`, and ends at once
+// with no clean-up. The parent fails the test when the child died or any of its checks failed.
+void runInChild(const std::function<bool()>& prepare, const std::function<void()>& body) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (!becomePlayer(folder)) {
-            std::fprintf(stderr, "cannot become an unprivileged player\n");
+        if (!prepare()) {
+            std::fprintf(stderr, "cannot prepare the child (an unprivileged player)\n");
             ::_exit(2);
         }
         body();
@@ -67,21 +63,18 @@ void runAsPlayer(const std::string& folder, const std::function<void()>& body) {
     EXPECT_EQ(0, WEXITSTATUS(status)) << "the child's checks failed (see above)";
 }
 
+} // namespace
+
+const char* nameOf(Hindrance hindrance) {
+    return hindrance == Hindrance::ReadOnly ? "ReadOnly" : "Full";
+}
+
+void runAsPlayer(const std::string& folder, const std::function<void()>& body) {
+    runInChild([&] { return becomePlayer(folder); }, body);
+}
+
 void runThenKill(const std::function<void()>& body) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        body();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status)) << "the child died with status " << status;
-    EXPECT_EQ(0, WEXITSTATUS(status)) << "the child's checks failed (see above)";
+    runInChild([] { return true; }, body);
 }
 
 ScopedHindrance::ScopedHindrance(Hindrance kind, std::string folder)

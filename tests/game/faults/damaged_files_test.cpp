@@ -1,6 +1,6 @@
 // The desktop game played whole (headless autopilot) on damaged files: a copy of the generated
 // assets with a picture or a sound missing, or a picture, property list, layout or table cut
-// short, and a writable folder whose store is not a database. Each time the game logs the file,
+// short, and a writable folder whose store is not a database and whose user cache is cut. Each time the game logs the file,
 // brings its scenes up without it and ends cleanly: no crash, no hang.
 #include "support/StackfallRun.h"
 #include "support/TempDir.h"
@@ -89,14 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "[skill]: the table file ends inside row", kEveryScene}),
     [](const ::testing::TestParamInfo<DamagedAsset>& param) { return std::string(param.param.name); });
 
-TEST(DamagedStore, TheGameStartsOnAFreshStoreLogsItAndKeepsTheDamagedFile) {
+TEST(DamagedPlayerData, TheGameStartsAfreshLogsItAndKeepsTheDamagedStore) {
     testsupport::TempDir dir;
     ASSERT_TRUE(fs::create_directories(dir.file("data")));
     dir.write("data/game_store.sqlite", std::string(4096, '\x5a') + "not a database");
+    dir.write("data/sns_user_db", "{\"sns_user_my\":[1,2,");
 
     std::string output;
     ASSERT_EQ(0, play(dir, "", &output)) << tail(output);
     EXPECT_NE(std::string::npos, output.find("is damaged; starting an empty store")) << tail(output);
+    EXPECT_NE(std::string::npos, output.find("the user cache file is damaged")) << tail(output);
     for (const char* scene : kEveryScene)
         EXPECT_TRUE(fs::exists(dir.file("shots/") + scene)) << scene;
     // The damaged file is kept beside the fresh store for diagnosis.
