@@ -1,5 +1,8 @@
 #include "net/CookieShare.h"
 
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
 #include <mutex>
 #include <set>
 
@@ -54,6 +57,20 @@ void loadFile(Share& store, const std::string& path) {
     curl_easy_cleanup(loader);
 }
 
+// The store's cookies in the cookie file's format (what libcurl reads back), or false when
+// libcurl could not list them.
+bool cookieFileText(CURL* curl, std::string* text) {
+    curl_slist* cookies = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_COOKIELIST, &cookies) != CURLE_OK) return false;
+    *text = "# Netscape HTTP Cookie File\n";
+    for (const curl_slist* line = cookies; line != nullptr; line = line->next) {
+        *text += line->data;
+        *text += '\n';
+    }
+    curl_slist_free_all(cookies);
+    return true;
+}
+
 } // namespace
 
 void initOnce() {
@@ -68,14 +85,24 @@ bool attach(CURL* curl, const std::string& cookieFilePath) {
         if (store.loadedFiles.insert(cookieFilePath).second) loadFile(store, cookieFilePath);
     }
     if (curl_easy_setopt(curl, CURLOPT_SHARE, store.handle) != CURLE_OK) return false;
-    // An empty name turns the cookie engine on without reading any file.
-    if (curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "") != CURLE_OK) return false;
-    return curl_easy_setopt(curl, CURLOPT_COOKIEJAR, cookieFilePath.c_str()) == CURLE_OK;
+    // An empty name turns the cookie engine on without reading any file. No jar: the file is
+    // written by cleanupAndSave.
+    return curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "") == CURLE_OK;
 }
 
-void cleanupAndSave(CURL* curl) {
+void cleanupAndSave(CURL* curl, const std::string& cookieFilePath) {
     std::lock_guard<std::mutex> lock(share().saveMutex);
+    std::string text;
+    const bool listed = cookieFileText(curl, &text);
     curl_easy_cleanup(curl);
+    if (!listed) {
+        engine::log("CHttpClient: cannot list the cookies to save them in %s", cookieFilePath.c_str());
+        return;
+    }
+    if (!engine::FileUtils::getInstance().writeStringToFile(text, cookieFilePath)) {
+        engine::log("CHttpClient: cannot save the cookies in %s; the last saved ones stay",
+                    cookieFilePath.c_str());
+    }
 }
 
 } // namespace cookieshare

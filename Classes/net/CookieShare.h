@@ -7,6 +7,11 @@
 // first time it is used, and every transfer reads and sets cookies in memory; the file is
 // still written after every transfer, one writer at a time, so it always holds the newest
 // cookies for the next run.
+//
+// The file is written by us, not by libcurl's cookie jar: libcurl replaces the file without
+// checking its writes, so a full disk left an empty or cut file where the cookies were. Ours
+// goes through the engine's whole-file write: the old file stays until the new one is
+// complete, and a failed save is logged.
 
 #include <curl/curl.h>
 #include <string>
@@ -15,10 +20,10 @@ namespace cookieshare {
 
 // Call once before the first transfer (with libcurl's global set-up); lives to the end.
 void initOnce();
-// Points the handle at the shared store with the file as its jar, reading the file into the
-// store the first time this path is used. False when an option could not be set.
+// Points the handle at the shared store, reading the file into the store the first time this
+// path is used. False when an option could not be set.
 bool attach(CURL* curl, const std::string& cookieFilePath);
-// Frees the handle, saving the cookies to its jar; one save at a time.
-void cleanupAndSave(CURL* curl);
+// Frees the handle and saves the store's cookies to the file; one save at a time.
+void cleanupAndSave(CURL* curl, const std::string& cookieFilePath);
 
 } // namespace cookieshare

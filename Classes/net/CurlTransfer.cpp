@@ -32,8 +32,8 @@ public:
     CURLRaii() : curl_(curl_easy_init()) {}
     ~CURLRaii() {
         if (curl_ != nullptr) {
-            if (cookies_) {
-                cookieshare::cleanupAndSave(curl_);
+            if (!cookieFilePath_.empty()) {
+                cookieshare::cleanupAndSave(curl_, cookieFilePath_);
             } else {
                 curl_easy_cleanup(curl_);
             }
@@ -71,7 +71,7 @@ public:
         }
         if (!options.cookieFilePath.empty()) {
             // Read from and written to the file, through the store all transfers share.
-            cookies_ = true;
+            cookieFilePath_ = options.cookieFilePath;
             if (!cookieshare::attach(curl_, options.cookieFilePath)) return false;
         }
         if (!setOption(CURLOPT_URL, request->getUrl().c_str())) return false;
@@ -148,7 +148,7 @@ private:
     curl_slist* headers_ = nullptr;
     curl_mime* mime_ = nullptr;
     std::string formError_;
-    bool cookies_ = false;
+    std::string cookieFilePath_; // empty: no cookies
 };
 
 bool runByType(CHttpRequest* request, CHttpResponse* response, char* errorBuffer,

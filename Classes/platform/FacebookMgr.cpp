@@ -21,7 +21,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace {
 
@@ -316,9 +315,9 @@ void FacebookMgr::DownloadImage(int, CUser* user, bool) {
         const std::string path = engine::FileUtils::getInstance().getWritablePath() +
                                  response->getCHttpRequest()->getTag();
         const std::vector<char>& body = *response->getResponseData();
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(body.data(), static_cast<std::streamsize>(body.size()));
-        if (!out) {
+        // Whole or not at all: a full disk keeps the picture saved before, never a cut one.
+        if (!engine::FileUtils::getInstance().writeDataToFile(
+                std::vector<uint8_t>(body.begin(), body.end()), path)) {
             engine::log("FacebookMgr::OnDownloadCallback Failed [cannot write %s]", path.c_str());
             return;
         }

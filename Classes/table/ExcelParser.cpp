@@ -197,7 +197,12 @@ private:
             for (int column = 0; column < columnCount; ++column) {
                 const uint8_t code = codes[static_cast<std::size_t>(column)];
                 int intValue = 0;
-                if (!readValue(code, *row, intValue)) return; // the cut-off row is dropped
+                if (!readValue(code, *row, intValue)) {
+                    // The cut-off row is dropped; the rows before it are kept.
+                    Util::log("ExcelParser::Get [%s]: the table file ends inside row %zu; the rows before it are kept",
+                              table_.name_.c_str(), table_.rows_.size() + 1);
+                    return;
+                }
                 if (column == first || column == second) {
                     const bool isFirst = column == first;
                     if (code == TYPE_STRING)

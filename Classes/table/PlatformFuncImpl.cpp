@@ -3,12 +3,13 @@
 #include "table/Util.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <cstring>
 
 namespace CT {
 
-void PlatformFuncImpl::log(const char*) {}
+void PlatformFuncImpl::log(const char* text) { engine::log("%s", text); }
 
 std::unique_ptr<unsigned char[]> PlatformFuncImpl::getFileData(const std::string& path,
                                                                std::size_t& size) {

@@ -1,7 +1,7 @@
 #pragma once
 // The app's platform object for the table reader: files come from the engine's file services
-// through the asset search paths; messages are dropped (the reader's messages are for
-// development builds with another platform object).
+// through the asset search paths; the reader's messages go to the engine's log, so that a
+// missing or damaged table file that the game plays on without is reported.
 
 #include "table/IPlatformFunc.h"
 

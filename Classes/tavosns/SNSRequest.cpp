@@ -169,11 +169,13 @@ void CSNSRequest::OnDownloadPhotoCallback(CHttpClient* client, CHttpResponse* re
         if (engine::FileUtils::getInstance().writeDataToFile(bytes, path)) {
             convertGifToPngInPlace(path);
         } else {
+            // A picture that could not be saved is a failed download for the sprites waiting.
             engine::log("CSNSRequest: cannot write the picture %s", path.c_str());
+            ok = false;
         }
         std::vector<int>& pending = manager->GetPendingUploads();
         auto found = std::find(pending.begin(), pending.end(), static_cast<int>(downloadId_));
-        if (found != pending.end() && engine::FileUtils::getInstance().isFileExist(path)) {
+        if (ok && found != pending.end()) {
             CNetworkManager::getNewworkManager()->RequestUploadHeadActoin(downloadTag_, path, "",
                                                                           RA_UPLOAD_PHOTO);
             pending.erase(found);

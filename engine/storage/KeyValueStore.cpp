@@ -102,6 +102,12 @@ struct KeyValueStore::Connection {
             nullptr);
         db.reset(raw);
         if (openCode != SQLITE_OK) return fail("open", openCode);
+        // SQLite opens a file it may not write for reading only, without a word; such a
+        // connection would refuse every write for the rest of the session.
+        if (sqlite3_db_readonly(db.get(), "main") == 1) {
+            logTagged(kTag, "%s cannot be written", path.c_str());
+            return OpenOutcome::Failed;
+        }
         sqlite3_extended_result_codes(db.get(), 1);
         sqlite3_busy_timeout(db.get(), 2000);
         // Until the file is known to be ours, closing must leave it and its log as they are:
@@ -137,6 +143,46 @@ struct KeyValueStore::Connection {
             return schemaFail("prepare delete", code);
         }
         return OpenOutcome::Opened;
+    }
+
+    // Opens the file for reading only and loads every entry into `entries`: for a folder that
+    // refuses writes (read-only, full disk), so that what the player stored stays visible.
+    // Falls back to reading the file as it lies when SQLite cannot set up its shared index of
+    // the log beside it (WAL mode needs one even to read).
+    bool openForReading(const std::string& path,
+                        std::unordered_map<std::string, StoredValue>& entries) {
+        for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+            sqlite3* raw = nullptr;
+            const std::string uri = "file:" + uriPath(path) + options;
+            const int code = sqlite3_open_v2(uri.c_str(), &raw,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                             nullptr);
+            db.reset(raw);
+            if (code != SQLITE_OK) continue;
+            std::unordered_map<std::string, StoredValue> loaded;
+            if (load(loaded) == SQLITE_OK) {
+                entries = std::move(loaded);
+                db.reset();
+                return true;
+            }
+        }
+        db.reset();
+        return false;
+    }
+
+    // The path as a file URI's path: the characters a URI gives a meaning escaped.
+    static std::string uriPath(const std::string& path) {
+        std::string escaped;
+        for (const char c : path) {
+            if (c == '%' || c == '?' || c == '#') {
+                char code[4];
+                std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+                escaped += code;
+            } else {
+                escaped += c;
+            }
+        }
+        return escaped;
     }
 
     void keepFilesOnClose(bool keep) {
@@ -268,29 +314,57 @@ void KeyValueStore::ensureOpenLocked() {
 void KeyValueStore::openLocked() {
     closeLocked();
     if (followsWritableDir_) filePath_ = FileUtils::getInstance().getWritablePath() + kFileName;
+    open_ = true;
+    if (connectLocked(entries_)) return;
+    logTagged(kTag, "cannot open the store %s for writing; changes are kept in memory only until it can be",
+              filePath_.c_str());
+    Connection reader;
+    if (!reader.openForReading(filePath_, entries_)) entries_.clear();
+}
+
+bool KeyValueStore::connectLocked(std::unordered_map<std::string, StoredValue>& loaded) {
     auto connection = std::make_unique<Connection>();
-    OpenOutcome outcome = connection->open(filePath_, entries_);
+    OpenOutcome outcome = connection->open(filePath_, loaded);
     if (outcome == OpenOutcome::Damaged) {
         logTagged(kTag, "the store %s is damaged; starting an empty store", filePath_.c_str());
         connection.reset();
-        entries_.clear();
+        loaded.clear();
         moveAside(filePath_);
         connection = std::make_unique<Connection>();
-        outcome = connection->open(filePath_, entries_);
+        outcome = connection->open(filePath_, loaded);
     }
     if (outcome != OpenOutcome::Opened) {
-        logTagged(kTag, "cannot open the store %s; entries are kept in memory only",
-                  filePath_.c_str());
-        connection.reset();
-        entries_.clear();
+        loaded.clear();
+        return false;
     }
     connection_ = std::move(connection);
-    open_ = true;
+    return true;
+}
+
+bool KeyValueStore::reconnectLocked() {
+    if (connection_) return true;
+    std::unordered_map<std::string, StoredValue> loaded;
+    if (!connectLocked(loaded)) return false;
+    // The file as it is, with the changes of this session that it could not take yet.
+    for (const auto& [key, change] : unsaved_) {
+        if (change) {
+            loaded.insert_or_assign(key, *change);
+        } else {
+            loaded.erase(key);
+        }
+    }
+    entries_ = std::move(loaded);
+    logTagged(kTag, "the store %s can be written again", filePath_.c_str());
+    return true;
 }
 
 void KeyValueStore::closeLocked() {
+    if (!unsaved_.empty()) {
+        logTagged(kTag, "%zu changes never reached the store %s", unsaved_.size(), filePath_.c_str());
+    }
     connection_.reset();
     entries_.clear();
+    unsaved_.clear();
     open_ = false;
 }
 
@@ -300,19 +374,38 @@ const StoredValue* KeyValueStore::findLocked(const std::string& key) {
     return found == entries_.end() ? nullptr : &found->second;
 }
 
-bool KeyValueStore::storeLocked(const std::string& key, StoredValue value) {
+bool KeyValueStore::storeLocked(const std::string& key, std::optional<StoredValue> value) {
     ensureOpenLocked();
-    bool stored = false;
-    if (connection_) {
-        const int code = connection_->write(key, value);
-        stored = code == SQLITE_OK;
-        if (!stored) {
-            logTagged(kTag, "cannot store the entry %s: %s (%d)", key.c_str(),
-                      connection_->message(), code);
-        }
+    if (value) {
+        entries_.insert_or_assign(key, *value);
+    } else {
+        entries_.erase(key);
     }
-    entries_.insert_or_assign(key, std::move(value));
-    return stored;
+    unsaved_.insert_or_assign(key, std::move(value));
+    if (!reconnectLocked()) {
+        logTagged(kTag, "cannot store the entry %s: the store %s cannot be written", key.c_str(),
+                  filePath_.c_str());
+        return false;
+    }
+    if (!writeUnsavedLocked(key)) return false;
+    // Once the file takes writes again, the changes it refused before follow.
+    while (!unsaved_.empty() && writeUnsavedLocked(unsaved_.begin()->first)) {
+    }
+    return true;
+}
+
+bool KeyValueStore::writeUnsavedLocked(const std::string& key) {
+    const auto found = unsaved_.find(key);
+    if (found == unsaved_.end()) return true;
+    const int code = found->second ? connection_->write(key, *found->second) : connection_->erase(key);
+    if (code != SQLITE_OK) {
+        logTagged(kTag, "cannot store the entry %s: %s (%d)", key.c_str(), connection_->message(), code);
+        // A file that turned read-only under an open connection: the next write opens it anew.
+        if ((code & 0xff) == SQLITE_READONLY) connection_.reset();
+        return false;
+    }
+    unsaved_.erase(found);
+    return true;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key) { return getBoolForKey(key, false); }
@@ -351,36 +444,27 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
 
 bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return storeLocked(key, value);
+    return storeLocked(key, StoredValue(value));
 }
 
 bool KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return storeLocked(key, value);
+    return storeLocked(key, StoredValue(value));
 }
 
 bool KeyValueStore::setFloatForKey(const std::string& key, float value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return storeLocked(key, value);
+    return storeLocked(key, StoredValue(value));
 }
 
 bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return storeLocked(key, value);
+    return storeLocked(key, StoredValue(value));
 }
 
 bool KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
-    ensureOpenLocked();
-    entries_.erase(key);
-    if (!connection_) return false;
-    const int code = connection_->erase(key);
-    if (code != SQLITE_OK) {
-        logTagged(kTag, "cannot delete the entry %s: %s (%d)", key.c_str(), connection_->message(),
-                  code);
-        return false;
-    }
-    return true;
+    return storeLocked(key, std::nullopt);
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {
@@ -391,7 +475,10 @@ bool KeyValueStore::hasKey(const std::string& key) {
 bool KeyValueStore::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
     ensureOpenLocked();
-    if (!connection_) return false;
+    if (!reconnectLocked()) return false;
+    while (!unsaved_.empty()) {
+        if (!writeUnsavedLocked(unsaved_.begin()->first)) return false;
+    }
     const int code = connection_->checkpoint();
     if (code != SQLITE_OK) {
         logTagged(kTag, "flush failed: %s (%d)", connection_->message(), code);

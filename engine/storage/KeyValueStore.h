@@ -15,9 +15,15 @@
 //
 // Damage. A file that is not a SQLite database, fails SQLite's integrity check or holds a
 // table of another shape is logged, renamed to "<file>.damaged-<date>-<time>" (its log beside
-// it with the same suffix and "-wal") and replaced by an empty store. When no file can be
-// opened at all (unwritable folder) the store keeps working in memory only, logs it, and its
-// set functions report false.
+// it with the same suffix and "-wal") and replaced by an empty store.
+//
+// A folder that refuses writes (read-only, disk full). When the file cannot be opened for
+// writing, its entries are read if it can be read at all, and the store keeps working in
+// memory. A set or delete the file does not take is logged, reported false, and kept in
+// memory as a change still to save; every later set, delete or flush tries again (opening the
+// file first when it was not open), and once the file takes writes again the changes it
+// refused follow. Changes still unsaved when the store closes are lost (and logged): the file
+// then holds the last values it took, never fewer.
 //
 // A value read as a type other than the one it was written as follows the rules in
 // engine/storage/StoredValue.h (for example an int 3 read as a string gives "3", the string
@@ -29,6 +35,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -58,7 +65,8 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue);
 
     // Each returns true once the entry is committed to the file. On failure (logged) the
-    // entry still changes in memory for the rest of the session, and false is returned.
+    // entry still changes in memory for the rest of the session, is saved by a later write
+    // that succeeds, and false is returned.
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     bool setFloatForKey(const std::string& key, float value);
@@ -71,8 +79,8 @@ public:
     // True when an entry of any kind exists for the key.
     bool hasKey(const std::string& key);
 
-    // Writes the log into the main file and waits for the disk, so that the entries survive
-    // a power cut too. True on success.
+    // Saves the changes still unsaved, writes the log into the main file and waits for the
+    // disk, so that the entries survive a power cut too. True on success.
     bool flush();
 
     // Closes the file. The next call of any other function opens the store again, at the
@@ -84,7 +92,8 @@ public:
 
     // The file in use (empty for the shared instance before its first use).
     std::string filePath();
-    // False while the store runs in memory only because no file could be opened.
+    // False while the store runs in memory only because the file could not be opened for
+    // writing (the next set, delete or flush tries again).
     bool isPersistent();
 
 private:
@@ -94,8 +103,17 @@ private:
     void ensureOpenLocked();
     void openLocked();
     void closeLocked();
+    // Opens the file for writing into connection_ and loads its entries into `loaded`; a
+    // damaged file is set aside for an empty one. False (logged) when it cannot be written.
+    bool connectLocked(std::unordered_map<std::string, StoredValue>& loaded);
+    // Without a connection, tries connectLocked again and keeps this session's unsaved changes
+    // over what the file holds. True when connected.
+    bool reconnectLocked();
     const StoredValue* findLocked(const std::string& key);
-    bool storeLocked(const std::string& key, StoredValue value);
+    // Sets (or, with no value, deletes) the entry in memory and in the file.
+    bool storeLocked(const std::string& key, std::optional<StoredValue> value);
+    // Writes one unsaved change to the file; true (and no longer unsaved) when it took it.
+    bool writeUnsavedLocked(const std::string& key);
 
     std::mutex mutex_;
     bool followsWritableDir_ = false;
@@ -103,6 +121,8 @@ private:
     std::string filePath_;
     std::unique_ptr<Connection> connection_; // null when in memory only
     std::unordered_map<std::string, StoredValue> entries_;
+    // Changes the file has not taken yet, by key; no value means deleted.
+    std::unordered_map<std::string, std::optional<StoredValue>> unsaved_;
 };
 
 } // namespace engine

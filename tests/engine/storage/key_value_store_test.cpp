@@ -1,5 +1,6 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "support/TempDir.h"
 
@@ -124,7 +125,17 @@ TEST(KeyValueStore, UnopenableFileKeepsEntriesInMemoryAndReportsFailure) {
     EXPECT_TRUE(logs.contains("in memory only"));
     EXPECT_FALSE(store.setIntegerForKey("coins", 10));
     EXPECT_EQ(store.getIntegerForKey("coins"), 10);
+    EXPECT_FALSE(store.deleteValueForKey("name"));
     EXPECT_FALSE(store.flush());
+
+    // Once the file can be written, the next write opens it and the refused ones follow.
+    ASSERT_TRUE(engine::FileUtils::getInstance().createDirectory(dir.file("no-such-folder")));
+    EXPECT_TRUE(store.setIntegerForKey("skill", 3));
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_TRUE(logs.contains("can be written again"));
+    store.reopen();
+    EXPECT_EQ(store.getIntegerForKey("coins"), 10);
+    EXPECT_EQ(store.getIntegerForKey("skill"), 3);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The desktop game as a program: a headless autoplay run passes through the launch, welcome,
 // shop and playing scenes and writes a screenshot of each with a summary; without a display,
 // plain stackfall says how to run headless.
+#include "support/StackfallRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,8 @@ bool exists(const std::string& path) {
 // Runs the game with the arguments in a clean environment of its own (no display, a fresh
 // writable folder); returns the exit code and fills the captured output.
 int runGame(const testsupport::TempDir& dir, const std::string& args, std::string* output) {
-    const std::string log = dir.file("output.txt");
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER GAME_WRITABLE_DIR=" +
-                                dir.file("data") + " " + STACKFALL_PATH + " " + args + " > " + log + " 2>&1";
-    int status = std::system(command.c_str());
-    *output = readFile(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::runStackfall(STACKFALL_PATH, "GAME_WRITABLE_DIR=" + dir.file("data"), args,
+                                     dir.file("output.txt"), output);
 }
 
 TEST(StackfallRun, HeadlessAutoplayPassesEveryFrontEndSceneAndWritesItsScreenshots) {

@@ -150,6 +150,49 @@ TEST_F(ActionsTest, AMisbehavingServerReachesObserversAsAnError) {
     }
 }
 
+TEST_F(ActionsTest, AServerDownSlowOrCutFailsOnlyItsRequestAndTheNextOneIsAnswered) {
+    nettest::CutConnectionServer cut;
+    const std::string down =
+        "http://127.0.0.1:" + std::to_string(nettest::unusedPort()) + "/services/";
+    struct Case {
+        const char* what;
+        std::string baseUrl; // empty: the stand-in server, which answers late
+    };
+    const std::vector<Case> cases = {
+        {"nobody listening", down},
+        {"connection cut mid-answer", cut.url("/services/")},
+        {"answer later than the time limit", ""},
+    };
+    for (const Case& item : cases) {
+        // The client's address is taken when the network manager is made; a new manager comes
+        // with a new HTTP client, whose whole transfer is held to a second here.
+        const auto pointAt = [](const std::string& url) {
+            CSNSSettings::getInstance().setMainUrl(url);
+            CNetworkManager::destroyInstance();
+            CNetworkManager::getNewworkManager();
+            CHttpClient::getInstance()->setTimeoutForConnect(1);
+        };
+        pointAt(item.baseUrl.empty() ? server.baseUrl() : item.baseUrl);
+        server.delay("getworldsort26.action", item.baseUrl.empty() ? 2500 : 0);
+        journal.records.clear();
+        sns()->ActionQueryWorldRank(1, false, 10);
+        settle();
+        ASSERT_EQ(1u, journal.of(RA_GET_WORLD_SORT).size()) << item.what;
+        EXPECT_FALSE(journal.of(RA_GET_WORLD_SORT)[0].state.success) << item.what;
+        EXPECT_EQ(-1, journal.of(RA_GET_WORLD_SORT)[0].state.errCode) << item.what;
+
+        // The server is back: the same client's next request is answered.
+        pointAt(server.baseUrl());
+        server.delay("getworldsort26.action", 0);
+        journal.records.clear();
+        sns()->ActionQueryWorldRank(1, false, 10);
+        settle();
+        ASSERT_EQ(1u, journal.of(RA_GET_WORLD_SORT).size()) << item.what;
+        EXPECT_TRUE(journal.of(RA_GET_WORLD_SORT)[0].state.success) << item.what;
+        EXPECT_EQ(0, journal.of(RA_GET_WORLD_SORT)[0].state.errCode) << item.what;
+    }
+}
+
 TEST_F(ActionsTest, OwnRankQueryAsksTheRankThenThePage) {
     sns()->setIsLogined(true);
     me()->uid = 9;

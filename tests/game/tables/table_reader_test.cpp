@@ -106,8 +106,13 @@ TEST(TableReader, RowCountIsWhatTheDataHolds) {
         for (int i = 0; i < c.rows; ++i)
             t.i32(i + 1).str("skill");
         t.cut(c.cutBytes);
+        platform.messages.clear();
         const auto table = parse(t);
         ASSERT_NE(table, nullptr) << c.what;
+        // A file cut inside a row says so.
+        const bool logged = !platform.messages.empty() &&
+                            platform.messages.back().find("ends inside row") != std::string::npos;
+        EXPECT_EQ(c.cutBytes > 0, logged) << c.what;
         EXPECT_EQ(table->RowCount(), c.expectedRows) << c.what;
         EXPECT_EQ(table->GetRow(c.expectedRows), nullptr) << c.what;
         EXPECT_EQ(table->GetRow(-1), nullptr) << c.what;
