@@ -374,14 +374,15 @@ const StoredValue* KeyValueStore::findLocked(const std::string& key) {
     return found == entries_.end() ? nullptr : &found->second;
 }
 
-bool KeyValueStore::storeLocked(const std::string& key, std::optional<StoredValue> value) {
+bool KeyValueStore::storeLocked(const std::string& key, const StoredValue* value) {
     ensureOpenLocked();
-    if (value) {
+    if (value != nullptr) {
         entries_.insert_or_assign(key, *value);
+        unsaved_.insert_or_assign(key, *value);
     } else {
         entries_.erase(key);
+        unsaved_.insert_or_assign(key, std::nullopt);
     }
-    unsaved_.insert_or_assign(key, std::move(value));
     if (!reconnectLocked()) {
         logTagged(kTag, "cannot store the entry %s: the store %s cannot be written", key.c_str(),
                   filePath_.c_str());
@@ -444,27 +445,31 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
 
 bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return storeLocked(key, StoredValue(value));
+    const StoredValue stored(value);
+    return storeLocked(key, &stored);
 }
 
 bool KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return storeLocked(key, StoredValue(value));
+    const StoredValue stored(value);
+    return storeLocked(key, &stored);
 }
 
 bool KeyValueStore::setFloatForKey(const std::string& key, float value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return storeLocked(key, StoredValue(value));
+    const StoredValue stored(value);
+    return storeLocked(key, &stored);
 }
 
 bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return storeLocked(key, StoredValue(value));
+    const StoredValue stored(value);
+    return storeLocked(key, &stored);
 }
 
 bool KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return storeLocked(key, std::nullopt);
+    return storeLocked(key, nullptr);
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {

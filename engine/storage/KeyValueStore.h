@@ -110,8 +110,8 @@ private:
     // over what the file holds. True when connected.
     bool reconnectLocked();
     const StoredValue* findLocked(const std::string& key);
-    // Sets (or, with no value, deletes) the entry in memory and in the file.
-    bool storeLocked(const std::string& key, std::optional<StoredValue> value);
+    // Sets (or, given no value, deletes) the entry in memory and in the file.
+    bool storeLocked(const std::string& key, const StoredValue* value);
     // Writes one unsaved change to the file; true (and no longer unsaved) when it took it.
     bool writeUnsavedLocked(const std::string& key);
 
