@@ -25,12 +25,14 @@ foreach(line ${_layers_lines})
   endif()
 endforeach()
 
-# engine_library(FOLDER <folder> [LINKS <engine folders...>] [PRIVATE_LIBS <libs...>])
-# Builds every .cpp of engine/<folder> (not its sub-folders) into engine_<folder with _>.
+# engine_library(FOLDER <folder> [LINKS <engine folders...>] [PRIVATE_LIBS <libs...>]
+#                [LEAVE_OUT <file names...>])
+# Builds every .cpp of engine/<folder> (not its sub-folders) into engine_<folder with _>, less
+# the LEAVE_OUT ones (a backend a build goes without).
 # LINKS name the engine folders the library links publicly; each must be allowed by the table,
 # and so must every engine folder that a file of this folder includes.
 function(engine_library)
-  cmake_parse_arguments(ARG "" "FOLDER" "LINKS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "LINKS;PRIVATE_LIBS;LEAVE_OUT" ${ARGN})
   set(folder ${ARG_FOLDER})
   if(NOT folder IN_LIST ENGINE_LAYERS)
     message(FATAL_ERROR "engine/${folder} has no row in the layers table of docs/architecture.md")
@@ -45,6 +47,9 @@ function(engine_library)
   set(dir ${PROJECT_SOURCE_DIR}/engine/${folder})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  foreach(left_out ${ARG_LEAVE_OUT})
+    list(REMOVE_ITEM sources ${dir}/${left_out})
+  endforeach()
   foreach(file ${sources} ${headers})
     file(STRINGS ${file} includes REGEX "^#include \"engine/")
     foreach(include ${includes})

@@ -6,6 +6,12 @@ if(GAME_WERROR)
   target_compile_options(game_warnings INTERFACE -Werror)
 endif()
 
+# One rounding per operation on every processor: GCC for 64-bit ARM fuses a * b + c into one
+# multiply-add instruction by default (x86-64 has none in its base set), which rounds once and
+# so changes particle bursts, replays and every other stored hash of float results between the
+# desktop and the phone. Contraction off keeps the phone's games those of the desktop.
+add_compile_options(-ffp-contract=off)
+
 if(GAME_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

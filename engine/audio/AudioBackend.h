@@ -42,7 +42,8 @@ public:
 };
 
 // The SDL_mixer backend, or null when the audio device cannot be opened (the caller then
-// falls back to the null backend). Needs no window.
+// falls back to the null backend). Needs no window. Both functions live with the SDL_mixer
+// backend: a build without it (GAME_LIBRARY_ONLY) has neither.
 std::unique_ptr<AudioBackend> createSdlMixerAudioBackend();
 
 // A backend by name: "sdl" (falling back to "null" when no device opens) or "null".
