@@ -29,12 +29,16 @@ namespace {
 
 std::string nameFor(int step) { return "player" + std::to_string(step); }
 
+// The skill chosen at `step`: one of the eight, changing every step.
+int skillFor(int step) { return 1 + step % 8; }
+
 // What the game holds after `step` finished writes.
 void writeStep(int step) {
     UserDataManager* player = UserDataManager::getInstance();
     player->setUserCoin(step);
     player->setUserMaxIntegral(step);
     player->setUserBackgroundAudioVolume(static_cast<float>(step % 100) / 100.0f);
+    player->setUserSkillIndex(skillFor(step));
     CSNSManager* sns = CSNSManager::GetInstance();
     sns->GetMySelf()->name = nameFor(step);
     sns->GetMySelf()->uid = step;
@@ -103,6 +107,7 @@ TEST(PlayerDataCrash, AKilledGameKeepsEveryFinishedWriteAndTearsNothing) {
         const int coins = player->getUserCoin();
         const int best = player->getUserMaxIntegral();
         const float volume = player->getUserBackgroundAudioVolume();
+        const int skill = player->getUserSkillIndex();
         const int named = stepOfName(CSNSManager::GetInstance()->GetMySelf()->name);
         // Each entry holds the finished step or the one under way, and each write of a step
         // follows the one before it, so no entry is ahead of the one written before it.
@@ -117,6 +122,11 @@ TEST(PlayerDataCrash, AKilledGameKeepsEveryFinishedWriteAndTearsNothing) {
         const float ofBest = static_cast<float>(best % 100) / 100.0f;
         const float ofStepBefore = static_cast<float>((best - 1) % 100) / 100.0f;
         EXPECT_TRUE(volume == ofBest || volume == ofStepBefore) << volume << " with best " << best;
+        // So is the chosen skill, written after the setting.
+        EXPECT_TRUE(skill == skillFor(best) || skill == skillFor(best - 1)) << skill << " with best " << best;
+        if (skill == skillFor(best)) {
+            EXPECT_EQ(volume, ofBest) << "the skill is ahead of the setting";
+        }
         EXPECT_EQ(CSNSManager::GetInstance()->GetMySelf()->uid, named) << "the cache file is whole";
         UserDataManager::destory();
         CSNSManager::destroyInstance();
