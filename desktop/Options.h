@@ -41,6 +41,10 @@ struct ParseResult {
 
 ParseResult parseOptions(int argc, const char* const* argv);
 
+// A whole option value as a number; false (out untouched) for anything else.
+bool readDouble(const std::string& text, double* out);
+bool readInteger(const std::string& text, long long* out);
+
 // The usage text, with the program name.
 std::string usageText(const std::string& program);
 
