@@ -23,6 +23,7 @@
 #include "engine/platform/offscreen/OffscreenBackend.h"
 
 #include <chrono>
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -96,7 +97,7 @@ int runSoak(const desktop::SoakOptions& options, const std::string& serverProgra
             memory.lastGame = game;
             memory.lastKb = desktop::residentKilobytes();
             if (game == kBaselineGame) memory.baselineKb = memory.lastKb;
-            if (game % kBaselineGame == 0) std::printf("soak: game %d, resident %ld kB\n", game, memory.lastKb);
+            if (game % kBaselineGame == 0) std::printf("soak: game %d, resident %ld kB heap %zu kB\n", game, memory.lastKb, mallinfo2().uordblks / 1024);
         });
 
     engine::RunOptions run;
