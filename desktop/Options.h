@@ -34,10 +34,13 @@ struct Options {
     bool help = false;
 };
 
-struct ParseResult {
-    std::optional<Options> options; // empty when the command line was wrong
+// What a command line gave: the options, or, when it was wrong, none and the error text.
+template <class T> struct ParsedOptions {
+    std::optional<T> options;
     std::string error;
+    static ParsedOptions failure(std::string text) { return ParsedOptions{std::nullopt, std::move(text)}; }
 };
+using ParseResult = ParsedOptions<Options>;
 
 ParseResult parseOptions(int argc, const char* const* argv);
 

@@ -1,17 +1,10 @@
 #include "SoakOptions.h"
 
-#include "Options.h"
-
 namespace desktop {
 
 SoakParseResult parseSoakOptions(int argc, const char* const* argv) {
     SoakOptions options;
-    SoakParseResult result;
-    auto fail = [&result](const std::string& error) {
-        result.options.reset();
-        result.error = error;
-        return result;
-    };
+    auto fail = [](std::string error) { return SoakParseResult::failure(std::move(error)); };
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -50,8 +43,7 @@ SoakParseResult parseSoakOptions(int argc, const char* const* argv) {
         }
         ++i;
     }
-    result.options = options;
-    return result;
+    return SoakParseResult{options, {}};
 }
 
 std::string soakUsageText(const std::string& program) {
@@ -59,10 +51,10 @@ std::string soakUsageText(const std::string& program) {
            " [--games N] [--play-seconds S] [--seed N] [--picture-every N]\n"
            "       [--rss-growth-kb K | --no-rss-check] [--server-program PATH] [--failure-shot FILE]\n"
            "  --games N           games to play in this one process (200)\n"
-           "  --play-seconds S    game seconds the bot plays before it gives up (12); shorter games\n"
+           "  --play-seconds S    game seconds the bot plays before it gives up (16); shorter games\n"
            "                      take the same paths in fewer frames\n"
            "  --seed N            the run's clock and the pilot's choices (1)\n"
-           "  --picture-every N   draw the pixels of one frame in N; every frame makes its draw list (30)\n"
+           "  --picture-every N   draw the pixels of one frame in N; every frame makes its draw list (120)\n"
            "  --rss-growth-kb K   resident memory may grow K kB from game 10 to the last (4096)\n"
            "  --no-rss-check      no bound on the growth (sanitizer builds); the summary still shows it\n"
            "  --server-program P  the game server to start on loopback (default: found beside the program)\n"

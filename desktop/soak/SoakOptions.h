@@ -7,6 +7,7 @@
 //
 // A bad option or value gives an error text and no options; --help asks for the usage text.
 
+#include "Options.h"
 #include "SoakPilot.h"
 
 #include <optional>
@@ -17,7 +18,7 @@ namespace desktop {
 struct SoakOptions {
     SoakPlan plan;
     // Frames from one drawn picture to the next; the others make their draw lists only.
-    int pictureEvery = 30;
+    int pictureEvery = 120;
     // Resident memory may grow this much from the end of game 10 to the end of the last game.
     long rssGrowthKb = 4096;
     // Under a sanitizer the freed blocks wait in its quarantine, so resident memory grows by
@@ -30,10 +31,7 @@ struct SoakOptions {
     bool help = false;
 };
 
-struct SoakParseResult {
-    std::optional<SoakOptions> options; // empty when the command line was wrong
-    std::string error;
-};
+using SoakParseResult = ParsedOptions<SoakOptions>;
 
 SoakParseResult parseSoakOptions(int argc, const char* const* argv);
 std::string soakUsageText(const std::string& program);

@@ -3,12 +3,16 @@
 #include "SceneSearch.h"
 #include "TouchInjector.h"
 
+#include "data/Constant.h"
+#include "manager/DataManager.h"
 #include "manager/UserDataManager.h"
+#include "newbieguide/NewbieGuideManager.h"
 #include "scene/BuySkillLayer.h"
 #include "scene/BuySkillScene.h"
 #include "scene/GameLayer.h"
 #include "scene/GameOverLayer.h"
 #include "scene/GameScene.h"
+#include "scene/GameScoreLayer.h"
 #include "scene/RankLayer.h"
 #include "scene/RankScene.h"
 #include "scene/WelcomeLayer.h"
@@ -48,6 +52,18 @@ int ownedSkillCount() {
     std::vector<int> owned;
     UserDataManager::getInstance()->getBuiedSkillIndex(owned);
     return static_cast<int>(owned.size());
+}
+
+// What holds a game that does not end: the states that keep shots from landing.
+std::string describeGame(GameScene& game) {
+    GameLayer* layer = game.getGameLayer();
+    const GameScoreLayer* strip = game.getScoreLayer();
+    auto yesNo = [](bool value) { return std::string(value ? "yes" : "no"); };
+    return "paused " + yesNo(layer->isPaused()) + ", cancelling " +
+           yesNo(DataManager::getGameScenInstance()->isCancelling()) + ", rolling back " +
+           yesNo(Constant::isRollBack) + ", tap ready " + yesNo(game.isTapReady()) + ", pause button pressed " +
+           yesNo(strip != nullptr && strip->isPauseFlag()) + ", shoot brick " + yesNo(layer->getShootBrick() != nullptr) +
+           ", guide open " + yesNo(NewbieGuideManager::getInstance()->isGuiding());
 }
 
 } // namespace
@@ -93,7 +109,8 @@ void SoakPilot::onWelcome(engine::Scene* running) {
     if (step_ == 0) {
         // Every third visit the rank board, every other one the shop, else straight to a game.
         const int visit = welcomeVisits_++;
-        step_ = visit % 3 == 2 ? 1 : visit % 2 == 0 ? 2 : 3;
+        step_ = visit % 3 == 2 ? 1 : visit % 2 == 0 ? 2
+                                                    : 3;
         if (step_ == 1) rankVisit_.emplace();
     }
     if (step_ == 1) {
@@ -146,7 +163,7 @@ void SoakPilot::onGame(engine::Scene* running, float dt) {
     if (layer != gameLayer_) {
         // A new game: from the start button, the shop or the result panel's restart.
         gameLayer_ = layer;
-        play_.emplace(plan_.playSeconds);
+        play_.emplace(plan_.playSeconds, GiveUpPlay::Aim::TO_LOSE);
         endSeconds_ = 0;
         continueDecided_ = false;
         resultCounted_ = false;
@@ -163,7 +180,8 @@ void SoakPilot::onGame(engine::Scene* running, float dt) {
     if (layer->isGameOver()) return; // the end layer comes on the next frame
     endSeconds_ = 0;
     continueDecided_ = false;
-    if (!play_->step(dt, playStep_)) fail("game " + std::to_string(counts_.gamesPlayed + 1) + " never ended");
+    if (!play_->step(dt, playStep_))
+        fail("game " + std::to_string(counts_.gamesPlayed + 1) + " never ended (" + describeGame(*game) + ")");
 }
 
 void SoakPilot::onGameOver(engine::Node* node) {

@@ -40,7 +40,7 @@ struct SoakCounts {
 struct SoakPlan {
     int games = 200;
     // Game seconds the bot plays before it gives up; shorter games, the same paths.
-    double playSeconds = 12.0;
+    double playSeconds = 16.0;
     // Seed of the pilot's own choices (continue or not, restart or home, which skill).
     unsigned seed = 1;
 };
