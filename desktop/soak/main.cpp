@@ -20,8 +20,10 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/platform/Runner.h"
+#include "engine/render/TextureCache.h"
 #include "engine/platform/offscreen/OffscreenBackend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <malloc.h>
 #include <cstdio>
@@ -40,8 +42,13 @@ struct MemoryMarks {
     long baselineKb = 0;
     long lastKb = 0;
     int lastGame = 0;
+    // The texture cache (pictures, label text, user pictures) at the same two points.
+    size_t baselineTextures = 0;
+    size_t lastTextures = 0;
 };
 
+// The peak is VmHWM, which the kernel brings up to date lazily: never less than a resident
+// figure read before it.
 void printSummary(const desktop::SoakCounts& counts, const MemoryMarks& memory, double seconds) {
     std::printf("games played: %d\n"
                 "restarts: %d\n"
@@ -54,12 +61,14 @@ void printSummary(const desktop::SoakCounts& counts, const MemoryMarks& memory, 
                 "resident after game %d: %ld kB\n"
                 "resident after game %d: %ld kB\n"
                 "growth: %ld kB\n"
+                "textures cached after game %d: %zu, after game %d: %zu\n"
                 "peak resident: %ld kB\n"
                 "wall time: %.1f s\n",
                 counts.gamesPlayed, counts.restarts, counts.continuesOffered, counts.continuesTaken,
                 counts.advertRewards, counts.shopVisits, counts.skillsBought, counts.skillsChosen, counts.rankVisits,
                 counts.frames, kBaselineGame, memory.baselineKb, memory.lastGame, memory.lastKb,
-                memory.lastKb - memory.baselineKb, desktop::peakResidentKilobytes(), seconds);
+                memory.lastKb - memory.baselineKb, kBaselineGame, memory.baselineTextures, memory.lastGame,
+                memory.lastTextures, std::max(desktop::peakResidentKilobytes(), memory.lastKb), seconds);
 }
 
 int runSoak(const desktop::SoakOptions& options, const std::string& serverProgram) {
@@ -96,8 +105,14 @@ int runSoak(const desktop::SoakOptions& options, const std::string& serverProgra
         [&memory](int game) {
             memory.lastGame = game;
             memory.lastKb = desktop::residentKilobytes();
-            if (game == kBaselineGame) memory.baselineKb = memory.lastKb;
-            if (game % kBaselineGame == 0) std::printf("soak: game %d, resident %ld kB heap %zu kB\n", game, memory.lastKb, mallinfo2().uordblks / 1024);
+            memory.lastTextures = engine::TextureCache::getInstance().textureCount();
+            if (game == kBaselineGame) {
+                memory.baselineKb = memory.lastKb;
+                memory.baselineTextures = memory.lastTextures;
+            }
+            if (game % kBaselineGame == 0)
+                std::printf("soak: game %d, resident %ld kB, main heap in use %zu kB, textures %zu\n", game,
+                            memory.lastKb, mallinfo2().uordblks / 1024, memory.lastTextures);
         });
 
     engine::RunOptions run;
