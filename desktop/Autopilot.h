@@ -7,6 +7,10 @@
 //
 // It acts before each frame (the runner's before-frame hook), as a finger would between frames.
 
+#include "GiveUpPlay.h"
+#include "ResidentMemory.h"
+#include "RankVisit.h"
+
 #include "engine/platform/offscreen/OffscreenBackend.h"
 
 #include <chrono>
@@ -51,45 +55,28 @@ public:
     // The summary as text, one "name: value" line each.
     static std::string summaryText(const RunSummary& summary);
 
-    // The guest name the pilot logs in with.
-    static constexpr const char* GUEST_NAME = "Autopilot";
-    // Wall-clock seconds the board may take to answer before its screenshot is taken anyway.
-    static constexpr double RANK_WAIT_SECONDS = 8.0;
-
 private:
-    // The running scene's name once the fade to it has ended; empty during a fade.
-    static std::string settledSceneName();
     void saveShot(const std::string& name);
     // The game is over for the pilot: note its figures and go back to the welcome screen.
     void leaveGame(const char* shot);
-    // The rank phase on the welcome screen: the rank button, the guest choice, the name.
-    void stepRankLogin(engine::Scene* running);
     void stepRankBoard(engine::Scene* running);
 
     engine::OffscreenBackend& backend_;
     std::string shotsDir_;
-    double playSeconds_;
     std::function<void(float)> playStep_;
+    GiveUpPlay play_;
     RunSummary summary_;
     std::string lastScene_;
     float sceneSeconds_ = 0;
     bool shotTaken_ = false;
     bool shopVisited_ = false;
     bool pressed_ = false;
-    double played_ = 0;
     float lostSeconds_ = -1;
     bool gameDone_ = false;
     bool figuresTaken_ = false;
-    float answeredAt_ = 0;
-    float giveUpSeconds_ = 0;
-    int giveUpShots_ = 0;
-    int loginStep_ = 0;
-    std::chrono::steady_clock::time_point rankShownAt_;
+    RankVisit rankVisit_;
     bool finished_ = false;
     std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
 };
-
-// Peak resident memory of this process in kilobytes (0 when unknown).
-long peakResidentKilobytes();
 
 } // namespace desktop

@@ -5,8 +5,6 @@
 
 namespace desktop {
 
-namespace {
-
 bool readDouble(const std::string& text, double* out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -26,8 +24,6 @@ bool readInteger(const std::string& text, long long* out) {
     *out = value;
     return true;
 }
-
-} // namespace
 
 ParseResult parseOptions(int argc, const char* const* argv) {
     Options options;

@@ -34,12 +34,19 @@ struct Options {
     bool help = false;
 };
 
-struct ParseResult {
-    std::optional<Options> options; // empty when the command line was wrong
+// What a command line gave: the options, or, when it was wrong, none and the error text.
+template <class T> struct ParsedOptions {
+    std::optional<T> options;
     std::string error;
+    static ParsedOptions failure(std::string text) { return ParsedOptions{std::nullopt, std::move(text)}; }
 };
+using ParseResult = ParsedOptions<Options>;
 
 ParseResult parseOptions(int argc, const char* const* argv);
+
+// A whole option value as a number; false (out untouched) for anything else.
+bool readDouble(const std::string& text, double* out);
+bool readInteger(const std::string& text, long long* out);
 
 // The usage text, with the program name.
 std::string usageText(const std::string& program);

@@ -1,5 +1,7 @@
 #include "TouchInjector.h"
 
+#include "data/Constant.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 
@@ -26,6 +28,12 @@ bool tapNode(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
     tapAt(node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f)));
     return true;
+}
+
+void tapColumn(int column, float y) {
+    tapAt(engine::Vec2(Constant::EDGE_WIDTH + Constant::BRICKWIDTH / 2 +
+                           static_cast<float>(column) * (Constant::BRICKWIDTH + Constant::GAP_WIDTH),
+                       y));
 }
 
 } // namespace desktop

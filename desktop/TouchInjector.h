@@ -20,5 +20,7 @@ void tapAt(const engine::Vec2& point);
 void swipe(const engine::Vec2& from, const engine::Vec2& to);
 // A tap at the middle of the node's box on screen; false when there is no node.
 bool tapNode(const engine::Node* node);
+// A tap at the height y (design points) over the middle of the grid's column.
+void tapColumn(int column, float y);
 
 } // namespace desktop

@@ -87,6 +87,22 @@ int GameBot::chooseColumn(DataManager& grid, int shootColor, float* worth) const
     return roomiest;
 }
 
+int GameBot::chooseLosingColumn(DataManager& grid, int shootColor) const {
+    BrickGrid& actual = grid.getBrickActualData();
+    const int rows = grid.getRowCount();
+    int losing = -1;
+    int lowestLanding = rows;
+    for (int c = 0; c < grid.getColCount(); ++c) {
+        const int landing = static_cast<int>(grid.findEmptyPlace(c).x);
+        if (landing < 0 || landing + 1 >= rows || matches(actual[landing + 1][c].get(), shootColor)) continue;
+        if (landing < lowestLanding) {
+            lowestLanding = landing;
+            losing = c;
+        }
+    }
+    return losing;
+}
+
 void GameBot::act(GameSession& session) {
     if (touching_) {
         session.touch(ReplayTouch::ENDED, touchEnd_);

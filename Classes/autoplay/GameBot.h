@@ -26,6 +26,10 @@ public:
     // The column the bot would shoot into now and its worth (0 for no match), or -1.
     int chooseColumn(DataManager& grid, int shootColor, float* worth = nullptr) const;
 
+    // The column a player who wants the game over shoots into: no match there, and the bricks
+    // already reach lowest; -1 when every column matches or is full.
+    int chooseLosingColumn(DataManager& grid, int shootColor) const;
+
     long shots() const { return shots_; }
     long skills() const { return skills_; }
 

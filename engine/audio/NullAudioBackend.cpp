@@ -4,6 +4,7 @@ namespace engine {
 
 void NullAudioBackend::record(AudioCall::Kind kind, std::string fullPath, bool loop, float volume,
                               unsigned effectId) {
+    if (calls_.size() >= 2 * KEPT_CALLS) calls_.erase(calls_.begin(), calls_.end() - KEPT_CALLS);
     calls_.push_back(AudioCall{kind, std::move(fullPath), loop, volume, effectId});
 }
 
@@ -51,7 +52,7 @@ void NullAudioBackend::unloadEffect(const std::string& fullPath) {
     record(AudioCall::Kind::UnloadEffect, fullPath);
     loaded_.erase(fullPath);
     for (auto it = playing_.begin(); it != playing_.end();) {
-        it = it->second == fullPath ? playing_.erase(it) : std::next(it);
+        it = it->second.fullPath == fullPath ? playing_.erase(it) : std::next(it);
     }
 }
 
@@ -59,7 +60,16 @@ unsigned NullAudioBackend::playEffect(const std::string& fullPath, bool loop, fl
     const unsigned id = nextId_++;
     record(AudioCall::Kind::PlayEffect, fullPath, loop, gain, id);
     calls_.back().pan = pan;
-    playing_[id] = fullPath;
+    if (playing_.size() >= CHANNELS) {
+        // Every channel busy: the oldest one-shot effect has ended by now.
+        for (auto it = playing_.begin(); it != playing_.end(); ++it) {
+            if (!it->second.loop) {
+                playing_.erase(it);
+                break;
+            }
+        }
+    }
+    playing_[id] = PlayingEffect{fullPath, loop};
     return id;
 }
 
@@ -97,7 +107,7 @@ int NullAudioBackend::countPlayedEffects(std::string_view pathSuffix) const {
 
 std::vector<std::string> NullAudioBackend::playingEffects() const {
     std::vector<std::string> paths;
-    for (const auto& [id, path] : playing_) paths.push_back(path);
+    for (const auto& [id, effect] : playing_) paths.push_back(effect.fullPath);
     return paths;
 }
 

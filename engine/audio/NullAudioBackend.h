@@ -2,7 +2,10 @@
 // The audio backend without output: it plays nothing and records every call, so that tests can
 // assert on what the game played ("the shot played sound/shoot.mp3 once").
 //
-// Effects never end by themselves here: an effect counts as playing until it is stopped.
+// Effects never end by themselves here: an effect counts as playing until it is stopped, or
+// until it is the oldest one-shot effect when all channels are busy (a looping one plays on).
+// The record keeps the latest calls only, so a game that runs for hours on this backend (the
+// default one, headless) stays in the same memory.
 
 #include "engine/audio/AudioBackend.h"
 
@@ -39,6 +42,11 @@ struct AudioCall {
 
 class NullAudioBackend : public AudioBackend {
 public:
+    // Effects that play at once, as many as the mixer has channels.
+    static constexpr size_t CHANNELS = 32;
+    // Calls kept: past twice this many, the older half goes.
+    static constexpr size_t KEPT_CALLS = 4096;
+
     const char* name() const override { return "null"; }
 
     bool preloadMusic(const std::string& fullPath) override;
@@ -57,7 +65,7 @@ public:
     void pauseAllEffects() override;
     void resumeAllEffects() override;
 
-    // Every call in order.
+    // The calls in order (the latest KEPT_CALLS at least).
     const std::vector<AudioCall>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     // How many PlayEffect calls named a path ending with the suffix ("sound/shoot.mp3").
@@ -83,7 +91,11 @@ private:
     bool musicLoop_ = false;
     float musicVolume_ = 1.0f;
     std::set<std::string> loaded_;
-    std::map<unsigned, std::string> playing_;
+    struct PlayingEffect {
+        std::string fullPath;
+        bool loop = false;
+    };
+    std::map<unsigned, PlayingEffect> playing_; // by id, so the oldest comes first
     unsigned nextId_ = 1;
     bool effectsPaused_ = false;
 };

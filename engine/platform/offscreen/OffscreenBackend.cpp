@@ -29,9 +29,11 @@ bool OffscreenBackend::pollEvents() { return open_ && !quitRequested_; }
 void OffscreenBackend::drawFrame(Scene* runningScene) {
     if (!open_) return;
     collectFrame(runningScene, frame_.width(), frame_.height(), config_.designSize);
-    SoftwareRasterizer rasterizer(frame_);
-    rasterizer.clear(config_.clearColor);
-    rasterizer.drawBatches(renderer_);
+    if (framesDrawn_ % pictureInterval_ == 0) {
+        SoftwareRasterizer rasterizer(frame_);
+        rasterizer.clear(config_.clearColor);
+        rasterizer.drawBatches(renderer_);
+    }
     ++framesDrawn_;
 }
 

@@ -24,6 +24,10 @@ public:
     // Saves the last frame as PNG (JPEG for ".jpg"); false with a log line on failure.
     bool saveFrame(const std::string& fullPath) const;
     long framesDrawn() const { return framesDrawn_; }
+    // Frames from one drawn picture to the next (1, the default: every frame). Every frame's
+    // draw list is still made (the scene walk, the labels' text, the textures); long headless
+    // runs that need a picture only now and then save the pixel work of the others.
+    void setPictureInterval(int frames) { pictureInterval_ = frames > 1 ? frames : 1; }
     // Asks pollEvents to report a quit, as a closed window would.
     void requestQuit() { quitRequested_ = true; }
 
@@ -31,6 +35,7 @@ private:
     BackendConfig config_;
     Image frame_;
     long framesDrawn_ = 0;
+    int pictureInterval_ = 1;
     bool open_ = false;
     bool quitRequested_ = false;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using engine::AudioCall;
@@ -61,6 +63,27 @@ TEST_F(AudioEngineTest, EffectsPlayAtGainTimesVolumeAndStopTogether) {
     EXPECT_EQ(backend->playingEffects().size(), 1u);
     audio().stopAllEffects();
     EXPECT_TRUE(backend->playingEffects().empty());
+}
+
+// The headless game plays on this backend for hours: what it keeps must not grow with the
+// effects played, while a looping effect and the latest calls stay.
+TEST_F(AudioEngineTest, ALongRunKeepsTheSilentBackendBounded) {
+    files.write("res/sound/loop.mp3", "not really audio");
+    const unsigned loop = audio().playEffect("sound/loop.mp3", true);
+    const size_t effects = 10 * engine::NullAudioBackend::KEPT_CALLS;
+    unsigned last = 0;
+    for (size_t i = 0; i < effects; ++i) last = audio().playEffect("sound/click.mp3");
+
+    EXPECT_EQ(backend->playingEffects().size(), engine::NullAudioBackend::CHANNELS);
+    EXPECT_EQ(backend->countPlayedEffects("sound/loop.mp3"), 0) << "so old a call is no longer kept";
+    EXPECT_LE(backend->calls().size(), 2 * engine::NullAudioBackend::KEPT_CALLS);
+    EXPECT_GE(backend->calls().size(), engine::NullAudioBackend::KEPT_CALLS);
+    EXPECT_EQ(backend->calls().back().effectId, last);
+    const std::vector<std::string> playing = backend->playingEffects();
+    EXPECT_EQ(std::count(playing.begin(), playing.end(), files.file("res/sound/loop.mp3")), 1)
+        << "the looping effect plays on";
+    audio().stopEffect(loop);
+    EXPECT_EQ(backend->playingEffects().size(), engine::NullAudioBackend::CHANNELS - 1);
 }
 
 TEST_F(AudioEngineTest, PanIsPassedOnClampedAndPitchIsReported) {

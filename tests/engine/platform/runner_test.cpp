@@ -63,6 +63,32 @@ TEST_F(RunnerTest, OffscreenRunsFixedStepsDrawsTheLaunchedSceneAndEndsCleanly) {
     EXPECT_EQ(Director::getInstance()->getFrameDrawer(), nullptr);
 }
 
+// A long headless run draws the pixels of one frame in N: the picture is the one of the last
+// such frame, while every frame still runs.
+TEST_F(RunnerTest, OffscreenDrawsThePictureOfOneFrameInTheInterval) {
+    TestApplication app(true);
+    OffscreenBackend backend;
+    backend.setPictureInterval(3);
+    BackendConfig config;
+    config.designSize = Size(54, 96);
+    RunOptions options;
+    options.maxFrames = 5;
+    int frame = 0;
+    // Before frame k the left half turns grey level 10 k: frames 0 and 3 are pictured.
+    options.beforeFrame = [&frame] {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (scene != nullptr && !scene->getChildren().empty()) {
+            const auto level = static_cast<uint8_t>(10 * frame);
+            static_cast<LayerColor*>(scene->getChildren().front())->setColor(Color3B(level, level, level));
+        }
+        ++frame;
+    };
+    EXPECT_EQ(runApplication(backend, config, &app, options), 0);
+    EXPECT_EQ(frame, 5);
+    EXPECT_EQ(backend.framesDrawn(), 5);
+    EXPECT_EQ(backend.frame().pixelAt(10, 50), Color4B(30, 30, 30, 255));
+}
+
 TEST_F(RunnerTest, FailedLaunchOrQuitStopsTheRun) {
     TestApplication failing(false);
     NullBackend null;

@@ -6,7 +6,11 @@
 #include "data/Constant.h"
 #include "manager/ScoreManager.h"
 #include "scene/GameLayer.h"
+#include "entity/Brick.h"
+#include "manager/DataManager.h"
 #include "scene/GameScene.h"
+
+#include <algorithm>
 
 namespace scenetest {
 namespace {
@@ -39,6 +43,47 @@ TEST_F(BotTest, ABotGameEndsWithALossAndASaneResult) {
         TearDown();
         SetUp();
     }
+}
+
+// A player who gives up shoots where nothing matches and the bricks reach lowest. Checked on
+// the grids of a played game, for every shoot colour: the column chosen takes the shot without
+// a match, and no other such column is filled further down.
+TEST_F(BotTest, TheLosingColumnMatchesNothingAndIsFilledLowest) {
+    GameSession session(ReplayPlayerSetup{}, START_SECONDS, 1.0f / 60.0f);
+    session.start();
+    GameBot bot;
+    session.setBot(&bot);
+    int checked = 0;
+    for (int frame = 0; frame < 60 * 20 && !GameSession::isLost(); ++frame) {
+        session.step();
+        if (frame % 30 != 0 || dm()->isCancelling()) continue;
+        BrickGrid& grid = dm()->getBrickActualData();
+        const int rows = dm()->getRowCount();
+        for (int color = 0; color < 8; ++color) {
+            int lowest = rows;
+            for (int c = 0; c < dm()->getColCount(); ++c) {
+                const int landing = static_cast<int>(dm()->findEmptyPlace(c).x);
+                if (landing < 0 || landing + 1 >= rows) continue;
+                const BrickData* upper = grid[landing + 1][c].get();
+                const bool match = !isEmptyCell(upper) && upper->getCancellType() != BrickData::CELL_WHITE &&
+                                   upper->getBackupColorIndex() == color;
+                if (!match) lowest = std::min(lowest, landing);
+            }
+            const int col = bot.chooseLosingColumn(*dm(), color);
+            if (lowest == rows) {
+                EXPECT_EQ(col, -1) << "frame " << frame << " colour " << color;
+                continue;
+            }
+            ASSERT_GE(col, 0) << "frame " << frame << " colour " << color;
+            EXPECT_EQ(static_cast<int>(dm()->findEmptyPlace(col).x), lowest) << "frame " << frame << " colour " << color;
+            const BrickData* upper = grid[static_cast<int>(dm()->findEmptyPlace(col).x) + 1][col].get();
+            EXPECT_FALSE(!isEmptyCell(upper) && upper->getCancellType() != BrickData::CELL_WHITE &&
+                         upper->getBackupColorIndex() == color)
+                << "frame " << frame << " colour " << color;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 } // namespace
