@@ -2,13 +2,12 @@
 // opened again, every write that had returned is there, and nothing is torn.
 #include "engine/storage/KeyValueStore.h"
 
+#include "support/KilledWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -26,45 +25,10 @@ std::string valueFor(int index) {
 
 std::string keyFor(int index) { return "entry" + std::to_string(index); }
 
-// Child: writes entries from `first` on and reports each finished index through the pipe.
-[[noreturn]] void writeForever(const std::string& path, int first, int reportFd) {
-    KeyValueStore store(path);
-    for (int i = first;; ++i) {
-        if (!store.setStringForKey(keyFor(i), valueFor(i))) ::_exit(2);
-        if (!store.setIntegerForKey("last_written", i)) ::_exit(2);
-        if (::write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
-    }
-}
-
-// Runs a writer, kills it once it has reported `count` writes and returns the last index it
-// reported (every report that reached the pipe before the kill), or -1 on failure.
-int writeAndKill(const std::string& path, int first, int count) {
-    int fds[2];
-    if (::pipe(fds) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        ::close(fds[0]);
-        writeForever(path, first, fds[1]);
-    }
-    ::close(fds[1]);
-    int last = first - 1;
-    int index = 0;
-    int received = 0;
-    while (received < count && ::read(fds[0], &index, sizeof index) == static_cast<ssize_t>(sizeof index)) {
-        last = index;
-        ++received;
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    while (::read(fds[0], &index, sizeof index) == static_cast<ssize_t>(sizeof index)) last = index;
-    ::close(fds[0]);
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
-        ADD_FAILURE() << "the writer ended on its own with status " << status;
-        return -1;
-    }
-    return last;
+// One step: an entry, then the index of the last one written.
+void writeEntry(KeyValueStore& store, int index) {
+    if (!store.setStringForKey(keyFor(index), valueFor(index))) ::_exit(2);
+    if (!store.setIntegerForKey("last_written", index)) ::_exit(2);
 }
 
 TEST(KilledWriter, EveryReturnedWriteSurvivesAndNoneIsTorn) {
@@ -73,7 +37,12 @@ TEST(KilledWriter, EveryReturnedWriteSurvivesAndNoneIsTorn) {
     int next = 0;
     // Several rounds on the same file, so recovery of a log left by a kill is also exercised.
     for (int round = 0; round < 4; ++round) {
-        const int acknowledged = writeAndKill(path, next, 600 + round * 173);
+        const int acknowledged = testsupport::writeAndKill(next, 600 + round * 173, 0, [&path](int index) {
+            // Opened once in each writer child, on its first step (the test itself never
+            // calls this).
+            static KeyValueStore store(path);
+            writeEntry(store, index);
+        });
         ASSERT_GE(acknowledged, next) << "round " << round;
 
         KeyValueStore store(path);

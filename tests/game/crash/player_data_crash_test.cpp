@@ -8,6 +8,7 @@
 #include "tavosns/SNSSettings.h"
 #include "tavosns/User.h"
 
+#include "support/KilledWriter.h"
 #include "support/TempDir.h"
 
 #include "engine/base/AutoreleasePool.h"
@@ -17,13 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <random>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,43 +42,6 @@ void writeStep(int step) {
     sns->OnSaveUserCacheData();
 }
 
-// Child: writes steps from `first` on and reports each finished one through the pipe.
-[[noreturn]] void playForever(int first, int reportFd) {
-    engine::ScopedLogCapture quiet; // the client logs every save
-    for (int step = first;; ++step) {
-        writeStep(step);
-        if (::write(reportFd, &step, sizeof step) != static_cast<ssize_t>(sizeof step)) ::_exit(3);
-    }
-}
-
-// Runs the game's writes in a child, kills it `delayMicros` after its `count`th finished step
-// (so the kill lands anywhere in a step) and returns the last step it reported, or -1.
-int playAndKill(int first, int count, int delayMicros) {
-    int fds[2];
-    if (::pipe(fds) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        ::close(fds[0]);
-        playForever(first, fds[1]);
-    }
-    ::close(fds[1]);
-    int last = first - 1;
-    int step = 0;
-    for (int received = 0; received < count && ::read(fds[0], &step, sizeof step) == sizeof step; ++received) last = step;
-    ::usleep(static_cast<useconds_t>(delayMicros));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    while (::read(fds[0], &step, sizeof step) == sizeof step) last = step;
-    ::close(fds[0]);
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
-        ADD_FAILURE() << "the game ended on its own with status " << status;
-        return -1;
-    }
-    return last;
-}
-
 // The step a name belongs to, or -1.
 int stepOfName(const std::string& name) {
     if (name.rfind("player", 0) != 0) return -1;
@@ -96,7 +56,12 @@ TEST(PlayerDataCrash, AKilledGameKeepsEveryFinishedWriteAndTearsNothing) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Nothing of the game may be open in this process while the child writes.
         engine::KeyValueStore::getInstance().close();
-        const int finished = playAndKill(next, 5 + static_cast<int>(random() % 60), static_cast<int>(random() % 20000));
+        const int count = 5 + static_cast<int>(random() % 60);
+        const int delayMicros = static_cast<int>(random() % 20000);
+        const int finished = testsupport::writeAndKill(next, count, delayMicros, [](int step) {
+            static engine::ScopedLogCapture quiet; // the client logs every save
+            writeStep(step);
+        });
         ASSERT_GE(finished, next);
 
         // Read back as the next start of the game would.
@@ -126,6 +91,12 @@ TEST(PlayerDataCrash, AKilledGameKeepsEveryFinishedWriteAndTearsNothing) {
         EXPECT_TRUE(skill == skillFor(best) || skill == skillFor(best - 1)) << skill << " with best " << best;
         if (skill == skillFor(best)) {
             EXPECT_EQ(volume, ofBest) << "the skill is ahead of the setting";
+        }
+        // The cache file is written last: once it holds the best score's step, every entry of
+        // that step is stored.
+        if (named == best) {
+            EXPECT_EQ(volume, ofBest) << "the cache file is ahead of the setting";
+            EXPECT_EQ(skill, skillFor(best)) << "the cache file is ahead of the skill";
         }
         EXPECT_EQ(CSNSManager::GetInstance()->GetMySelf()->uid, named) << "the cache file is whole";
         UserDataManager::destory();
