@@ -11,6 +11,9 @@ namespace engine {
 
 class AudioBackend {
 public:
+    // Effects that play at once on every backend: the mixer's channels.
+    static constexpr int EFFECT_CHANNELS = 32;
+
     virtual ~AudioBackend() = default;
 
     // "sdl", "null", ... for log lines.

@@ -60,7 +60,7 @@ unsigned NullAudioBackend::playEffect(const std::string& fullPath, bool loop, fl
     const unsigned id = nextId_++;
     record(AudioCall::Kind::PlayEffect, fullPath, loop, gain, id);
     calls_.back().pan = pan;
-    if (playing_.size() >= CHANNELS) {
+    if (playing_.size() >= static_cast<size_t>(EFFECT_CHANNELS)) {
         // Every channel busy: the oldest one-shot effect has ended by now.
         for (auto it = playing_.begin(); it != playing_.end(); ++it) {
             if (!it->second.loop) {

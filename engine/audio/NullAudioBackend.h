@@ -42,8 +42,6 @@ struct AudioCall {
 
 class NullAudioBackend : public AudioBackend {
 public:
-    // Effects that play at once, as many as the mixer has channels.
-    static constexpr size_t CHANNELS = 32;
     // Calls kept: past twice this many, the older half goes.
     static constexpr size_t KEPT_CALLS = 4096;
 

@@ -12,7 +12,6 @@
 namespace engine {
 
 namespace {
-constexpr int kMixChannels = 32;
 
 int toMixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -35,8 +34,8 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() {
         logTagged("audio", "cannot open the audio device: %s", Mix_GetError());
         return;
     }
-    Mix_AllocateChannels(kMixChannels);
-    channelIds_.assign(kMixChannels, 0);
+    Mix_AllocateChannels(EFFECT_CHANNELS);
+    channelIds_.assign(EFFECT_CHANNELS, 0);
     open_ = true;
 }
 

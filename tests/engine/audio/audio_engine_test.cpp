@@ -74,7 +74,7 @@ TEST_F(AudioEngineTest, ALongRunKeepsTheSilentBackendBounded) {
     unsigned last = 0;
     for (size_t i = 0; i < effects; ++i) last = audio().playEffect("sound/click.mp3");
 
-    EXPECT_EQ(backend->playingEffects().size(), engine::NullAudioBackend::CHANNELS);
+    EXPECT_EQ(backend->playingEffects().size(), static_cast<size_t>(engine::AudioBackend::EFFECT_CHANNELS));
     EXPECT_EQ(backend->countPlayedEffects("sound/loop.mp3"), 0) << "so old a call is no longer kept";
     EXPECT_LE(backend->calls().size(), 2 * engine::NullAudioBackend::KEPT_CALLS);
     EXPECT_GE(backend->calls().size(), engine::NullAudioBackend::KEPT_CALLS);
@@ -83,7 +83,7 @@ TEST_F(AudioEngineTest, ALongRunKeepsTheSilentBackendBounded) {
     EXPECT_EQ(std::count(playing.begin(), playing.end(), files.file("res/sound/loop.mp3")), 1)
         << "the looping effect plays on";
     audio().stopEffect(loop);
-    EXPECT_EQ(backend->playingEffects().size(), engine::NullAudioBackend::CHANNELS - 1);
+    EXPECT_EQ(backend->playingEffects().size(), static_cast<size_t>(engine::AudioBackend::EFFECT_CHANNELS - 1));
 }
 
 TEST_F(AudioEngineTest, PanIsPassedOnClampedAndPitchIsReported) {
