@@ -13,4 +13,4 @@ add_library(game_net STATIC
   ${CMAKE_CURRENT_LIST_DIR}/net/Subject.cpp
 )
 target_include_directories(game_net PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(game_net PUBLIC engine_core engine_base PRIVATE CURL::libcurl game_warnings)
+target_link_libraries(game_net PUBLIC game_common engine_core engine_base PRIVATE CURL::libcurl game_warnings)

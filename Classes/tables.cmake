@@ -1,9 +1,11 @@
-# game_common: the game's free helpers (Base64, encoded integers, time, trimming typed text),
+# game_common: the game's free helpers (Base64, encoded integers, time, trimming typed text)
+# and the game state that holds every single instance,
 # used everywhere.
 add_library(game_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/platform/Base64.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform/TimeUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform/TextTrim.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/manager/GameState.cpp
 )
 target_include_directories(game_common PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(game_common PUBLIC engine_base PRIVATE game_warnings)
