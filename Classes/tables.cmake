@@ -1,4 +1,5 @@
-# game_common: the game's free helpers (Base64, encoded integers, time, trimming typed text),
+# game_common: the game's free helpers (Base64, encoded integers, time, trimming typed text)
+# and the game state that holds every single instance,
 # used everywhere.
 game_library(NAME game_common)
 
