@@ -75,7 +75,7 @@ TEST_F(GameStateTest, ResetGoesFromTheLastSlotToTheFirstWhateverTheOrderOfMaking
     journal().clear();
     GameState::get().reset();
     EXPECT_EQ(journal(), (std::vector<std::string>{"gone newbie guide", "gone network manager", "gone player record",
-                                                    "gone table files"}));
+                                                   "gone table files"}));
     EXPECT_EQ(GameState::get().find<Tables>(GameSlot::TABLE_FILES), nullptr);
     EXPECT_EQ(GameState::get().find<Guide>(GameSlot::NEWBIE_GUIDE), nullptr);
 }
