@@ -36,7 +36,8 @@ CSNSManager::CSNSManager()
       m_iCacheLoginType(ENM_LOGIN_NONE), m_bIsAutoLogin(false), m_bIsActionAutoLogin(false),
       m_bIsFBLogined(false), m_bIsOffLogin(false), m_bIsNewPoint(false), m_bIsTest(true),
       m_bIsArcadeDESC(true), m_bIsClassicDESC(true),
-      bestScoreLink_(std::make_unique<SNSBestScoreLink>(this)) {
+      bestScoreLink_(std::make_unique<SNSBestScoreLink>(
+          users_, [this](int level, int score) { ActionUploadScore(level, score); })) {
     OnLoadUserCacheData();
 }
 
