@@ -203,6 +203,9 @@ public:
     static bool CheckEmailString(const std::string& text);
     static void convertUtf8(std::string& target, const std::string& text);
 
+    // The two world rank boards (levels and endless modes), told apart only by this.
+    struct RankBoard;
+
 private:
     CSNSManager();
     // Sends through the network manager.
@@ -211,6 +214,12 @@ private:
     // The parameters of a rank page ("level" or "modal" board, "max" or "num" rows).
     std::string rankPageParams(const char* board, int boardNumber, int page, const char* rows,
                                int rowCount, int uuid, const std::string& order) const;
+    // The three rank queries of a board, numbered number (a level or a mode): its top page
+    // (answered from the rank cache when the board is cached), a page after the player's own
+    // rank, and the player's own rank followed by nextId.
+    void queryRankTop(const RankBoard& board, int number, int rows);
+    void queryRankPage(const RankBoard& board, int number, int page, int rows, int uuid);
+    void queryMyRank(const RankBoard& board, int number, int nextId, const std::string& nextText, int rows);
     // Tells the observers the action failed for want of network (errCode 100).
     void notifyNoNetwork(int action);
     // The player's own rank before a rank page: logged out, the top page at once; a known

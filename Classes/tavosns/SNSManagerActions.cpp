@@ -230,72 +230,91 @@ void CSNSManager::queryOwnRankThen(int knownRank, int ownRankAction,
     send(nextId, nextText);
 }
 
-void CSNSManager::ActionQueryWorldRankTop(int level, int max) {
-    const std::string key = std::to_string(level - 1);
+// What differs between the two world rank boards: the levels of the classic game and the
+// endless modes of the arcade game. Everything else about querying them is the same.
+struct CSNSManager::RankBoard {
+    bool arcade;
+    const char* boardName;    // the parameter that names the level or the mode
+    const char* pageRowsName; // the parameter that asks for the rows of a page
+    int pageAction;           // a page of the board
+    int ownRankAction;        // the player's own rank on the board
+};
+
+namespace {
+
+const CSNSManager::RankBoard kClassicBoard{false, "level", "max", RA_GET_WORLD_SORT_BY_PAGE, RA_GET_SORT_BY_LEVEL};
+const CSNSManager::RankBoard kArcadeBoard{true, "modal", "num", RA_GET_ENDLESS_SORT, RA_GET_SORT_BY_MODAL};
+
+} // namespace
+
+void CSNSManager::queryRankTop(const RankBoard& board, int number, int rows) {
+    const std::string key = CSNSRankCache::boardKey(board.arcade, number);
     if (ranks_.GetRankCache()[key].empty()) {
-        send(RA_GET_WORLD_SORT_BY_PAGE,
-             rankPageParams("level", level, 1, "max", max, 0, GetClassicSortStr()));
+        const std::string order = board.arcade ? GetArcadeSortStr() : GetClassicSortStr();
+        send(board.pageAction, rankPageParams(board.boardName, number, 1, "max", rows, 0, order));
         return;
     }
-    engine::log("CSNSManager::ActionQueryWorldRankByPage : is exist! key=%s", key.c_str());
-    DoClassicRankChacheUpdateHandle(level, true);
-    notifySuccess(RA_GET_WORLD_SORT_BY_PAGE);
+    engine::log("CSNSManager: the rank board %s is cached", key.c_str());
+    if (board.arcade) {
+        DoArcadeRankChacheUpdateHandle(number, true);
+    } else {
+        DoClassicRankChacheUpdateHandle(number, true);
+    }
+    notifySuccess(board.pageAction);
+}
+
+void CSNSManager::queryRankPage(const RankBoard& board, int number, int page, int rows, int uuid) {
+    if (number < 1) return;
+    if (!snsHost().checkNet()) {
+        notifyNoNetwork(board.pageAction);
+        return;
+    }
+    const std::string order = board.arcade ? GetArcadeSortStr() : GetClassicSortStr();
+    queryMyRank(board, number, board.pageAction,
+                rankPageParams(board.boardName, number, page, board.pageRowsName, rows, uuid, order), rows);
+}
+
+void CSNSManager::queryMyRank(const RankBoard& board, int number, int nextId, const std::string& nextText,
+                              int rows) {
+    if (number < 1) return;
+    CUser& me = *GetMySelf();
+    FormParams ownRank;
+    ownRank.add("ptcode", m_sPTCODE);
+    int knownRank = 0;
+    if (board.arcade) {
+        knownRank = me.arcadeRank;
+        ownRank.add("modal", number);
+    } else {
+        knownRank = isLevelInRange(number) ? me.worldRank[levelIndex(number)] : 0;
+        ownRank.add("modal", 0).add("level", number);
+    }
+    ownRank.add("uuid", me.uid);
+    queryOwnRankThen(knownRank, board.ownRankAction, ownRank.text(), nextId, nextText,
+                     [this, &board, number, rows] { queryRankTop(board, number, rows); });
+}
+
+void CSNSManager::ActionQueryWorldRankTop(int level, int max) {
+    queryRankTop(kClassicBoard, level, max);
 }
 
 void CSNSManager::ActionQueryWorldRankByPage(int level, int p, int max, int uuid) {
-    if (level < 1) return;
-    if (!snsHost().checkNet()) {
-        notifyNoNetwork(RA_GET_WORLD_SORT_BY_PAGE);
-        return;
-    }
-    ActionQueryMyRank(level, RA_GET_WORLD_SORT_BY_PAGE,
-                      rankPageParams("level", level, p, "max", max, uuid, GetClassicSortStr()),
-                      max);
+    queryRankPage(kClassicBoard, level, p, max, uuid);
 }
 
 void CSNSManager::ActionQueryMyRank(int level, int nextId, const std::string& nextText, int max) {
-    if (level < 1) return;
-    const int rank = isLevelInRange(level) ? GetMySelf()->worldRank[levelIndex(level)] : 0;
-    queryOwnRankThen(rank, RA_GET_SORT_BY_LEVEL,
-                     FormParams()
-                         .add("ptcode", m_sPTCODE)
-                         .add("modal", 0)
-                         .add("level", level)
-                         .add("uuid", GetMySelf()->uid)
-                         .text(),
-                     nextId, nextText, [this, level, max] { ActionQueryWorldRankTop(level, max); });
+    queryMyRank(kClassicBoard, level, nextId, nextText, max);
 }
 
 void CSNSManager::ActionArcadeQueryWorldRankTop(int modal, int max) {
-    const std::string key = "modal" + std::to_string(modal);
-    if (ranks_.GetRankCache()[key].empty()) {
-        send(RA_GET_ENDLESS_SORT,
-             rankPageParams("modal", modal, 1, "max", max, 0, GetArcadeSortStr()));
-        return;
-    }
-    engine::log("CSNSManager::ActionArcadeQueryWorldRankByPage : is exist! key=%s", key.c_str());
-    DoArcadeRankChacheUpdateHandle(modal, true);
-    notifySuccess(RA_GET_ENDLESS_SORT);
+    queryRankTop(kArcadeBoard, modal, max);
 }
 
 void CSNSManager::ActionArcadeQueryWorldRankByPage(int modal, int p, int num, int uuid) {
-    if (modal < 1) return;
-    if (!snsHost().checkNet()) {
-        notifyNoNetwork(RA_GET_ENDLESS_SORT);
-        return;
-    }
-    ActionArcadeQueryMyRank(modal, RA_GET_ENDLESS_SORT,
-                            rankPageParams("modal", modal, p, "num", num, uuid, GetArcadeSortStr()),
-                            num);
+    queryRankPage(kArcadeBoard, modal, p, num, uuid);
 }
 
-void CSNSManager::ActionArcadeQueryMyRank(int modal, int nextId, const std::string& nextText,
-                                          int num) {
-    if (modal < 1) return;
-    queryOwnRankThen(
-        GetMySelf()->arcadeRank, RA_GET_SORT_BY_MODAL,
-        FormParams().add("ptcode", m_sPTCODE).add("modal", modal).add("uuid", GetMySelf()->uid).text(),
-        nextId, nextText, [this, modal, num] { ActionArcadeQueryWorldRankTop(modal, num); });
+void CSNSManager::ActionArcadeQueryMyRank(int modal, int nextId, const std::string& nextText, int num) {
+    queryMyRank(kArcadeBoard, modal, nextId, nextText, num);
 }
 
 void CSNSManager::ActionQueryWorldRank(int level, bool mine, int num) {

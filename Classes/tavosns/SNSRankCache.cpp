@@ -79,7 +79,7 @@ bool CSNSRankCache::reRankClassic(int level, bool estimate, bool descending) {
     CUser& me = *users_.GetMySelf();
     const int s = me.m_vScore[at];
     if (s <= 0) return true;
-    const std::string key = std::to_string(level - 1);
+    const std::string key = boardKey(false, level);
     std::vector<int> list = rankLists_[key];
     if (list.empty()) return true;
     list.erase(std::remove(list.begin(), list.end(), me.uid), list.end());
@@ -130,7 +130,7 @@ bool CSNSRankCache::reRankClassic(int level, bool estimate, bool descending) {
 bool CSNSRankCache::reRankArcade(int modal, bool estimate, bool descending) {
     CUser& me = *users_.GetMySelf();
     if (me.arcadeLevel <= 0) return true;
-    const std::string key = "modal" + std::to_string(modal);
+    const std::string key = boardKey(true, modal);
     std::vector<int> list = rankLists_[key];
     if (list.empty()) return true;
     list.erase(std::remove(list.begin(), list.end(), me.uid), list.end());
@@ -208,7 +208,7 @@ void CSNSRankCache::SortMyFriendRank(int levelIndex) {
 
 CUser* CSNSRankCache::GetChallengeUser(int level, int score, bool random) {
     if (!isLevelInRange(level)) return nullptr;
-    const std::vector<int> list = GetVECUIDByKey(std::to_string(level - 1));
+    const std::vector<int> list = GetVECUIDByKey(boardKey(false, level));
     const size_t index = levelIndex(level);
     if (random && !list.empty()) {
         const size_t probe = list.size() < 10 ? list.size() - 1 : 9;

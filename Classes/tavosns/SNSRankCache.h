@@ -42,6 +42,11 @@ public:
         return descending ? candidate > than : candidate < than;
     }
 
+    // The key of a board's rank list: "<level - 1>" for a level, "modal<n>" for an endless
+    // mode (the list around a score adds "step" to its level's key).
+    static std::string boardKey(bool arcade, int number) {
+        return arcade ? "modal" + std::to_string(number) : std::to_string(number - 1);
+    }
     // A copy of the key's rank list; a missing key is entered with an empty list.
     std::vector<int> GetVECUIDByKey(const std::string& key) { return rankLists_[key]; }
     std::map<std::string, std::vector<int>>& GetRankCache() { return rankLists_; }

@@ -289,10 +289,10 @@ void OnRankDataParse(CSNSManager& client, int action, const rapidjson::Value& do
     std::string key;
     if (endless) {
         index = intOr(document, "modal", 0);
-        key = "modal" + std::to_string(index);
+        key = CSNSRankCache::boardKey(true, index);
     } else {
         index = intOr(document, "level", 0) - 1;
-        key = std::to_string(index);
+        key = CSNSRankCache::boardKey(false, index + 1);
     }
     const bool levelInRange = index >= 0 && index < CUser::LEVEL_COUNT;
     int maxSort = 0;
