@@ -127,10 +127,9 @@ void SkillManager::drawOnce(DataManager* dm, bool demo) {
         }
     }
     RulesOutlet* outlet = RulesOutlet::getInstance();
-    const int scene = outlet->getSceneType();
-    if (scene == RulesOutlet::SCENE_GAME && !demo) {
-        if (IRulesPlayingLayer* layer = outlet->getPlayingLayer()) layer->drawBrick(0.0f);
-    } else if (scene == RulesOutlet::SCENE_BUY_SKILL) {
+    if (demo) {
         if (IRulesShopLayer* layer = outlet->getShopLayer()) layer->drawBrick(0.0f);
+    } else if (IRulesPlayingLayer* layer = outlet->getPlayingLayer()) {
+        layer->drawBrick(0.0f);
     }
 }

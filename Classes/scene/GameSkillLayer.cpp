@@ -3,6 +3,7 @@
 #include "data/Constant.h"
 #include "manager/DataManager.h"
 #include "manager/ParticleManager.h"
+#include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
 #include "manager/SkillManager.h"
 #include "platform/UmengUtil.h"
@@ -26,7 +27,9 @@ constexpr int kMaxEnergy = 100;
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
-bool inShop() { return RulesOutlet::getInstance()->getSceneType() == RulesOutlet::SCENE_BUY_SKILL; }
+// The bar serves the playing scene and the skill shop's demonstration; in the shop it shows
+// no energy and no count.
+bool inShop() { return SceneManager::getInstance()->getSceneType() == SceneManager::SCENE_BUY_SKILL; }
 
 std::string useCountText(int count) {
     char text[32] = {};

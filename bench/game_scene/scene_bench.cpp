@@ -5,8 +5,6 @@
 #include "autoplay/GameSession.h"
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
-#include "manager/RulesOutlet.h"
-#include "manager/SceneManager.h"
 #include "manager/ScoreManager.h"
 #include "manager/SkillManager.h"
 #include "manager/UserDataManager.h"
@@ -54,7 +52,6 @@ void prepareWorld() {
     GameDataManager::getInstance()->parseConfigData();
     engine::AudioEngine::getInstance().useNullBackend();
     GameConfigureHost::install();
-    RulesOutlet::getInstance()->setSceneTypeSource([] { return SceneManager::getInstance()->getSceneType(); });
 }
 
 // A game on stage past its opening fade, drawn through the backend.

@@ -56,7 +56,6 @@ void GameSceneTest::SetUp() {
     audio_ = &engine::AudioEngine::getInstance().useNullBackend();
     GameState::get().reset();
     testsupport::loadGameTables();
-    RulesOutlet::getInstance()->setSceneTypeSource([] { return SceneManager::getInstance()->getSceneType(); });
     GameConfigureHost::install();
 
     Constant::BRICKWIDTH = 140.0f;

@@ -105,7 +105,6 @@ void SocialTest::SetUp() {
     GameState::get().reset();
     Constant::isFaceBookLogin = false;
     testsupport::loadGameTables();
-    RulesOutlet::getInstance()->setSceneTypeSource([] { return SceneManager::getInstance()->getSceneType(); });
 
     java_ = std::make_unique<RecordingTable>(calls_);
     java_->define(activity("checkNet", "(Ljava/lang/String;)I"), [this](const std::vector<JavaValue>&) {
