@@ -10,8 +10,10 @@
 // fixture does it for all of them before and after each case, and the program does it at
 // exit, before the engine's services that the instances use are destroyed.
 //
-// Threads: the accessors may be called from any thread (the HTTP client's threads read the
-// settings); what the instances do is main-thread only unless their class says otherwise.
+// Threads: the accessors may be called from any thread (the settings store and the cache
+// scrambler promise that); what the instances do is main-thread only unless their class says
+// otherwise. A destructor runs outside the state's lock, so it may join a thread that still
+// asks for an instance.
 
 #include <atomic>
 #include <memory>
