@@ -36,7 +36,6 @@ void RulesTest::SetUp() {
 
     stages.add(0, 8, 50);
     RulesOutlet* outlet = RulesOutlet::getInstance();
-    outlet->reset();
     outlet->setVisibleHeight(960.0f);
     outlet->setStageTable(&stages);
     outlet->setEffects(&effects);
