@@ -6,6 +6,7 @@
 #include "entity/MoveData.h"
 #include "manager/AnimaFrameManager.h"
 #include "manager/DataManager.h"
+#include "manager/EffectFiles.h"
 #include "manager/GameDataManager.h"
 #include "manager/ParticleManager.h"
 #include "manager/SceneManager.h"
@@ -579,7 +580,7 @@ void BuySkillLayer::useSkillCompelet(int shot) {
 
 void BuySkillLayer::showEffect(const CellAttr& cell) {
     const char* file = nullptr;
-    if (cell.triggeredFrom == BrickData::CELL_BOMB) file = "particle/bomb.plist";
+    if (cell.triggeredFrom == BrickData::CELL_BOMB) file = effectfiles::BOMB_PARTICLE;
     else if (cell.colorIndex >= 0 && cell.colorIndex <= 7) file = ParticleManager::getParticleFileByColor(cell.colorIndex);
     // A cell without a colour of the eight has no burst of its own.
     if (file == nullptr) return;

@@ -4,6 +4,7 @@
 
 #include "data/Constant.h"
 #include "entity/Brick.h"
+#include "manager/EffectFiles.h"
 #include "manager/ParticleManager.h"
 #include "manager/ScoreManager.h"
 #include "manager/SimpleAudio.h"
@@ -35,7 +36,6 @@ const engine::Color3B POPUP_COLORS[8] = {
     engine::Color3B(186, 186, 186),
     engine::Color3B(41, 104, 240),
 };
-constexpr const char* BOMB_PARTICLE = "particle/bomb.plist";
 constexpr float POPUP_FONT_SIZE = 50.0f;
 constexpr int PARTICLE_Z = 20;
 constexpr int POPUP_Z = 19;
@@ -88,7 +88,7 @@ void GameLayer::showCancelledCell(const CellAttr& cell) {
     SimpleAudio* audio = SimpleAudio::getInstance();
     if (cell.triggeredFrom == BrickData::CELL_BOMB) {
         audio->playAudioEffect(SimpleAudio::AUDIO_BOMB);
-        particleFile = BOMB_PARTICLE;
+        particleFile = effectfiles::BOMB_PARTICLE;
     } else {
         const bool line = cell.triggeredFrom == BrickData::CELL_HORIZONTAL ||
                           cell.triggeredFrom == BrickData::CELL_VERTICAL;
