@@ -59,15 +59,30 @@ inline constexpr const char* BIG_BOMB_SKILL_PARTICLE = "particle/skill_bigbomb.p
 
 // Every particle file, in the order the particle manager reads them when it is made.
 inline constexpr std::array<const char*, 12> PARTICLES = {
-    BLUE_PARTICLE,       BOMB_PARTICLE,     GRAY_PARTICLE,   LIFE_PARTICLE,
-    PINK_PARTICLE,       PURPLE_PARTICLE,   RED_PARTICLE,    SALMON_PINK_PARTICLE,
-    SKY_BLUE_PARTICLE,   YELLOW_PARTICLE,   ALL_COLUMNS_SKILL_PARTICLE, BIG_BOMB_SKILL_PARTICLE,
+    BLUE_PARTICLE,
+    BOMB_PARTICLE,
+    GRAY_PARTICLE,
+    LIFE_PARTICLE,
+    PINK_PARTICLE,
+    PURPLE_PARTICLE,
+    RED_PARTICLE,
+    SALMON_PINK_PARTICLE,
+    SKY_BLUE_PARTICLE,
+    YELLOW_PARTICLE,
+    ALL_COLUMNS_SKILL_PARTICLE,
+    BIG_BOMB_SKILL_PARTICLE,
 };
 
 // The burst of each brick colour, by colour number.
 inline constexpr std::array<const char*, 8> COLOR_PARTICLES = {
-    SKY_BLUE_PARTICLE, PINK_PARTICLE, YELLOW_PARTICLE, PURPLE_PARTICLE,
-    SALMON_PINK_PARTICLE, RED_PARTICLE, GRAY_PARTICLE, BLUE_PARTICLE,
+    SKY_BLUE_PARTICLE,
+    PINK_PARTICLE,
+    YELLOW_PARTICLE,
+    PURPLE_PARTICLE,
+    SALMON_PINK_PARTICLE,
+    RED_PARTICLE,
+    GRAY_PARTICLE,
+    BLUE_PARTICLE,
 };
 
 // The particle file's name without its folder and extension ("bomb" for BOMB_PARTICLE), as

@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "net/NetworkManager.h"
 #include "tavosns/SNSBestScoreLink.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSReplies.h"
 #include "tavosns/SNSText.h"
 
@@ -20,7 +20,7 @@ std::unique_ptr<CSNSManager>& instanceHolder() {
 CSNSManager* CSNSManager::GetInstance() {
     // The host (with the Facebook subject this client observes) first: statics go in the
     // reverse order, and the client leaves that subject when it is destroyed at exit.
-    snsHost();
+    snsClientHost();
     std::unique_ptr<CSNSManager>& instance = instanceHolder();
     if (!instance) instance.reset(new CSNSManager());
     return instance.get();
@@ -53,7 +53,7 @@ void CSNSManager::InitSNS(const std::string& productCode, bool useAlternative) {
     setPhoneType(ENM_PHONE_OTHER);
     setPhoneType(ENM_PHONE_ANDROID);
     setAPPChannelType(ENM_APP_CHANNEL_GOOGLE);
-    CSubject* subject = snsHost().facebookSubject();
+    CSubject* subject = snsClientHost().facebookSubject();
     if (subject != observedSubject_) {
         if (observedSubject_ != nullptr) observedSubject_->DelObserver(this);
         if (subject != nullptr) subject->AddObserver(this);

@@ -16,7 +16,7 @@
 #include "manager/SkillManager.h"
 #include "manager/UserDataManager.h"
 #include "newbieguide/NewbieGuideManager.h"
-#include "scene/GameConfigureHost.h"
+#include "scene/GameConfigureReaderHost.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
@@ -64,7 +64,7 @@ void GameSceneTest::SetUp() {
 
     RulesOutlet::getInstance()->reset();
     ConfigureReader::destroyInstance();
-    GameConfigureHost::install();
+    GameConfigureReaderHost::install();
     UserDataManager::destory();
     ScoreManager::destory();
     SkillManager::destory();

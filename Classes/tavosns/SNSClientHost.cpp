@@ -1,4 +1,4 @@
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kDeviceIdKey = "sns_device_id";
 
-class DesktopSNSHost : public ISNSHost {
+class BuiltInSNSClientHost : public ISNSClientHost {
 public:
     bool checkNet() override { return true; }
     std::string getImei() override {
@@ -52,15 +52,15 @@ private:
     CSubject facebookSubject_;
 };
 
-ISNSHost* installedHost = nullptr;
+ISNSClientHost* installedHost = nullptr;
 
 } // namespace
 
-ISNSHost& snsHost() {
-    static DesktopSNSHost builtIn;
+ISNSClientHost& snsClientHost() {
+    static BuiltInSNSClientHost builtIn;
     return installedHost != nullptr ? *installedHost : builtIn;
 }
 
-void setSNSHost(ISNSHost* host) {
+void setSNSClientHost(ISNSClientHost* host) {
     installedHost = host;
 }
