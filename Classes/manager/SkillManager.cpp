@@ -23,6 +23,11 @@ SkillManager* SkillManager::getInstance() {
 
 void SkillManager::destory() { GameState::get().reset(GameSlot::SKILLS); }
 
+// The skills of the enumeration are the ones the skill table counts.
+static_assert(SkillManager::SKILL_ROW == SkillBaseData::FIRST_SKILL &&
+                  SkillManager::SKILL_ALL_COLUMNS == SkillBaseData::SKILL_COUNT,
+              "SkillManager::SkillType and SkillBaseData count different skills");
+
 SkillManager::SkillType SkillManager::fromIntToSkillType(int n) {
     if (n >= SKILL_ROW && n <= SKILL_ALL_COLUMNS) return static_cast<SkillType>(n);
     return SKILL_NONE;

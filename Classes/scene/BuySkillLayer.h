@@ -14,6 +14,7 @@
 // any engine layer; the demonstration grid is the layer's, its brick sprites and the guide are
 // children of the layer. Main thread only.
 
+#include "data/SkillBaseData.h"
 #include "manager/RulesOutlet.h"
 #include "scene/SkillDemoGrid.h"
 
@@ -37,7 +38,8 @@ class Button;
 
 class BuySkillLayer : public engine::Layer, public IRulesShopLayer {
 public:
-    static constexpr int SKILL_COUNT = 8;
+    // One carousel icon per skill.
+    static constexpr int SKILL_COUNT = SkillBaseData::SKILL_COUNT;
     // Carousel: icons' bottom centres at this height, this far apart; the name label hangs from
     // NAME_Y. Drags start only at or below the separating line.
     static constexpr float ICON_Y = 290.0f;

@@ -2,6 +2,7 @@
 
 #include "data/Constant.h"
 #include "manager/DataManager.h"
+#include "manager/EffectFiles.h"
 #include "manager/ParticleManager.h"
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
@@ -12,6 +13,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/myfonts.TTF";
 constexpr int kStartEnergy = 10;
 constexpr int kMaxEnergy = 100;
 
@@ -61,7 +62,7 @@ bool GameSkillLayer::init() {
     }
 
     useCountLabel = engine::Label::createWithTTF(useCountText(energyBar ? energyBar->getUseCount() : 0),
-                                                 kFont, 20);
+                                                 engine::kDefaultFontFile, 20);
     if (useCountLabel != nullptr) {
         useCountLabel->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
         useCountLabel->setPosition(size.width / 2, 0);
@@ -177,13 +178,13 @@ void GameSkillLayer::tellDemoFinished(bool demo) {
 
 void GameSkillLayer::doBigBombCancellate(DataManager* dm, bool demo) {
     SimpleAudio::getInstance()->playAudioEffect(SimpleAudio::AUDIO_BOMB);
-    addSkillParticle("particle/skill_bigbomb.plist", demo);
+    addSkillParticle(effectfiles::BIG_BOMB_SKILL_PARTICLE, demo);
     skills()->doBigBombCancellate(dm, dm->getBrickActualData(), demo);
 }
 
 void GameSkillLayer::doRandomColor(DataManager* dm, bool demo) {
     dm->setCancelling(true);
-    addSkillParticle("particle/skill_dld.plist", demo);
+    addSkillParticle(effectfiles::ALL_COLUMNS_SKILL_PARTICLE, demo);
     runAction(engine::Sequence::create(
         engine::DelayTime::create(1.0f),
         engine::CallFunc::create([this, dm, demo] {
@@ -234,7 +235,7 @@ void GameSkillLayer::doAddBomb(DataManager* dm, bool demo) {
 void GameSkillLayer::addComboEffect(int combo) {
     char text[48] = {};
     std::snprintf(text, sizeof text, "COMBO X %d", combo);
-    engine::Label* label = engine::Label::createWithTTF(text, kFont, 40);
+    engine::Label* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 40);
     if (label == nullptr) return;
     label->enableOutline(engine::Color4B{255, 0, 0, 255}, 2);
     label->setScale(0.5f);
