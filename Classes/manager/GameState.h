@@ -40,14 +40,15 @@ enum class GameSlot : int {
     TRANSFER_THREADS,
     HTTP_CLIENT,
     NETWORK_MANAGER,
-    // The game-server client: the cache scrambler, settings, the built-in host, start-up
-    // holder, the client itself, then Facebook on top of it.
+    // The game-server client: the cache scrambler, settings, the desktop host and Facebook
+    // (the two owners of the Facebook events the client observes, so both outlive it), the
+    // start-up holder, the client itself.
     CRYPTO,
     SNS_SETTINGS,
     SNS_DESKTOP_HOST,
+    FACEBOOK,
     SNS_CONFIG,
     SNS_MANAGER,
-    FACEBOOK,
     // The screens: the settings store's host, scene switching, sound, particles, frame
     // animations, the newbie guide.
     CONFIGURE_HOST,
