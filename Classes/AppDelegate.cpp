@@ -29,7 +29,9 @@ void AppDelegate::initGLContextAttrs() {
     setGLContextAttrs(attrs);
 }
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate(HostAnswers answers)
+    : snsHost(std::make_unique<GameSNSHost>(answers == HostAnswers::JavaHostOnly ? GameSNSHost::Fallback::JavaOnly
+                                                                                 : GameSNSHost::Fallback::BuiltIn)) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -51,7 +53,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameDataManager::getInstance()->parseConfigData();
 
     GameConfigureHost::install();
-    if (!snsHost) snsHost = std::make_unique<GameSNSHost>();
     SceneManager::getInstance();
 
     engine::Scene* launch = TavoLounch::createScene();

@@ -3,7 +3,9 @@
 #include "platform/FacebookMgr.h"
 #include "platform/NativeUtils.h"
 
-GameSNSHost::GameSNSHost() : fallback(&snsHost()) { setSNSHost(this); }
+GameSNSHost::GameSNSHost(Fallback policy) : fallback(policy == Fallback::BuiltIn ? &snsHost() : nullptr) {
+    setSNSHost(this);
+}
 
 GameSNSHost::~GameSNSHost() {
     // The built-in host is what snsHost() gives when nothing is installed.
@@ -14,7 +16,7 @@ bool GameSNSHost::checkNet() { return NativeUtils::checkNet() != 0; }
 
 std::string GameSNSHost::getImei() {
     std::string id = NativeUtils::getImei();
-    if (id.empty()) id = fallback->getImei();
+    if (id.empty() && fallback != nullptr) id = fallback->getImei();
     return id;
 }
 

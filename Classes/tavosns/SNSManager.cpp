@@ -5,6 +5,7 @@
 #include "net/NetworkManager.h"
 #include "tavosns/SNSBestScoreLink.h"
 #include "tavosns/SNSHost.h"
+#include "tavosns/SNSSettings.h"
 #include "tavosns/SNSText.h"
 
 namespace {
@@ -33,8 +34,10 @@ void CSNSManager::destroyInstance() {
     instanceHolder().reset();
 }
 
+// The product code is the setting's from the start, not only after InitSNS: the feedback
+// screen's export may send before the launch screen has started the client.
 CSNSManager::CSNSManager()
-    : m_sPTCODE(), m_iPhoneType(ENM_PHONE_OTHER), m_iAPPChannelType(ENM_APP_CHANNEL_OTHER),
+    : m_sPTCODE(CSNSSettings::getInstance().getProductCode()), m_iPhoneType(ENM_PHONE_OTHER), m_iAPPChannelType(ENM_APP_CHANNEL_OTHER),
       m_bIsLogined(false), m_iLoginedStatus(0), m_iCacheHeadID(0),
       m_iCacheLoginType(ENM_LOGIN_NONE), m_bIsAutoLogin(false), m_bIsActionAutoLogin(false),
       m_bIsFBLogined(false), m_bIsOffLogin(false), m_bIsNewPoint(false), m_bIsTest(true),

@@ -1,13 +1,22 @@
 // The entry the Java virtual machine calls when the app loads the game's native library: the
-// one moment the app's own classes can be found, so the Java host is made here with those
-// classes, and installed for the whole life of the library.
+// one moment the app's own classes can be found. Here the Java host is made with those classes
+// and installed for the whole life of the library, the analytics bridge gets its classes from
+// the virtual machine handed over, one line goes to the log under the tag "main", and the
+// application object is made. From then on every host question of the game, its sound and the
+// game-server client's, goes to the Java host; the host's GL view drives the frames
+// (GLViewExports.cpp).
 
+#include "AppDelegate.h"
 #include "platform/JavaHost.h"
+#include "platform/JavaHostAudio.h"
 #include "platform/MobClickCpp.h"
 #include "platform/NativeUtils.h"
+#include "scene/PauseKey.h"
 #include "platform/jni/JniJavaHost.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/platform/android/AndroidPlatform.h"
 
 #include <jni.h>
 
@@ -15,6 +24,17 @@
 
 namespace {
 std::unique_ptr<JniJavaHost> loadedHost;
+std::unique_ptr<AppDelegate> application;
+
+// The analytics bridge's classes, found with the virtual machine it is handed (its Java side
+// is reachable only through the app's class loader, now).
+void startAnalyticsBridge(JniJavaHost& host) {
+    host.preloadClasses({
+        umeng::MobClickCpp::AGENT_CLASS,
+        umeng::MobClickCpp::HELPER_CLASS,
+        umeng::MobClickCpp::GAME_AGENT_CLASS,
+    });
+}
 } // namespace
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
@@ -23,16 +43,20 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         NativeUtils::HOST_ACTIVITY_CLASS,
         "com/feedback/FeedbackActivity",
         "com/fernhill/Utils",
-        umeng::MobClickCpp::AGENT_CLASS,
-        umeng::MobClickCpp::HELPER_CLASS,
-        umeng::MobClickCpp::GAME_AGENT_CLASS,
     });
     setJavaHost(loadedHost.get());
-    engine::log("JNI: game library loaded");
+    startAnalyticsBridge(*loadedHost);
+    engine::logTagged("main", "game library loaded: the Java host is installed, making the application");
+    engine::AudioEngine::getInstance().setBackend(std::make_unique<JavaHostAudio>());
+    application = std::make_unique<AppDelegate>(AppDelegate::HostAnswers::JavaHostOnly);
+    engine::AndroidPlatform::getInstance().setBackKeyHandler([] { pressPauseOfPlayedGame(); });
     return JNI_VERSION_1_6;
 }
 
 extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    engine::AndroidPlatform::getInstance().reset();
+    application.reset();
+    engine::AudioEngine::getInstance().setBackend(nullptr);
     setJavaHost(nullptr);
     loadedHost.reset();
 }
