@@ -42,7 +42,7 @@ add_library(game_native SHARED
 )
 set(game_native_whole game_common game_tables game_player game_rules game_jni_text game_bridge game_net
   game_gif game_sns game_social game_scene game_autoplay game_app engine_render engine_resource
-  engine_platform_android)
+  engine_platform_gles engine_platform_android)
 # Whole archives by their files: the libraries also reach the link as the others' dependencies,
 # which CMake's whole-archive link feature refuses.
 set(game_native_archives)

@@ -27,10 +27,6 @@ AndroidPlatform& AndroidPlatform::getInstance() {
     return platform;
 }
 
-void AndroidPlatform::setPainter(std::unique_ptr<SurfacePainter> painter) {
-    backend_.setPainter(std::move(painter));
-}
-
 void AndroidPlatform::deliver(std::function<void()> work) {
     if (onRenderThread()) {
         work();
@@ -42,14 +38,9 @@ void AndroidPlatform::deliver(std::function<void()> work) {
 void AndroidPlatform::surfaceCreated() {
     renderThread_.store(std::this_thread::get_id());
     ++surfacesCreated_;
-    if (SurfacePainter* painter = backend_.painter()) {
-        // A second surface means a new context: the objects of the old one are gone.
-        if (surfacesCreated_ > 1) painter->contextLost();
-        if (!painter->contextCreated()) log("android: the painter could not set up the GL context");
-        if (backend_.surfaceWidth() > 0) painter->resize(backend_.surfaceWidth(), backend_.surfaceHeight());
-    } else if (surfacesCreated_ == 1) {
-        log("android: no surface painter installed; frames run without pictures");
-    }
+    // A second surface means a new context: the objects of the old one died with it, and the
+    // next frame makes them again.
+    if (surfacesCreated_ > 1) backend_.contextLost();
     if (!launched_ && !launchFailed_) launch();
 }
 
@@ -60,7 +51,14 @@ void AndroidPlatform::launch() {
         launchFailed_ = true;
         return;
     }
-    backend_.open(BackendConfig());
+    BackendConfig config;
+    // Until the surface reports its size, frames are made for the design area.
+    config.width = surfaceWidth_;
+    config.height = surfaceHeight_;
+    if (!backend_.open(config)) {
+        launchFailed_ = true;
+        return;
+    }
     Director::getInstance()->setFrameDrawer(&backend_);
     lastFrameSeconds_ = -1;
     if (!application->applicationDidFinishLaunching()) {
@@ -77,6 +75,8 @@ void AndroidPlatform::surfaceChanged(int width, int height) {
         log("android: surface size %d x %d ignored", width, height);
         return;
     }
+    surfaceWidth_ = width;
+    surfaceHeight_ = height;
     backend_.setSurfaceSize(width, height);
 }
 
@@ -153,8 +153,10 @@ void AndroidPlatform::lowMemory() {
 
 void AndroidPlatform::reset() {
     if (Director::getInstance()->getFrameDrawer() == &backend_) Director::getInstance()->setFrameDrawer(nullptr);
+    backend_.contextLost();
     backend_.close();
-    backend_.setPainter(nullptr);
+    surfaceWidth_ = 0;
+    surfaceHeight_ = 0;
     renderThread_.store(std::thread::id());
     beforeFrame_ = nullptr;
     backKeyHandler_ = nullptr;

@@ -11,15 +11,15 @@
 // the calls came; made on the render thread, it runs at once.
 //
 // Life: the first surfaceCreated launches the application object (Application::getInstance(),
-// made when the library was loaded); a later one means the old GL context was lost, and the
-// painter makes its GL objects anew. pause() runs the application's background hook (which
-// stops the frame loop and the music), resume() its foreground hook.
+// made when the library was loaded); a later one means the old GL context was lost with every
+// GL object, which the GL ES backend makes anew in the new one. pause() runs the application's
+// background hook (which stops the frame loop and the music), resume() its foreground hook.
+// Frames are drawn with OpenGL ES 2 (engine/platform/gles) into the context the view made.
 //
 // Positions are surface pixels with y down from the top; the Director maps them onto the
 // design area with its exact-fit policy.
 
-#include "engine/platform/android/AndroidBackend.h"
-#include "engine/platform/android/SurfacePainter.h"
+#include "engine/platform/gles/GlesBackend.h"
 
 #include <atomic>
 #include <functional>
@@ -40,8 +40,6 @@ public:
     static AndroidPlatform& getInstance();
 
     // --- Set-up (before the first surface) --------------------------------------------------
-    // How frames reach the GL surface; without one, frames run and nothing is painted.
-    void setPainter(std::unique_ptr<SurfacePainter> painter);
     // Frames step this many seconds each instead of the time measured between them (tests
     // and recordings, so a game plays the same however fast the frames come); 0 measures.
     void setFixedFrameStep(float seconds) { fixedStep_ = seconds > 0 ? seconds : 0; }
@@ -70,10 +68,12 @@ public:
     bool isPaused() const { return paused_; }
     // Surfaces created so far: 1 after the first, one more per lost context.
     int surfacesCreated() const { return surfacesCreated_; }
-    AndroidBackend& backend() { return backend_; }
+    // The frames' drawer (its draw list of the last frame, the surface's pixels).
+    GlesBackend& backend() { return backend_; }
 
-    // Back to the state before the first surface (tests): the Director's drawer is removed and
-    // the set-up cleared; the application is not told.
+    // Back to the state before the first surface (tests): the Director's drawer is removed, the
+    // GL objects forgotten (their context may be gone) and the set-up cleared; the application
+    // is not told.
     void reset();
 
 private:
@@ -83,7 +83,9 @@ private:
     void deliver(std::function<void()> work);
     void launch();
 
-    AndroidBackend backend_;
+    GlesBackend backend_;
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
     std::atomic<std::thread::id> renderThread_{};
     std::function<void()> beforeFrame_;
     std::function<void()> backKeyHandler_;

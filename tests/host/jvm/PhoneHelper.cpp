@@ -26,9 +26,8 @@
 #include "engine/ui/Widget.h"
 #include "engine/resource/Image.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GLES2/gl2.h>
+#include "support/HeadlessGlesContext.h"
+
 #include <jni.h>
 
 #include <cstdlib>
@@ -39,84 +38,19 @@
 
 namespace {
 
-// One context with a pbuffer surface of the view's size, current on the render thread.
-struct EglContext {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-    EGLSurface surface = EGL_NO_SURFACE;
-    int width = 0;
-    int height = 0;
-};
-
-EglContext egl;
-
-EGLDisplay headlessDisplay() {
-    // Mesa's surfaceless platform needs no display server; the default display is the fallback.
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay != nullptr) {
-        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display != EGL_NO_DISPLAY) return display;
-    }
-    return eglGetDisplay(EGL_DEFAULT_DISPLAY);
-}
+// The view's context: made and made current on the render thread, as the phone's view does.
+std::unique_ptr<testsupport::HeadlessGlesContext> context;
 
 bool makeContext(int width, int height) {
-    if (egl.display == EGL_NO_DISPLAY) {
-        egl.display = headlessDisplay();
-        if (egl.display == EGL_NO_DISPLAY || !eglInitialize(egl.display, nullptr, nullptr)) {
-            engine::log("phone helper: no EGL display");
-            egl.display = EGL_NO_DISPLAY;
-            return false;
-        }
-    }
-    // The attributes the game asks for (AppDelegate::initGLContextAttrs).
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                       EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(egl.display, configAttributes, &config, 1, &count) || count < 1) {
-        engine::log("phone helper: no EGL configuration for GL ES 2 pbuffers");
+    context = testsupport::HeadlessGlesContext::create(width, height);
+    if (context == nullptr || !context->makeCurrent()) {
+        context.reset();
         return false;
     }
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    egl.surface = eglCreatePbufferSurface(egl.display, config, surfaceAttributes);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    eglBindAPI(EGL_OPENGL_ES_API);
-    egl.context = eglCreateContext(egl.display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (egl.surface == EGL_NO_SURFACE || egl.context == EGL_NO_CONTEXT ||
-        !eglMakeCurrent(egl.display, egl.surface, egl.surface, egl.context)) {
-        engine::log("phone helper: the GL ES 2 context could not be made current (EGL error 0x%x)", eglGetError());
-        return false;
-    }
-    egl.width = width;
-    egl.height = height;
     return true;
 }
 
-void destroyContext() {
-    if (egl.display == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(egl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (egl.context != EGL_NO_CONTEXT) eglDestroyContext(egl.display, egl.context);
-    if (egl.surface != EGL_NO_SURFACE) eglDestroySurface(egl.display, egl.surface);
-    egl.context = EGL_NO_CONTEXT;
-    egl.surface = EGL_NO_SURFACE;
-}
-
-// The surface's pixels, rows from the top.
-engine::Image readSurface() {
-    engine::Image shown(egl.width, egl.height, engine::Color4B(0, 0, 0, 0));
-    std::vector<uint8_t> rows(static_cast<size_t>(egl.width) * static_cast<size_t>(egl.height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, egl.width, egl.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    for (int y = 0; y < egl.height; ++y) {
-        const uint8_t* row = rows.data() + static_cast<size_t>(egl.height - 1 - y) * static_cast<size_t>(egl.width) * 4;
-        for (int x = 0; x < egl.width; ++x)
-            shown.setPixel(x, y, engine::Color4B(row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]));
-    }
-    return shown;
-}
+void destroyContext() { context.reset(); }
 
 Replay loadedReplay;
 std::shared_ptr<FrameClock> gameClock;
@@ -225,31 +159,32 @@ JNIEXPORT jint JNICALL Java_phonecheck_Helper_surfacesCreated(JNIEnv*, jclass) {
 }
 
 JNIEXPORT jlong JNICALL Java_phonecheck_Helper_framesDrawn(JNIEnv*, jclass) {
-    return engine::AndroidPlatform::getInstance().backend().framesDrawn();
+    return static_cast<jlong>(engine::Director::getInstance()->getTotalFrames());
 }
 
 // The share of pixels of the surface within the tolerance of our rasteriser's picture of the
 // frame drawn last (its draw list as the phone's backend kept it). Both pictures are saved.
 JNIEXPORT jdouble JNICALL Java_phonecheck_Helper_compareWithRasterizer(JNIEnv* env, jclass, jstring surfacePng,
                                                                        jstring rasterPng, jint tolerance) {
-    if (egl.context == EGL_NO_CONTEXT) return 0.0;
-    const engine::Image shown = readSurface();
-    engine::Image drawn(egl.width, egl.height, engine::Color4B(0, 0, 0, 255));
+    if (context == nullptr) return 0.0;
+    engine::GlesBackend& backend = engine::AndroidPlatform::getInstance().backend();
+    const engine::Image shown = backend.readPixels();
+    engine::Image drawn(shown.width(), shown.height(), engine::Color4B(0, 0, 0, 255));
     engine::SoftwareRasterizer rasterizer(drawn);
     rasterizer.clear(engine::Color4B(0, 0, 0, 255));
-    rasterizer.drawBatches(engine::AndroidPlatform::getInstance().backend().renderer());
+    rasterizer.drawBatches(backend.renderer());
     shown.saveToFile(javaStringToUtf8(env, surfacePng));
     drawn.saveToFile(javaStringToUtf8(env, rasterPng));
     long close = 0;
-    for (int y = 0; y < egl.height; ++y) {
-        for (int x = 0; x < egl.width; ++x) {
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
             const engine::Color4B a = shown.pixelAt(x, y);
             const engine::Color4B b = drawn.pixelAt(x, y);
             if (std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance)
                 ++close;
         }
     }
-    return static_cast<double>(close) / (static_cast<double>(egl.width) * egl.height);
+    return shown.empty() ? 0.0 : static_cast<double>(close) / (static_cast<double>(shown.width()) * shown.height());
 }
 
 } // extern "C"

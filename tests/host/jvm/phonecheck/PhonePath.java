@@ -124,7 +124,6 @@ public final class PhonePath {
         System.load(System.getProperty("game.helper"));
         Helper.captureLog();
         String shots = System.getProperty("game.screenshots");
-        boolean drawingChecked = Boolean.parseBoolean(System.getProperty("game.gles", "false"));
         Recording recording = Recording.read(System.getProperty("game.replay"));
 
         try (FeedbackServer server = new FeedbackServer()) {
@@ -170,12 +169,12 @@ public final class PhonePath {
             check.that(AppActivity.sounds.stream().anyMatch(s -> s.startsWith("playEffect(sound/shoot.mp3,false,")),
                     "shots play their effect through the host");
 
-            if (drawingChecked) {
-                view.renderFrame();
-                double same = view.call(() -> Helper.compareWithRasterizer(shots + "/phone_path_end_gles.png",
-                        shots + "/phone_path_end_rasterizer.png", 12));
-                check.that(same >= 0.99, "the surface shows the rasteriser's picture of the game's end: " + same);
-            }
+            // The last frame on the surface beside our rasteriser's picture of its draw list.
+            view.renderFrame();
+            double endShare = view.call(() -> Helper.compareWithRasterizer(shots + "/phone_path_end_gles.png",
+                    shots + "/phone_path_end_rasterizer.png", 12));
+            System.out.printf("phone path: game's end, %.2f %% of pixels within 12%n", 100 * endShare);
+            check.that(endShare >= 0.99, "the surface shows the rasteriser's picture of the game's end: " + endShare);
 
             // The app goes away (told from the UI thread) and comes back.
             AppActivity.sounds.clear();
@@ -195,11 +194,10 @@ public final class PhonePath {
             check.that(view.loseContext(), "a new context after the old one was lost");
             check.equal(view.call(Helper::surfacesCreated), 2, "the game heard of the new surface");
             for (int i = 0; i < 30; ++i) view.renderFrame();
-            if (drawingChecked) {
-                double same = view.call(() -> Helper.compareWithRasterizer(shots + "/phone_path_after_lost_context_gles.png",
-                        shots + "/phone_path_after_lost_context_rasterizer.png", 12));
-                check.that(same >= 0.99, "after the lost context the surface shows the game again: " + same);
-            }
+            double againShare = view.call(() -> Helper.compareWithRasterizer(
+                    shots + "/phone_path_after_lost_context_gles.png", shots + "/phone_path_after_lost_context_rasterizer.png", 12));
+            System.out.printf("phone path: after the lost context, %.2f %% of pixels within 12%n", 100 * againShare);
+            check.that(againShare >= 0.99, "after the lost context the surface shows the game again: " + againShare);
 
             view.backPressed();
             view.onLowMemory();
