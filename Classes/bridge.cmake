@@ -51,5 +51,9 @@ foreach(library ${game_native_whole})
 endforeach()
 target_link_libraries(game_native PRIVATE -Wl,--whole-archive ${game_native_archives} -Wl,--no-whole-archive
   ${game_native_whole} game_warnings)
+# On the phone the engine's log lines go to the system log (liblog).
+if(ANDROID)
+  target_link_libraries(game_native PRIVATE log)
+endif()
 # Nothing may stay unresolved until the phone loads it.
 target_link_options(game_native PRIVATE -Wl,--no-undefined)

@@ -21,6 +21,12 @@
 #include <jni.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
+
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
 
 namespace {
 std::unique_ptr<JniJavaHost> loadedHost;
@@ -35,9 +41,28 @@ void startAnalyticsBridge(JniJavaHost& host) {
         umeng::MobClickCpp::GAME_AGENT_CLASS,
     });
 }
+#ifdef __ANDROID__
+// The phone shows no standard error: the engine's lines go to the system log, a line written
+// with a tag ("[main] ...") under that tag, every other one under "game".
+void logToSystemLog(std::string_view line) {
+    std::string_view tag = "game";
+    if (line.size() > 2 && line.front() == '[') {
+        const size_t end = line.find("] ");
+        if (end != std::string_view::npos) {
+            tag = line.substr(1, end - 1);
+            line.remove_prefix(end + 2);
+        }
+    }
+    const std::string tagText(tag);
+    __android_log_print(ANDROID_LOG_DEBUG, tagText.c_str(), "%.*s", static_cast<int>(line.size()), line.data());
+}
+#endif
 } // namespace
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+#ifdef __ANDROID__
+    engine::setLogSink(logToSystemLog);
+#endif
     loadedHost = std::make_unique<JniJavaHost>(vm);
     loadedHost->preloadClasses({
         NativeUtils::HOST_ACTIVITY_CLASS,
