@@ -133,7 +133,7 @@ TEST_F(AndroidPlatformTest, TouchesInSurfacePixelsArriveInDesignPointsWithExactF
     platform().touchBegan({4, 108, 144});
     platform().touchesCancelled({{4, 216, 288}});
     EXPECT_EQ(app->touches, (std::vector<std::string>{"began 3 270.0,480.0", "moved 3 540.0,960.0", "ended 3 0.0,0.0",
-                                                        "began 4 54.0,864.0", "cancelled 4 108.0,768.0"}));
+                                                      "began 4 54.0,864.0", "cancelled 4 108.0,768.0"}));
 }
 
 TEST_F(AndroidPlatformTest, CallsFromAnotherThreadRunInOrderWithTheNextFrame) {
