@@ -72,9 +72,9 @@ TEST_F(JavaHostAudioTest, MusicAndEffectsReachTheHostWithTheirSignaturesAndArgum
     const std::vector<std::string> calls = takeCalls();
     const std::vector<std::string> wanted = {"playMusic (Ljava/lang/String;Z)Z",
                                              "playEffect (Ljava/lang/String;ZFF)I", "pauseMusic ()V",
-                                             "resumeMusic ()V",      "stopEffect (I)V",
-                                             "pauseAllEffects ()V",  "resumeAllEffects ()V",
-                                             "stopAllEffects ()V",   "stopMusic ()V"};
+                                             "resumeMusic ()V", "stopEffect (I)V",
+                                             "pauseAllEffects ()V", "resumeAllEffects ()V",
+                                             "stopAllEffects ()V", "stopMusic ()V"};
     for (const std::string& call : wanted)
         EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
 }
