@@ -31,10 +31,17 @@ import java.util.Map;
 public final class PhonePath {
     private PhonePath() {}
 
+    // The view's context and surface; the game is played on a surface of half the size (Mesa
+    // draws every one of its thirty thousand frames in software), the pictures are compared on
+    // the whole one.
     static final int WIDTH = 540;
     static final int HEIGHT = 960;
+    static final int PLAY_WIDTH = 270;
+    static final int PLAY_HEIGHT = 480;
     static final float DESIGN_WIDTH = 540f;
     static final float DESIGN_HEIGHT = 960f;
+    static int surfaceWidth = WIDTH;
+    static int surfaceHeight = HEIGHT;
 
     /** One touch of a recorded game: frame counted from game start, phase, design point. */
     record Touch(long frame, String phase, float x, float y) {}
@@ -96,8 +103,14 @@ public final class PhonePath {
         public void close() { server.stop(0); }
     }
 
-    static float pixelX(float designX) { return designX * WIDTH / DESIGN_WIDTH; }
-    static float pixelY(float designY) { return (DESIGN_HEIGHT - designY) * HEIGHT / DESIGN_HEIGHT; }
+    static float pixelX(float designX) { return designX * surfaceWidth / DESIGN_WIDTH; }
+    static float pixelY(float designY) { return (DESIGN_HEIGHT - designY) * surfaceHeight / DESIGN_HEIGHT; }
+
+    static void resize(GameGLView view, int width, int height) {
+        surfaceWidth = width;
+        surfaceHeight = height;
+        view.resizeSurface(width, height);
+    }
 
     static void send(GameGLView view, Touch touch) {
         float x = pixelX(touch.x()), y = pixelY(touch.y());
@@ -138,6 +151,7 @@ public final class PhonePath {
                 public void destroy() { Helper.destroyContext(); }
             });
             check.that(view.start(WIDTH, HEIGHT), "a GL ES 2 context is current on the render thread");
+            resize(view, PLAY_WIDTH, PLAY_HEIGHT);
 
             // The launch screen, then the welcome screen with the background music.
             check.that(framesUntil(view, 600, () -> Helper.widgetCentre("startBtn") != null),
@@ -169,7 +183,8 @@ public final class PhonePath {
             check.that(AppActivity.sounds.stream().anyMatch(s -> s.startsWith("playEffect(sound/shoot.mp3,false,")),
                     "shots play their effect through the host");
 
-            // The last frame on the surface beside our rasteriser's picture of its draw list.
+            // The last frame on the whole surface beside our rasteriser's picture of its draw list.
+            resize(view, WIDTH, HEIGHT);
             view.renderFrame();
             double endShare = view.call(() -> Helper.compareWithRasterizer(shots + "/phone_path_end_gles.png",
                     shots + "/phone_path_end_rasterizer.png", 12));

@@ -53,6 +53,14 @@ public final class GameGLView {
         });
     }
 
+    /** The surface changed size (a turned phone, a split screen); the context stays. */
+    public void resizeSurface(int surfaceWidth, int surfaceHeight) {
+        call(() -> {
+            nativeOnSurfaceChanged(surfaceWidth, surfaceHeight);
+            return true;
+        });
+    }
+
     /** Runs on the render thread, after what was queued before it. */
     public void queueEvent(Runnable event) { renderThread.execute(event); }
 
