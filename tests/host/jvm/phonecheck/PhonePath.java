@@ -146,6 +146,10 @@ public final class PhonePath {
             GameGLView.nativeSetFolders(System.getProperty("game.resources"), System.getProperty("game.writable"));
             check.that(Helper.preparePlayer(System.getProperty("game.replay")), "the recording's player is written");
 
+            // Feedback sent before the game has started its server client (the feedback screen
+            // may come first): it still carries the Java host's device id and the product code.
+            FeedbackActivity.SNSActionFeedback("great game \uD83D\uDE00");
+
             GameGLView view = new GameGLView(new GameGLView.ContextMaker() {
                 public boolean make(int width, int height) { return Helper.makeContext(width, height); }
                 public void destroy() { Helper.destroyContext(); }
@@ -220,8 +224,7 @@ public final class PhonePath {
             check.that(view.call(() -> Helper.logContains("low memory")), "low memory reaches the engine");
 
             // The exports of the feedback and utility classes, on the render thread as the host
-            // delivers them. The feedback carries the Java host's device id and the product code.
-            view.call(() -> { FeedbackActivity.SNSActionFeedback("great game \uD83D\uDE00"); return true; });
+            // delivers them. A host without a device id gives none: no stand-in's id is sent.
             AppActivity.imeiAnswer = null;
             view.call(() -> { FeedbackActivity.SNSActionFeedback("no id"); return true; });
             for (int wait = 0; wait < 500 && server.requests.size() < 2; ++wait) {
