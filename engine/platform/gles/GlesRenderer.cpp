@@ -66,34 +66,45 @@ bool GlesRenderer::prepare() {
 }
 
 void GlesRenderer::buildStream(const Renderer& drawList) {
+    // The aligned copy is the frame's vertex buffer. A batch within the reach of 16-bit indices
+    // (nearly every one) is drawn from it as it is; a larger one is cut into chunks whose
+    // vertices are copied after the others, each used vertex once per chunk.
     alignOneToOneQuads(drawList, aligned_);
-    streamVertices_.clear();
+    const size_t listVertices = aligned_.size();
     streamIndices_.clear();
     chunks_.clear();
-    chunkOfVertex_.assign(aligned_.size(), kNoChunk);
-    localIndexOfVertex_.resize(aligned_.size());
     const std::vector<int>& indices = drawList.indices();
     const std::vector<RenderBatch>& batches = drawList.batches();
-    // Each chunk copies the vertices its triangles use, once: a vertex's stamp says which chunk
-    // holds it and at which index.
     uint32_t stamp = 0;
+    bool stampsCleared = false;
     for (uint32_t b = 0; b < batches.size(); ++b) {
         const RenderBatch& batch = batches[b];
-        Chunk chunk{b, static_cast<uint32_t>(streamVertices_.size()), static_cast<uint32_t>(streamIndices_.size()), 0};
-        ++stamp;
+        if (batch.indexCount < 3) continue;
+        const int* from = indices.data() + batch.firstIndex;
+        if (batch.vertexCount <= kChunkVertices) {
+            chunks_.push_back(Chunk{b, batch.firstVertex, static_cast<uint32_t>(streamIndices_.size()), batch.indexCount});
+            for (uint32_t i = 0; i < batch.indexCount; ++i) streamIndices_.push_back(static_cast<uint16_t>(from[i]));
+            continue;
+        }
+        if (!stampsCleared) {
+            chunkOfVertex_.assign(listVertices, kNoChunk);
+            localIndexOfVertex_.resize(listVertices);
+            stampsCleared = true;
+        }
+        Chunk chunk;
         for (uint32_t i = 0; i + 3 <= batch.indexCount; i += 3) {
-            // A new chunk before this triangle could take its vertices past the 16-bit reach.
-            if (streamVertices_.size() - chunk.baseVertex + 3 > kChunkVertices) {
+            if (chunk.indexCount == 0 || aligned_.size() - chunk.baseVertex + 3 > kChunkVertices) {
                 if (chunk.indexCount > 0) chunks_.push_back(chunk);
-                chunk = Chunk{b, static_cast<uint32_t>(streamVertices_.size()), static_cast<uint32_t>(streamIndices_.size()), 0};
+                chunk = Chunk{b, static_cast<uint32_t>(aligned_.size()), static_cast<uint32_t>(streamIndices_.size()), 0};
                 ++stamp;
             }
             for (int k = 0; k < 3; ++k) {
-                const size_t source = batch.firstVertex + static_cast<uint32_t>(indices[batch.firstIndex + i + k]);
+                const size_t source = batch.firstVertex + static_cast<uint32_t>(from[i + k]);
                 if (chunkOfVertex_[source] != stamp) {
                     chunkOfVertex_[source] = stamp;
-                    localIndexOfVertex_[source] = static_cast<uint16_t>(streamVertices_.size() - chunk.baseVertex);
-                    streamVertices_.push_back(aligned_[source]);
+                    localIndexOfVertex_[source] = static_cast<uint16_t>(aligned_.size() - chunk.baseVertex);
+                    const RenderVertex vertex = aligned_[source];
+                    aligned_.push_back(vertex);
                 }
                 streamIndices_.push_back(localIndexOfVertex_[source]);
             }
@@ -120,8 +131,8 @@ void GlesRenderer::drawBatchesToTarget(const Renderer& drawList, int targetWidth
     buildStream(drawList);
     if (chunks_.empty() || !program_.use(targetWidth, targetHeight)) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertices_.size() * sizeof(RenderVertex)),
-                 streamVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(aligned_.size() * sizeof(RenderVertex)), aligned_.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices_.size() * sizeof(uint16_t)),
                  streamIndices_.data(), GL_STREAM_DRAW);

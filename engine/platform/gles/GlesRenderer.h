@@ -90,9 +90,8 @@ private:
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
 
-    // The frame's vertex stream, reused from frame to frame.
+    // The frame's vertex and index streams, reused from frame to frame.
     std::vector<RenderVertex> aligned_;
-    std::vector<RenderVertex> streamVertices_;
     std::vector<uint16_t> streamIndices_;
     std::vector<Chunk> chunks_;
     std::vector<uint32_t> chunkOfVertex_;

@@ -146,4 +146,13 @@ RefPtr<Scene> particleBursts() {
     return scene;
 }
 
+const std::vector<NamedScreen>& typicalScreens() {
+    static const std::vector<NamedScreen> screens = {
+        {"playing_field", [] { return TypicalScreen().scene; }},
+        {"game_over_layout", gameOverLayout},
+        {"particle_bursts", particleBursts},
+    };
+    return screens;
+}
+
 } // namespace screentest

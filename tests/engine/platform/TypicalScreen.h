@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 
 #include <string>
+#include <vector>
 
 namespace screentest {
 
@@ -36,5 +37,13 @@ engine::RefPtr<engine::Scene> stretchedBackground(float width, float height);
 engine::RefPtr<engine::Scene> gameOverLayout();
 // Three particle bursts, enlarged, a quarter of a second in and frozen, over a dark colour layer.
 engine::RefPtr<engine::Scene> particleBursts();
+
+// The screens the drawing paths are compared on, each with the name its pictures are saved under:
+// the playing field, the end-of-game layout and the particle bursts.
+struct NamedScreen {
+    const char* name;
+    engine::RefPtr<engine::Scene> (*make)();
+};
+const std::vector<NamedScreen>& typicalScreens();
 
 } // namespace screentest

@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,20 +96,9 @@ protected:
     GlesBackend gles;
 };
 
-struct Screen {
-    const char* name;
-    std::function<RefPtr<Scene>()> make;
-};
-
-const Screen kTypicalScreens[] = {
-    {"playing_field", [] { return screentest::TypicalScreen().scene; }},
-    {"game_over_layout", screentest::gameOverLayout},
-    {"particle_bursts", screentest::particleBursts},
-};
-
 TEST_F(GlesRendererTest, TypicalScreensLookAsTheOffscreenBackendDrawsThem) {
     std::printf("OpenGL ES on %s (EGL %s platform)\n", context->rendererName().c_str(), context->platformName().c_str());
-    for (const Screen& screen : kTypicalScreens) {
+    for (const screentest::NamedScreen& screen : screentest::typicalScreens()) {
         RefPtr<Scene> scene = screen.make();
         ASSERT_GT(scene->getChildrenCount(), 1u) << screen.name;
         rendertest::PictureDifference difference = drawBoth(scene.get(), screen.name);
@@ -172,7 +160,7 @@ TEST_F(GlesRendererTest, ScreensDrawAgainAfterTheContextIsLostAndMadeAnew) {
     goneAfterLoss = nullptr;
     AutoreleasePool::getInstance().clear();
 
-    for (const Screen& each : kTypicalScreens) {
+    for (const screentest::NamedScreen& each : screentest::typicalScreens()) {
         RefPtr<Scene> scene = each.make();
         rendertest::PictureDifference difference = drawBoth(scene.get(), std::string("after_lost_context_") + each.name);
         EXPECT_GE(difference.matchingShare, 0.99) << each.name << ": largest difference " << difference.largest;

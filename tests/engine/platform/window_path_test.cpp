@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,16 +99,7 @@ TEST_F(WindowPathTest, OpenGlWindowDrawsWhatTheOffscreenBackendDraws) {
     ASSERT_TRUE(openWindow("opengl")) << "SDL's offscreen video driver needs Mesa's EGL and OpenGL (scripts/setup)";
     ASSERT_STREQ(window.rendererName(), "opengl");
     EXPECT_FALSE(window.drawsWithOwnRasterizer());
-    struct Case {
-        const char* name;
-        std::function<RefPtr<Scene>()> make;
-    };
-    const Case cases[] = {
-        {"playing_field", [] { return screentest::TypicalScreen().scene; }},
-        {"game_over_layout", screentest::gameOverLayout},
-        {"particle_bursts", screentest::particleBursts},
-    };
-    for (const Case& c : cases) {
+    for (const screentest::NamedScreen& c : screentest::typicalScreens()) {
         RefPtr<Scene> scene = c.make();
         ASSERT_GT(scene->getChildrenCount(), 1u) << c.name;
         drawBoth(scene.get(), c.name);
