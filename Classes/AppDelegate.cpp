@@ -29,7 +29,10 @@ void AppDelegate::initGLContextAttrs() {
     setGLContextAttrs(attrs);
 }
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate(HostAnswers answers)
+    : snsClientHost(std::make_unique<GameSNSClientHost>(answers == HostAnswers::JavaHostOnly
+                                                            ? GameSNSClientHost::Fallback::JavaOnly
+                                                            : GameSNSClientHost::Fallback::BuiltIn)) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -51,7 +54,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameDataManager::getInstance()->parseConfigData();
 
     GameConfigureReaderHost::install();
-    if (!snsClientHost) snsClientHost = std::make_unique<GameSNSClientHost>();
     SceneManager::getInstance();
 
     engine::Scene* launch = TavoLounch::createScene();

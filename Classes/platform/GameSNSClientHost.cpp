@@ -3,7 +3,9 @@
 #include "platform/FacebookMgr.h"
 #include "platform/NativeUtils.h"
 
-GameSNSClientHost::GameSNSClientHost() : fallback(&snsClientHost()) { setSNSClientHost(this); }
+GameSNSClientHost::GameSNSClientHost(Fallback policy) : fallback(policy == Fallback::BuiltIn ? &snsClientHost() : nullptr) {
+    setSNSClientHost(this);
+}
 
 GameSNSClientHost::~GameSNSClientHost() {
     // The built-in host is what snsClientHost() gives when nothing is installed.
@@ -14,7 +16,7 @@ bool GameSNSClientHost::checkNet() { return NativeUtils::checkNet() != 0; }
 
 std::string GameSNSClientHost::getImei() {
     std::string id = NativeUtils::getImei();
-    if (id.empty()) id = fallback->getImei();
+    if (id.empty() && fallback != nullptr) id = fallback->getImei();
     return id;
 }
 

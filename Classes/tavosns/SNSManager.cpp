@@ -8,6 +8,7 @@
 #include "tavosns/SNSBestScoreLink.h"
 #include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSReplies.h"
+#include "tavosns/SNSSettings.h"
 #include "tavosns/SNSText.h"
 
 CSNSManager* CSNSManager::GetInstance() {
@@ -21,8 +22,10 @@ CSNSManager* CSNSManager::GetInstance() {
 
 void CSNSManager::destroyInstance() { GameState::get().reset(GameSlot::SNS_MANAGER); }
 
+// The product code is the setting's from the start, not only after InitSNS: the feedback
+// screen's export may send before the launch screen has started the client.
 CSNSManager::CSNSManager()
-    : m_sPTCODE(), m_iPhoneType(ENM_PHONE_OTHER), m_iAPPChannelType(ENM_APP_CHANNEL_OTHER),
+    : m_sPTCODE(CSNSSettings::getInstance().getProductCode()), m_iPhoneType(ENM_PHONE_OTHER), m_iAPPChannelType(ENM_APP_CHANNEL_OTHER),
       m_bIsLogined(false), m_iLoginedStatus(0), m_iCacheHeadID(0),
       m_iCacheLoginType(ENM_LOGIN_NONE), m_bIsAutoLogin(false), m_bIsActionAutoLogin(false),
       m_bIsFBLogined(false), m_bIsOffLogin(false), m_bIsNewPoint(false), m_bIsTest(true),

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,11 +22,15 @@ bool statIs(const std::string& path, mode_t type) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
 }
 
+// The folder of the program's file, as the kernel started it (its auxiliary vector), without
+// reading /proc: the phone's library has no business there. Inside a virtual machine this is
+// the machine's own folder, where no resources are; the host then sets the root itself.
 std::string executableDirectory() {
-    char buffer[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0) return {};
-    std::string path(buffer, static_cast<size_t>(length));
+    const char* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    if (started == nullptr || *started == '\0') return {};
+    char resolved[PATH_MAX];
+    if (::realpath(started, resolved) == nullptr) return {};
+    std::string path(resolved);
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
@@ -201,6 +207,15 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::resetWritablePath() { writablePath_.clear(); }
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_.clear();
+    if (path.empty()) return;
+    if (!makeDirectories(path)) {
+        log("FileUtils: cannot create the writable directory %s: %s", path.c_str(), std::strerror(errno));
+    }
+    writablePath_ = withSlash(path);
+}
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data,
                                 const std::string& fullPath) const {
