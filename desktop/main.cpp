@@ -66,9 +66,9 @@ bool makeFolder(const std::string& path) {
 }
 
 // The address the game talks to: the option, or the local server started now.
-std::string serverAddress(const desktop::Options& options, const char* program, desktop::LocalServer& server) {
+std::string serverAddress(const desktop::Options& options, desktop::LocalServer& server) {
     if (!options.serverUrl.empty()) return options.serverUrl;
-    const std::string binary = desktop::LocalServer::findProgram(program);
+    const std::string binary = desktop::LocalServer::findProgramBesideThisGame();
     if (binary.empty()) {
         engine::log("stackfall: no stackfall-server beside the game; playing without the game server");
         return {};
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
 
     desktop::LocalServer server;
     DesktopHostSettings hostSettings;
-    hostSettings.serverAddress = serverAddress(options, argv[0], server);
+    hostSettings.serverAddress = serverAddress(options, server);
     useGameServer(hostSettings.serverAddress);
     DesktopHost host(hostSettings);
     host.install();

@@ -20,21 +20,12 @@ bool statIs(const std::string& path, mode_t type) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
 }
 
-std::string executableDirectory() {
-    char buffer[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0) return {};
-    std::string path(buffer, static_cast<size_t>(length));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // The first "Resources" folder found beside the executable or in one of its parents.
 std::string findDefaultResourceRoot() {
     if (const char* fromEnv = std::getenv(FileUtils::kResourceRootEnv); fromEnv && *fromEnv) {
         return fromEnv;
     }
-    std::string dir = executableDirectory();
+    std::string dir = FileUtils::getExecutableDirectory();
     for (int depth = 0; depth < 8 && !dir.empty(); ++depth) {
         if (statIs(dir + "/Resources", S_IFDIR)) return dir + "/Resources";
         const size_t slash = dir.rfind('/');
@@ -69,6 +60,15 @@ FileUtils& FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils() { setDefaultResourceRootPath(findDefaultResourceRoot()); }
+
+std::string FileUtils::getExecutableDirectory() {
+    char buffer[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0) return {};
+    std::string path(buffer, static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 std::string FileUtils::withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path.push_back('/');
