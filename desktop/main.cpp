@@ -47,14 +47,6 @@ const char* kHeadlessHint =
     "  Play headless instead, with the bot and screenshots:\n"
     "    %s --headless --autoplay 60 --shots shots/\n";
 
-bool hasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0') ||
-           (driver != nullptr && *driver != '\0');
-}
-
 bool makeFolder(const std::string& path) {
     std::string partial;
     for (size_t i = 0; i <= path.size(); ++i) {
@@ -231,7 +223,7 @@ int main(int argc, char** argv) {
         std::printf("%s", desktop::usageText(argv[0]).c_str());
         return 0;
     }
-    if (!options.headless && !hasDisplay()) {
+    if (!options.headless && !engine::SdlBackend::hasDisplay()) {
         std::fprintf(stderr, kHeadlessHint, argv[0]);
         return 2;
     }
