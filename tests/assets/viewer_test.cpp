@@ -28,7 +28,8 @@ TEST(ViewerWithoutADisplay, AWindowIsRefusedWithTheOffscreenWayOut) {
     for (const char* args : {"--layout WelcomeLayer.csb", ""}) {
         const int code = runViewer(dir, args, &output);
         EXPECT_NE(code, kStoppedAtTheLimit) << "the viewer waited for a window: " << args;
-        EXPECT_EQ(code, 2) << args << "\n" << output;
+        EXPECT_EQ(code, 2) << args << "\n"
+                           << output;
         EXPECT_NE(output.find("no display"), std::string::npos) << output;
         EXPECT_NE(output.find("--png"), std::string::npos) << output;
     }
