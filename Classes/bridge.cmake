@@ -13,25 +13,14 @@ endif()
 find_package(JNI REQUIRED)
 
 # game_jni_text: texts across JNI (UTF-8 to and from Java's UTF-16), for every export.
-add_library(game_jni_text STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/jni/JniStrings.cpp)
-target_include_directories(game_jni_text PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${JNI_INCLUDE_DIRS})
-target_link_libraries(game_jni_text PUBLIC engine_base PRIVATE game_warnings)
+game_library(NAME game_jni_text)
+target_include_directories(game_jni_text PUBLIC ${JNI_INCLUDE_DIRS})
 
-add_library(game_bridge STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/platform/JavaHost.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/JniCommon.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/NativeUtils.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/MobClickCpp.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/UmengUtil.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/HostExports.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/jni/JniJavaHost.cpp
-)
-target_include_directories(game_bridge PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${JNI_INCLUDE_DIRS})
-target_link_libraries(game_bridge PUBLIC game_jni_text game_player game_common engine_base PRIVATE game_warnings)
+game_library(NAME game_bridge)
+target_include_directories(game_bridge PUBLIC ${JNI_INCLUDE_DIRS})
 
 # game_native: the game's native library as the phone app's Java side loads it (and as the
 # desktop JVM test loads it). Every exported function must be in it, so the bridge and the
 # game-server client (the utility and feedback exports) go in whole, not only the parts
 # something inside the library calls.
-add_library(game_native SHARED ${CMAKE_CURRENT_LIST_DIR}/platform/jni/JniOnLoad.cpp)
-target_link_libraries(game_native PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,game_bridge,game_sns>" game_warnings)
+game_library(NAME game_native SHARED WHOLE game_bridge game_sns)

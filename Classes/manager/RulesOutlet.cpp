@@ -11,10 +11,6 @@ RulesOutlet* RulesOutlet::getInstance() {
 
 void RulesOutlet::reset() { *this = RulesOutlet(); }
 
-int RulesOutlet::getSceneType() const {
-    return sceneTypeSource_ ? sceneTypeSource_() : sceneType_;
-}
-
 float RulesOutlet::getVisibleHeight() const {
     return visibleHeightSource_ ? visibleHeightSource_() : visibleHeight_;
 }

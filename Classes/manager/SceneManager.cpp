@@ -1,7 +1,6 @@
 #include "manager/SceneManager.h"
 
 #include "data/Constant.h"
-#include "manager/RulesOutlet.h"
 #include "scene/BuySkillScene.h"
 #include "scene/GameScene.h"
 #include "scene/RankScene.h"
@@ -32,10 +31,7 @@ SceneManager* SceneManager::getInstance() {
     return instance;
 }
 
-SceneManager::SceneManager() : sceneType(SCENE_NONE), nextSceneType(SCENE_NONE) {
-    // The grid rules and the skill bar ask the outlet which scene is current; it reads ours.
-    RulesOutlet::getInstance()->setSceneTypeSource([this] { return sceneType; });
-}
+SceneManager::SceneManager() : sceneType(SCENE_NONE), nextSceneType(SCENE_NONE) {}
 
 SceneManager::~SceneManager() = default;
 

@@ -23,6 +23,11 @@ SkillManager* SkillManager::getInstance() {
 
 void SkillManager::destory() { instanceSlot<SkillManager>().reset(); }
 
+// The skills of the enumeration are the ones the skill table counts.
+static_assert(SkillManager::SKILL_ROW == SkillBaseData::FIRST_SKILL &&
+                  SkillManager::SKILL_ALL_COLUMNS == SkillBaseData::SKILL_COUNT,
+              "SkillManager::SkillType and SkillBaseData count different skills");
+
 SkillManager::SkillType SkillManager::fromIntToSkillType(int n) {
     if (n >= SKILL_ROW && n <= SKILL_ALL_COLUMNS) return static_cast<SkillType>(n);
     return SKILL_NONE;
@@ -127,10 +132,9 @@ void SkillManager::drawOnce(DataManager* dm, bool demo) {
         }
     }
     RulesOutlet* outlet = RulesOutlet::getInstance();
-    const int scene = outlet->getSceneType();
-    if (scene == RulesOutlet::SCENE_GAME && !demo) {
-        if (IRulesPlayingLayer* layer = outlet->getPlayingLayer()) layer->drawBrick(0.0f);
-    } else if (scene == RulesOutlet::SCENE_BUY_SKILL) {
+    if (demo) {
         if (IRulesShopLayer* layer = outlet->getShopLayer()) layer->drawBrick(0.0f);
+    } else if (IRulesPlayingLayer* layer = outlet->getPlayingLayer()) {
+        layer->drawBrick(0.0f);
     }
 }

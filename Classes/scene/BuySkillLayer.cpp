@@ -24,6 +24,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Animate.h"
 #include "engine/scene/LayerColor.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/myfonts.TTF";
 constexpr int kClickSound = 2;
 constexpr int kFallSound = 5;
 
@@ -86,7 +86,7 @@ bool BuySkillLayer::init() {
     homeButton = engine::ui::findWidget<engine::ui::Button>(tree, "home");
     if (homeButton != nullptr) homeButton->addClickEventListener([this](engine::Ref*) { onHomeClicked(); });
 
-    coinLabel = MyLabel::createWithTTF(formatNumber(UserDataManager::getInstance()->getUserCoin()), kFont, 40);
+    coinLabel = MyLabel::createWithTTF(formatNumber(UserDataManager::getInstance()->getUserCoin()), engine::kDefaultFontFile, 40);
     if (coinLabel != nullptr) {
         coinLabel->setIncreaseSpeed(20);
         coinLabel->setEnlarge(true);
@@ -101,7 +101,7 @@ bool BuySkillLayer::init() {
     if (buyButton != nullptr) buyButton->addClickEventListener([this](engine::Ref*) { onBuyClicked(); });
     if (startButton != nullptr) startButton->addClickEventListener([this](engine::Ref*) { onStartClicked(); });
 
-    priceLabel = engine::Label::createWithTTF(formatNumber(skillPrice(1)), kFont, 40);
+    priceLabel = engine::Label::createWithTTF(formatNumber(skillPrice(1)), engine::kDefaultFontFile, 40);
     if (priceLabel != nullptr && buyButton != nullptr) {
         priceLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         if (auto* coin = engine::ui::findWidget<engine::ui::ImageView>(buyButton, "Image_coin"))
@@ -178,7 +178,7 @@ void BuySkillLayer::initSkill() {
         iconRestPositions.push_back(rest);
     }
     if (nameLabel == nullptr) {
-        nameLabel = engine::Label::createWithTTF("", kFont, 40);
+        nameLabel = engine::Label::createWithTTF("", engine::kDefaultFontFile, 40);
         if (nameLabel != nullptr) {
             nameLabel->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
             nameLabel->setPosition(engine::Vec2(middle, NAME_Y));
@@ -360,7 +360,7 @@ void BuySkillLayer::popLockCoin(int need) {
     }
     char text[64];
     std::snprintf(text, sizeof text, "NEED %d COIN CAN BUY", need);
-    if (auto* label = engine::Label::createWithTTF(text, kFont, 35)) {
+    if (auto* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 35)) {
         label->setPosition(centre);
         popup->addChild(label, 1);
     }

@@ -13,6 +13,7 @@
 // Lives in BuySkillScene, which routes the touches here and holds the skill bar. Ownership as
 // any engine layer; the demo-brick sprites are children of the layer. Main thread only.
 
+#include "data/SkillBaseData.h"
 #include "manager/RulesOutlet.h"
 
 #include "engine/core/Layer.h"
@@ -35,7 +36,8 @@ class Button;
 
 class BuySkillLayer : public engine::Layer, public IRulesShopLayer {
 public:
-    static constexpr int SKILL_COUNT = 8;
+    // One carousel icon per skill.
+    static constexpr int SKILL_COUNT = SkillBaseData::SKILL_COUNT;
     // Carousel: icons' bottom centres at this height, this far apart; the name label hangs from
     // NAME_Y. Drags start only at or below the separating line.
     static constexpr float ICON_Y = 290.0f;

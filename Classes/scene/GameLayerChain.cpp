@@ -13,6 +13,7 @@
 #include "scene/Shake.h"
 
 #include "engine/action/Actions.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
@@ -35,7 +36,6 @@ const engine::Color3B POPUP_COLORS[8] = {
     engine::Color3B(41, 104, 240),
 };
 constexpr const char* BOMB_PARTICLE = "particle/bomb.plist";
-constexpr const char* POPUP_FONT = "fonts/myfonts.TTF";
 constexpr float POPUP_FONT_SIZE = 50.0f;
 constexpr int PARTICLE_Z = 20;
 constexpr int POPUP_Z = 19;
@@ -82,7 +82,7 @@ void GameLayer::showCancelledCell(const CellAttr& cell) {
 
     char text[16];
     std::snprintf(text, sizeof(text), "%d", points);
-    engine::Label* popup = engine::Label::createWithTTF(text, POPUP_FONT, POPUP_FONT_SIZE);
+    engine::Label* popup = engine::Label::createWithTTF(text, engine::kDefaultFontFile, POPUP_FONT_SIZE);
 
     const char* particleFile = nullptr;
     SimpleAudio* audio = SimpleAudio::getInstance();

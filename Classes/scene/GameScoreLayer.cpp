@@ -8,6 +8,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
@@ -15,7 +16,6 @@
 #include <string>
 
 namespace {
-constexpr const char* FONT = "fonts/myfonts.TTF";
 constexpr float STRIP_HEIGHT = 80.0f;
 constexpr uint8_t STRIP_OPACITY = 150;
 constexpr uint8_t OVERLAY_OPACITY = 180;
@@ -39,7 +39,7 @@ bool GameScoreLayer::init() {
         strip->addChild(coin);
     }
 
-    coinLabel_ = MyLabel::createWithTTF("0", FONT, 40);
+    coinLabel_ = MyLabel::createWithTTF("0", engine::kDefaultFontFile, 40);
     if (coinLabel_ != nullptr) {
         coinLabel_->setIncreaseSpeed(1);
         coinLabel_->setEnlarge(false);
@@ -50,7 +50,7 @@ bool GameScoreLayer::init() {
         strip->addChild(coinLabel_);
     }
 
-    scoreLabel_ = MyLabel::createWithTTF("0", FONT, 50);
+    scoreLabel_ = MyLabel::createWithTTF("0", engine::kDefaultFontFile, 50);
     if (scoreLabel_ != nullptr) {
         scoreLabel_->setIncreaseSpeed(Constant::BASE_SCORE_SPEED_DEFAULT);
         scoreLabel_->setEnlarge(true);

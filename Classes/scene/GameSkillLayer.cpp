@@ -3,6 +3,7 @@
 #include "data/Constant.h"
 #include "manager/DataManager.h"
 #include "manager/ParticleManager.h"
+#include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
 #include "manager/SkillManager.h"
 #include "platform/UmengUtil.h"
@@ -11,6 +12,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
@@ -20,13 +22,14 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/myfonts.TTF";
 constexpr int kStartEnergy = 10;
 constexpr int kMaxEnergy = 100;
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
-bool inShop() { return RulesOutlet::getInstance()->getSceneType() == RulesOutlet::SCENE_BUY_SKILL; }
+// The bar serves the playing scene and the skill shop's demonstration; in the shop it shows
+// no energy and no count.
+bool inShop() { return SceneManager::getInstance()->getSceneType() == SceneManager::SCENE_BUY_SKILL; }
 
 std::string useCountText(int count) {
     char text[32] = {};
@@ -58,7 +61,7 @@ bool GameSkillLayer::init() {
     }
 
     useCountLabel = engine::Label::createWithTTF(useCountText(energyBar ? energyBar->getUseCount() : 0),
-                                                 kFont, 20);
+                                                 engine::kDefaultFontFile, 20);
     if (useCountLabel != nullptr) {
         useCountLabel->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
         useCountLabel->setPosition(size.width / 2, 0);
@@ -231,7 +234,7 @@ void GameSkillLayer::doAddBomb(DataManager* dm, bool demo) {
 void GameSkillLayer::addComboEffect(int combo) {
     char text[48] = {};
     std::snprintf(text, sizeof text, "COMBO X %d", combo);
-    engine::Label* label = engine::Label::createWithTTF(text, kFont, 40);
+    engine::Label* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 40);
     if (label == nullptr) return;
     label->enableOutline(engine::Color4B{255, 0, 0, 255}, 2);
     label->setScale(0.5f);

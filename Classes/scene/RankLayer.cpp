@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Animate.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/myfonts.TTF";
 constexpr int kWorldRankTopAction = RA_GET_WORLD_SORT_BY_PAGE;
 constexpr float kHeadSize = 73.0f;
 
@@ -158,7 +158,7 @@ void RankLayer::onLoginLogicCallback(ENMUILOGINLOGIC result) {
 void RankLayer::showLoadingLayer() {
     engine::LayerColor* panel = makeCoverPanel();
     const engine::Size size = panel->getContentSize();
-    if (LoadingLabel* label = LoadingLabel::createWithTTF("loading", kFont, 40.0f, engine::Size::ZERO,
+    if (LoadingLabel* label = LoadingLabel::createWithTTF("loading", engine::kDefaultFontFile, 40.0f, engine::Size::ZERO,
                                                           engine::TextHAlignment::CENTER,
                                                           engine::TextVAlignment::CENTER)) {
         label->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f - 30.0f));
@@ -183,7 +183,7 @@ void RankLayer::hideLoadingLayer() {
 void RankLayer::showLoadingFailedLayer() {
     engine::LayerColor* panel = makeCoverPanel();
     const engine::Size size = panel->getContentSize();
-    engine::Label* label = engine::Label::createWithTTF("        LOAD FAILED! \nPLEASE CHECK YOUR NETWORK!", kFont,
+    engine::Label* label = engine::Label::createWithTTF("        LOAD FAILED! \nPLEASE CHECK YOUR NETWORK!", engine::kDefaultFontFile,
                                                         35.0f, engine::Size::ZERO, engine::TextHAlignment::CENTER,
                                                         engine::TextVAlignment::CENTER);
     if (label != nullptr) {

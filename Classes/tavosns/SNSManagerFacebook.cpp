@@ -42,7 +42,7 @@ void CSNSManager::OnNotify(int event, int param) {
             snsHost().requestAllFriends();
             break;
         case 12:
-            engine::log("所有好友查询完毕 size = %d", static_cast<int>(allFriends_.size()));
+            engine::log("所有好友查询完毕 size = %d", static_cast<int>(users_.GetAllFriends().size()));
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #include "AssetNames.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/render/DefaultFont.h"
 
 #include <cstdio>
 
@@ -124,7 +125,7 @@ const std::vector<std::string>& layoutFiles() {
 }
 
 const std::string& fontFile() {
-    static const std::string name = "fonts/myfonts.TTF";
+    static const std::string name = engine::kDefaultFontFile;
     return name;
 }
 

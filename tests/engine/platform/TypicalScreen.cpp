@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
@@ -71,7 +72,7 @@ void addBricks(Scene* scene) {
 
 void addLabels(Scene* scene) {
     for (int i = 0; i < 20; ++i) {
-        Label* label = Label::createWithTTF(std::to_string(100 * (i + 1)), "fonts/myfonts.TTF", 20.0f + (i % 4) * 6.0f);
+        Label* label = Label::createWithTTF(std::to_string(100 * (i + 1)), engine::kDefaultFontFile, 20.0f + (i % 4) * 6.0f);
         if (label == nullptr) continue;
         label->setPosition(60.0f + (i % 5) * 105.0f, 400.0f - (i / 5) * 40.0f);
         label->setColor(Color3B(255, 240, 200));

@@ -41,7 +41,6 @@ void RulesTest::SetUp() {
     stages.add(0, 8, 50);
     RulesOutlet* outlet = RulesOutlet::getInstance();
     outlet->reset();
-    outlet->setSceneType(RulesOutlet::SCENE_GAME);
     outlet->setVisibleHeight(960.0f);
     outlet->setStageTable(&stages);
     outlet->setEffects(&effects);

@@ -63,7 +63,6 @@ void GameSceneTest::SetUp() {
     audio_ = &engine::AudioEngine::getInstance().useNullBackend();
 
     RulesOutlet::getInstance()->reset();
-    RulesOutlet::getInstance()->setSceneTypeSource([] { return SceneManager::getInstance()->getSceneType(); });
     ConfigureReader::destroyInstance();
     GameConfigureHost::install();
     UserDataManager::destory();
@@ -88,7 +87,6 @@ void GameSceneTest::TearDown() {
     director()->reset();
     engine::AutoreleasePool::getInstance().clear();
     RulesOutlet::getInstance()->reset();
-    RulesOutlet::getInstance()->setSceneTypeSource([] { return SceneManager::getInstance()->getSceneType(); });
     ConfigureReader::setHost(nullptr);
     ConfigureReader::destroyInstance();
     UserDataManager::destory();

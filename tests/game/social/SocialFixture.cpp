@@ -122,7 +122,6 @@ void SocialTest::SetUp() {
     engine::AudioEngine::getInstance().useNullBackend();
     forgetGameState();
     RulesOutlet::getInstance()->reset();
-    RulesOutlet::getInstance()->setSceneTypeSource([] { return SceneManager::getInstance()->getSceneType(); });
 
     java_ = std::make_unique<RecordingTable>(calls_);
     java_->define(activity("checkNet", "(Ljava/lang/String;)I"), [this](const std::vector<JavaValue>&) {

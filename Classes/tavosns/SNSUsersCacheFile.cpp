@@ -1,13 +1,10 @@
-// The user cache file "sns_user_db": the player, the player's values as last known to the
-// server, and the guest uid, as compact JSON scrambled with the cache key. Written whole and
-// atomically (a crash while saving leaves the last good copy); a missing or damaged file is
-// ignored and replaced by the next save.
+// The user cache file "sns_user_db" of the user records.
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "tavosns/Crypto.h"
 #include "tavosns/JsonRead.h"
-#include "tavosns/SNSManager.h"
 #include "tavosns/SNSSettings.h"
+#include "tavosns/SNSUsers.h"
 #include "tavosns/UserCacheFormat.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -16,17 +13,15 @@
 namespace {
 
 std::string cacheFilePath() {
-    return engine::FileUtils::getInstance().getWritablePath() + CSNSManager::USER_CACHE_FILE;
+    return engine::FileUtils::getInstance().getWritablePath() + CSNSUsers::USER_CACHE_FILE;
 }
 
 } // namespace
 
-void CSNSManager::OnSaveUserCacheData() {
-    engine::log("CSNSManager::OnSaveUserCacheData()====start");
+bool CSNSUsers::saveCacheFile() const {
     rapidjson::Document document(rapidjson::kObjectType);
     rapidjson::Document::AllocatorType& allocator = document.GetAllocator();
     document.AddMember("sns_user_my", usercache::writeUser(*myself_, allocator), allocator);
-    engine::log("CSNSManager::OnSaveUserCacheData()====self end");
     document.AddMember("sns_user_my_cache", usercache::writeUser(*myselfCache_, allocator),
                        allocator);
     rapidjson::Value guest(rapidjson::kArrayType);
@@ -39,12 +34,14 @@ void CSNSManager::OnSaveUserCacheData() {
     std::string text(buffer.GetString(), buffer.GetSize());
     const std::array<int, 5>& key = CSNSSettings::getInstance().getCacheKey();
     CCrypto::GetInstance()->encode(text, key.data(), DES_KEY_LEN);
-    if (!engine::FileUtils::getInstance().writeStringToFile(text, cacheFilePath()))
+    if (!engine::FileUtils::getInstance().writeStringToFile(text, cacheFilePath())) {
         engine::log("CSNSManager::OnSaveUserCacheData() cannot write %s", USER_CACHE_FILE);
-    engine::log("CSNSManager::OnSaveUserCacheData()====end");
+        return false;
+    }
+    return true;
 }
 
-bool CSNSManager::OnLoadUserCacheData() {
+bool CSNSUsers::loadCacheFile() {
     const std::string path = cacheFilePath();
     if (!engine::FileUtils::getInstance().isFileExist(path)) return false;
     size_t size = 0;
