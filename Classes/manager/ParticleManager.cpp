@@ -1,16 +1,13 @@
 #include "manager/ParticleManager.h"
 
+#include "manager/GameState.h"
+
 #include "engine/base/Log.h"
 #include "engine/scene/ParticleSystemQuad.h"
 
 #include <memory>
 
 namespace {
-
-std::unique_ptr<ParticleManager>& instanceSlot() {
-    static std::unique_ptr<ParticleManager> instance;
-    return instance;
-}
 
 // Read when the manager is made, in this order.
 const char* const kShippedFiles[] = {
@@ -50,12 +47,10 @@ std::string folderOf(const std::string& fileName) {
 } // namespace
 
 ParticleManager* ParticleManager::getInstance() {
-    auto& instance = instanceSlot();
-    if (!instance) instance.reset(new ParticleManager());
-    return instance.get();
+    return GameState::get().getOrMake<ParticleManager>(GameSlot::PARTICLES, [] { return std::unique_ptr<ParticleManager>(new ParticleManager()); });
 }
 
-void ParticleManager::destroyInstance() { instanceSlot().reset(); }
+void ParticleManager::destroyInstance() { GameState::get().reset(GameSlot::PARTICLES); }
 
 const char* ParticleManager::getParticleFileByColor(int colorIndex) {
     constexpr int kColors = static_cast<int>(sizeof kColorFiles / sizeof kColorFiles[0]);

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // The part of one stage record that the rules use: colours in play, sinking speed and the
 // weights (in ten-thousandths) of the nine special-cell kinds, indexed by stage column 0..8.
@@ -142,6 +143,7 @@ public:
     bool isGuideUseSkill() const;
 
 private:
+    friend struct std::default_delete<RulesOutlet>;
     RulesOutlet() = default;
     const IRulesStageTable& stageTable() const;
     IRulesPlayerData& playerData() const;

@@ -1,5 +1,7 @@
 #include "manager/SceneManager.h"
 
+#include "manager/GameState.h"
+
 #include "data/Constant.h"
 #include "scene/BuySkillScene.h"
 #include "scene/GameScene.h"
@@ -9,8 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/TransitionFade.h"
-
-SceneManager* SceneManager::instance = nullptr;
 
 namespace {
 
@@ -27,8 +27,8 @@ void fadeTo(engine::Scene* scene) {
 } // namespace
 
 SceneManager* SceneManager::getInstance() {
-    if (instance == nullptr) instance = new SceneManager();
-    return instance;
+    return GameState::get().getOrMake<SceneManager>(
+        GameSlot::SCENE_MANAGER, [] { return std::unique_ptr<SceneManager>(new SceneManager()); });
 }
 
 SceneManager::SceneManager() : sceneType(SCENE_NONE), nextSceneType(SCENE_NONE) {}

@@ -8,7 +8,9 @@
 //
 // Scene types: -1 none yet, 0 welcome, 1 playing, 2 skill shop, 3 rank board. These constants
 // are the one place the numbers are written.
-// The manager lives for the whole process. Main thread only.
+// The manager lives in the game state, made on first use. Main thread only.
+
+#include <memory>
 
 class SceneManager {
 public:
@@ -41,12 +43,11 @@ public:
     void toSpecifiedScene();
 
 private:
+    friend struct std::default_delete<SceneManager>;
     SceneManager();
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
-
-    static SceneManager* instance;
 
     int sceneType;
     int nextSceneType;

@@ -1,5 +1,7 @@
 #include "manager/SimpleAudio.h"
 
+#include "manager/GameState.h"
+
 #include "manager/UserDataManager.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -8,16 +10,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<SimpleAudio>& instanceSlot() {
-    // The audio player and the file search it uses must outlive the instance, whose
-    // destruction unloads the effects: statics go in the reverse order of their making, so
-    // both are made first.
-    engine::FileUtils::getInstance();
-    engine::AudioEngine::getInstance();
-    static std::unique_ptr<SimpleAudio> instance;
-    return instance;
-}
 
 // Files by sound number; index 0 is unused.
 const char* const kSoundFiles[] = {
@@ -45,12 +37,16 @@ engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
 } // namespace
 
 SimpleAudio* SimpleAudio::getInstance() {
-    auto& instance = instanceSlot();
-    if (!instance) instance.reset(new SimpleAudio());
-    return instance.get();
+    return GameState::get().getOrMake<SimpleAudio>(GameSlot::AUDIO, [] {
+        // The audio player and the file search outlive the instance, whose destruction unloads
+        // the effects: made first, they are destroyed after the game state at exit.
+        engine::FileUtils::getInstance();
+        engine::AudioEngine::getInstance();
+        return std::unique_ptr<SimpleAudio>(new SimpleAudio());
+    });
 }
 
-void SimpleAudio::destroyInstance() { instanceSlot().reset(); }
+void SimpleAudio::destroyInstance() { GameState::get().reset(GameSlot::AUDIO); }
 
 std::string SimpleAudio::fileOf(int type) {
     if (type < AUDIO_BACKGROUND || type > AUDIO_END) return {};

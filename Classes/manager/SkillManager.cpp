@@ -2,7 +2,7 @@
 
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
-#include "platform/InstanceSlot.h"
+#include "manager/GameState.h"
 #include "engine/base/Log.h"
 
 #include <cstdlib>
@@ -18,10 +18,10 @@ constexpr int kMostNewBombs = 5;
 } // namespace
 
 SkillManager* SkillManager::getInstance() {
-    return instanceSlot<SkillManager>().getOrMake([] { return std::unique_ptr<SkillManager>(new SkillManager()); });
+    return GameState::get().getOrMake<SkillManager>(GameSlot::SKILLS, [] { return std::unique_ptr<SkillManager>(new SkillManager()); });
 }
 
-void SkillManager::destory() { instanceSlot<SkillManager>().reset(); }
+void SkillManager::destory() { GameState::get().reset(GameSlot::SKILLS); }
 
 // The skills of the enumeration are the ones the skill table counts.
 static_assert(SkillManager::SKILL_ROW == SkillBaseData::FIRST_SKILL &&

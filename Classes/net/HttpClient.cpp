@@ -1,34 +1,23 @@
 #include "net/HttpClient.h"
 
+#include "manager/GameState.h"
+
 #include "engine/base/FileUtils.h"
 #include "net/CookieShare.h"
 #include "net/CurlTransfer.h"
 #include "net/HttpClientCore.h"
 
-namespace {
-
-std::unique_ptr<CHttpClient>& instanceHolder() {
-    static std::unique_ptr<CHttpClient> instance;
-    return instance;
-}
-
-} // namespace
-
 CHttpClient* CHttpClient::getInstance() {
-    std::unique_ptr<CHttpClient>& instance = instanceHolder();
-    if (!instance) {
-        // libcurl and the shared cookie store first, then the thread registry: statics go in
-        // the reverse order, so every thread is joined before the store and libcurl go.
+    return GameState::get().getOrMake<CHttpClient>(GameSlot::HTTP_CLIENT, [] {
+        // libcurl and the shared cookie store first, then the thread registry: they outlive
+        // the client, and every thread is joined before the store and libcurl go.
         curlGlobalInitOnce();
         TransferThreads::getInstance();
-        instance.reset(new CHttpClient());
-    }
-    return instance.get();
+        return std::unique_ptr<CHttpClient>(new CHttpClient());
+    });
 }
 
-void CHttpClient::destroyInstance() {
-    instanceHolder().reset();
-}
+void CHttpClient::destroyInstance() { GameState::get().reset(GameSlot::HTTP_CLIENT); }
 
 CHttpClient::CHttpClient() : core_(std::make_shared<HttpClientCore>(this)) {}
 

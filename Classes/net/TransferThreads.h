@@ -7,9 +7,9 @@
 // start each.
 //
 // Every thread is kept here instead of being detached, so that none is still running when
-// the program's static objects are destroyed: at exit the registry asks every running
-// transfer to stop (libcurl's progress hook sees the flag), wakes the queue workers and the
-// waiting threads, and joins every thread. A thread never touches a CHttpClient; it only
+// the registry goes with the game state (at exit, or when a test resets the state): it then
+// asks every running transfer to stop (libcurl's progress hook sees the flag), wakes the
+// queue workers and the waiting threads, and joins every thread. A thread never touches a CHttpClient; it only
 // holds the state its work was given.
 
 #include <atomic>
@@ -32,8 +32,8 @@ public:
     // How long a thread without work waits for more before it ends.
     static constexpr int kIdleSeconds = 30;
 
-    // Made on first use, after the main-thread queue and the log, so that it is destroyed
-    // (and the threads joined) before them.
+    // The game state's registry, made on first use after the main-thread queue and the log,
+    // so that it is destroyed (and the threads joined) before them.
     static TransferThreads& getInstance();
 
     ~TransferThreads();

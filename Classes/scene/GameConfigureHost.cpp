@@ -1,5 +1,7 @@
 #include "scene/GameConfigureHost.h"
 
+#include "manager/GameState.h"
+
 #include "manager/SimpleAudio.h"
 #include "manager/UserDataManager.h"
 #include "platform/NativeUtils.h"
@@ -12,8 +14,14 @@
 #include "engine/core/Scene.h"
 
 GameConfigureHost& GameConfigureHost::getInstance() {
-    static GameConfigureHost host;
-    return host;
+    return *GameState::get().getOrMake<GameConfigureHost>(
+        GameSlot::CONFIGURE_HOST, [] { return std::unique_ptr<GameConfigureHost>(new GameConfigureHost()); });
+}
+
+GameConfigureHost::~GameConfigureHost() {
+    // The settings store and the advert path must not call a host that is gone.
+    if (ConfigureReader::getHost() == this) ConfigureReader::setHost(nullptr);
+    if (getAdvertCurtain() == this) setAdvertCurtain(nullptr);
 }
 
 GameConfigureHost& GameConfigureHost::install() {

@@ -18,9 +18,11 @@
 
 class GameConfigureHost : public IConfigureReaderHost, public IAdvertCurtain {
 public:
-    // The process-wide host, installed with ConfigureReader::setHost and setAdvertCurtain.
+    // The game state's host, installed with ConfigureReader::setHost and setAdvertCurtain.
     static GameConfigureHost& install();
     static GameConfigureHost& getInstance();
+    // Uninstalls itself where it is installed.
+    ~GameConfigureHost() override;
 
     // Where the name for the alarm comes from; null restores the player data's name.
     void setMySelfNameSource(std::function<std::string()> source) {

@@ -1,5 +1,7 @@
 #include "tavosns/SNSHost.h"
 
+#include "manager/GameState.h"
+
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tavosns/SNSSettings.h"
@@ -57,8 +59,9 @@ ISNSHost* installedHost = nullptr;
 } // namespace
 
 ISNSHost& snsHost() {
-    static DesktopSNSHost builtIn;
-    return installedHost != nullptr ? *installedHost : builtIn;
+    if (installedHost != nullptr) return *installedHost;
+    return *GameState::get().getOrMake<DesktopSNSHost>(GameSlot::SNS_DESKTOP_HOST,
+                                                       [] { return std::make_unique<DesktopSNSHost>(); });
 }
 
 void setSNSHost(ISNSHost* host) {

@@ -1,5 +1,7 @@
 #include "tavosns/SNSManager.h"
 
+#include "manager/GameState.h"
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "net/NetworkManager.h"
@@ -8,27 +10,16 @@
 #include "tavosns/SNSReplies.h"
 #include "tavosns/SNSText.h"
 
-namespace {
-
-std::unique_ptr<CSNSManager>& instanceHolder() {
-    static std::unique_ptr<CSNSManager> instance;
-    return instance;
-}
-
-} // namespace
-
 CSNSManager* CSNSManager::GetInstance() {
-    // The host (with the Facebook subject this client observes) first: statics go in the
-    // reverse order, and the client leaves that subject when it is destroyed at exit.
-    snsHost();
-    std::unique_ptr<CSNSManager>& instance = instanceHolder();
-    if (!instance) instance.reset(new CSNSManager());
-    return instance.get();
+    return GameState::get().getOrMake<CSNSManager>(GameSlot::SNS_MANAGER, [] {
+        // The host (with the Facebook subject this client observes) first: the client leaves
+        // that subject when it is destroyed.
+        snsHost();
+        return std::unique_ptr<CSNSManager>(new CSNSManager());
+    });
 }
 
-void CSNSManager::destroyInstance() {
-    instanceHolder().reset();
-}
+void CSNSManager::destroyInstance() { GameState::get().reset(GameSlot::SNS_MANAGER); }
 
 CSNSManager::CSNSManager()
     : m_sPTCODE(), m_iPhoneType(ENM_PHONE_OTHER), m_iAPPChannelType(ENM_APP_CHANNEL_OTHER),

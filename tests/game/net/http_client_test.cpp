@@ -4,6 +4,7 @@
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/RefPtr.h"
+#include "manager/GameState.h"
 #include "net/HttpClient.h"
 #include "support/TempDir.h"
 
@@ -62,7 +63,7 @@ protected:
         client->setTimeoutForRead(30);
     }
     void TearDown() override {
-        CHttpClient::destroyInstance();
+        GameState::get().reset();
         engine::MainThreadQueue::getInstance().drain();
     }
 

@@ -4,18 +4,14 @@
 #include "support/OffscreenScreenshot.h"
 
 #include "data/Constant.h"
-#include "manager/AnimaFrameManager.h"
+#include "manager/GameState.h"
+#include "platform/FacebookMgr.h"
 #include "manager/RulesOutlet.h"
 #include "manager/SceneManager.h"
-#include "manager/SimpleAudio.h"
-#include "manager/UserDataManager.h"
 #include "net/HttpClient.h"
-#include "net/NetworkManager.h"
-#include "platform/FacebookMgr.h"
 #include "platform/GameSNSHost.h"
 #include "platform/JavaHost.h"
 #include "platform/NativeUtils.h"
-#include "tavosns/ConfigureReader.h"
 #include "tavosns/SNSConfig.h"
 #include "tavosns/SNSHost.h"
 #include "tavosns/SNSManager.h"
@@ -43,19 +39,6 @@ namespace socialtest {
 namespace {
 
 constexpr const char* kProductCode = "20260101BRSH";
-
-// Every game-side singleton the login layers and the board touch, back to nothing.
-void forgetGameState() {
-    CSNSManager::destroyInstance();
-    CNetworkManager::destroyInstance();
-    FacebookMgr::Release();
-    UserDataManager::destory();
-    ConfigureReader::destroyInstance();
-    SimpleAudio::destroyInstance();
-    AnimaFrameManager::destory();
-    CSNSSettings::getInstance().reset();
-    Constant::isFaceBookLogin = false;
-}
 
 // A Java host that writes down the name of every method asked for.
 class RecordingTable : public JavaMethodTable {
@@ -118,10 +101,10 @@ void SocialTest::SetUp() {
     writable_ = std::make_unique<testsupport::ScopedWritableDir>();
     engine::KeyValueStore::getInstance().reopen();
     testsupport::useGeneratedResources(GAME_TEST_RESOURCES_DIR);
-    testsupport::loadGameTablesOnce();
     engine::AudioEngine::getInstance().useNullBackend();
-    forgetGameState();
-    RulesOutlet::getInstance()->reset();
+    GameState::get().reset();
+    Constant::isFaceBookLogin = false;
+    testsupport::loadGameTables();
 
     java_ = std::make_unique<RecordingTable>(calls_);
     java_->define(activity("checkNet", "(Ljava/lang/String;)I"), [this](const std::vector<JavaValue>&) {
@@ -143,14 +126,14 @@ void SocialTest::SetUp() {
 void SocialTest::TearDown() {
     director()->reset();
     engine::AutoreleasePool::getInstance().clear();
-    forgetGameState();
+    GameState::get().reset();
+    Constant::isFaceBookLogin = false;
     snsHost_.reset();
     setJavaHost(nullptr);
     java_.reset();
     seeded_.clear();
     server_.reset();
     serverDir_.reset();
-    RulesOutlet::getInstance()->reset();
     engine::KeyValueStore::getInstance().close();
     writable_.reset();
     clock_.reset();
