@@ -3,8 +3,8 @@
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
 #include "manager/SceneManager.h"
-#include "platform/GameSNSHost.h"
-#include "scene/GameConfigureHost.h"
+#include "platform/GameSNSClientHost.h"
+#include "scene/GameConfigureReaderHost.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
@@ -50,8 +50,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CT::PlatformFuncImpl::install();
     GameDataManager::getInstance()->parseConfigData();
 
-    GameConfigureHost::install();
-    if (!snsHost) snsHost = std::make_unique<GameSNSHost>();
+    GameConfigureReaderHost::install();
+    if (!snsClientHost) snsClientHost = std::make_unique<GameSNSClientHost>();
     SceneManager::getInstance();
 
     engine::Scene* launch = TavoLounch::createScene();

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class GameSNSHost;
+class GameSNSClientHost;
 
 class AppDelegate : public engine::Application {
 public:
@@ -33,5 +33,5 @@ public:
 private:
     // Installed at launch, before the launch screen starts the game-server client (which
     // observes the Facebook side it names); uninstalled with the application.
-    std::unique_ptr<GameSNSHost> snsHost;
+    std::unique_ptr<GameSNSClientHost> snsClientHost;
 };

@@ -14,7 +14,7 @@
 #include "autoplay/GameBot.h"
 #include "autoplay/GameSession.h"
 #include "autoplay/Replay.h"
-#include "host/DesktopHost.h"
+#include "host/DesktopJavaHost.h"
 #include "tavosns/SNSSettings.h"
 #include "manager/SimpleAudio.h"
 
@@ -237,10 +237,10 @@ int main(int argc, char** argv) {
     }
 
     desktop::LocalServer server;
-    DesktopHostSettings hostSettings;
+    DesktopJavaHostSettings hostSettings;
     hostSettings.serverAddress = serverAddress(options, server);
     useGameServer(hostSettings.serverAddress);
-    DesktopHost host(hostSettings);
+    DesktopJavaHost host(hostSettings);
     host.install();
 
     AppDelegate app;

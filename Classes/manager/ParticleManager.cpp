@@ -1,5 +1,6 @@
 #include "manager/ParticleManager.h"
 
+#include "manager/EffectFiles.h"
 #include "manager/GameState.h"
 
 #include "engine/base/Log.h"
@@ -8,34 +9,6 @@
 #include <memory>
 
 namespace {
-
-// Read when the manager is made, in this order.
-const char* const kShippedFiles[] = {
-    "particle/blue.plist",
-    "particle/bomb.plist",
-    "particle/gray.plist",
-    "particle/life.plist",
-    "particle/pink.plist",
-    "particle/purple.plist",
-    "particle/red.plist",
-    "particle/salmonpink.plist",
-    "particle/skyblue.plist",
-    "particle/yellow.plist",
-    "particle/skill_dld.plist",
-    "particle/skill_bigbomb.plist",
-};
-
-// The burst of each brick colour, by colour number.
-const char* const kColorFiles[] = {
-    "particle/skyblue.plist",
-    "particle/pink.plist",
-    "particle/yellow.plist",
-    "particle/purple.plist",
-    "particle/salmonpink.plist",
-    "particle/red.plist",
-    "particle/gray.plist",
-    "particle/blue.plist",
-};
 
 // The folder of a file name, with its slash ("particle/"), where a particle file's picture
 // may also lie.
@@ -53,16 +26,16 @@ ParticleManager* ParticleManager::getInstance() {
 void ParticleManager::destroyInstance() { GameState::get().reset(GameSlot::PARTICLES); }
 
 const char* ParticleManager::getParticleFileByColor(int colorIndex) {
-    constexpr int kColors = static_cast<int>(sizeof kColorFiles / sizeof kColorFiles[0]);
-    if (colorIndex < 0 || colorIndex >= kColors) {
+    const auto& bursts = effectfiles::COLOR_PARTICLES;
+    if (colorIndex < 0 || colorIndex >= static_cast<int>(bursts.size())) {
         engine::log("ParticleManager: no burst for colour %d, using the sky-blue one", colorIndex);
-        return kColorFiles[0];
+        return bursts[0];
     }
-    return kColorFiles[colorIndex];
+    return bursts[static_cast<size_t>(colorIndex)];
 }
 
 ParticleManager::ParticleManager() {
-    for (const char* file : kShippedFiles) load(file);
+    for (const char* file : effectfiles::PARTICLES) load(file);
 }
 
 const engine::PlistValue& ParticleManager::load(const std::string& fileName) {

@@ -1,5 +1,6 @@
 #include "manager/SimpleAudio.h"
 
+#include "manager/EffectFiles.h"
 #include "manager/GameState.h"
 
 #include "manager/UserDataManager.h"
@@ -11,22 +12,7 @@
 
 namespace {
 
-// Files by sound number; index 0 is unused.
-const char* const kSoundFiles[] = {
-    "",
-    "sound/background.mp3",
-    "sound/click.mp3",
-    "sound/breakrecord.mp3",
-    "sound/shoot.mp3",
-    "sound/fall.mp3",
-    "sound/bomb.mp3",
-    "sound/celllife.mp3",
-    "sound/cellnone.mp3",
-    "sound/cellVorH.mp3",
-    "sound/cellother.mp3",
-    "sound/useSkill.mp3",
-    "sound/end.mp3",
-};
+static_assert(effectfiles::SOUNDS.size() == SimpleAudio::AUDIO_END, "one file for every sound number");
 
 bool isEffect(int type) {
     return type >= SimpleAudio::AUDIO_CLICK && type <= SimpleAudio::AUDIO_USE_SKILL;
@@ -50,7 +36,7 @@ void SimpleAudio::destroyInstance() { GameState::get().reset(GameSlot::AUDIO); }
 
 std::string SimpleAudio::fileOf(int type) {
     if (type < AUDIO_BACKGROUND || type > AUDIO_END) return {};
-    return kSoundFiles[type];
+    return effectfiles::SOUNDS[static_cast<size_t>(type - 1)].file;
 }
 
 SimpleAudio::SimpleAudio() {

@@ -77,7 +77,7 @@ void TransferThreads::run(Worker* worker) {
         }
         if (exiting_.load()) break;
         worker->waiting = true;
-        const bool woken = worker->wake.wait_for(lock, std::chrono::seconds(kIdleSeconds), [&] {
+        const bool woken = worker->wake.wait_for(lock, std::chrono::seconds(IDLE_SECONDS), [&] {
             return static_cast<bool>(worker->work) || exiting_.load();
         });
         worker->waiting = false;

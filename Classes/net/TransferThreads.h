@@ -2,7 +2,7 @@
 // The threads of the HTTP client: the queue workers and the one-request threads.
 //
 // start(work) runs the work at once on a thread of its own: a thread that has finished its
-// last work and waits (for up to kIdleSeconds) takes it, otherwise a new thread starts. So a
+// last work and waits (for up to IDLE_SECONDS) takes it, otherwise a new thread starts. So a
 // request never waits behind another one, and a burst of requests does not pay a thread
 // start each.
 //
@@ -30,7 +30,7 @@ public:
 class TransferThreads {
 public:
     // How long a thread without work waits for more before it ends.
-    static constexpr int kIdleSeconds = 30;
+    static constexpr int IDLE_SECONDS = 30;
 
     // The game state's registry, made on first use after the main-thread queue and the log,
     // so that it is destroyed (and the threads joined) before them.

@@ -16,21 +16,21 @@
 #include <string>
 
 namespace {
-constexpr float STRIP_HEIGHT = 80.0f;
+constexpr float kStripHeight = 80.0f;
 constexpr uint8_t STRIP_OPACITY = 150;
 constexpr uint8_t OVERLAY_OPACITY = 180;
-constexpr int OVERLAY_Z = 21;
-constexpr float SCORE_TICK = 0.1f;
+constexpr int kOverlayZ = 21;
+constexpr float kScoreTick = 0.1f;
 } // namespace
 
 bool GameScoreLayer::init() {
     if (!engine::Layer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
 
-    engine::LayerColor* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, STRIP_OPACITY), win.width, STRIP_HEIGHT);
+    engine::LayerColor* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, STRIP_OPACITY), win.width, kStripHeight);
     strip->setIgnoreAnchorPointForPosition(false);
     strip->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    strip->setPosition(win.width / 2, win.height - STRIP_HEIGHT / 2);
+    strip->setPosition(win.width / 2, win.height - kStripHeight / 2);
     addChild(strip);
 
     if (engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("coin.png")) {
@@ -55,7 +55,7 @@ bool GameScoreLayer::init() {
         scoreLabel_->setIncreaseSpeed(Constant::BASE_SCORE_SPEED_DEFAULT);
         scoreLabel_->setEnlarge(true);
         scoreLabel_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        scoreLabel_->setPosition(win.width / 2, STRIP_HEIGHT / 2);
+        scoreLabel_->setPosition(win.width / 2, kStripHeight / 2);
         scoreLabel_->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
         strip->addChild(scoreLabel_);
     }
@@ -68,7 +68,7 @@ bool GameScoreLayer::init() {
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { pauseBtnTouchEvent(sender, type); });
         strip->addChild(pauseButton_, 1);
     }
-    schedule(&GameScoreLayer::updateScore, SCORE_TICK);
+    schedule(&GameScoreLayer::updateScore, kScoreTick);
     return true;
 }
 
@@ -125,5 +125,5 @@ void GameScoreLayer::addPauseOverlay() {
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { pauseBtnTouchEvent(sender, type); });
         overlay->addChild(resume);
     }
-    scene->addChild(overlay, OVERLAY_Z, PAUSE_OVERLAY_TAG);
+    scene->addChild(overlay, kOverlayZ, PAUSE_OVERLAY_TAG);
 }

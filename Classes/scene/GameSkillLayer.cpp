@@ -2,6 +2,7 @@
 
 #include "data/Constant.h"
 #include "manager/DataManager.h"
+#include "manager/EffectFiles.h"
 #include "manager/ParticleManager.h"
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
@@ -177,13 +178,13 @@ void GameSkillLayer::tellDemoFinished(bool demo) {
 
 void GameSkillLayer::doBigBombCancellate(DataManager* dm, bool demo) {
     SimpleAudio::getInstance()->playAudioEffect(SimpleAudio::AUDIO_BOMB);
-    addSkillParticle("particle/skill_bigbomb.plist", demo);
+    addSkillParticle(effectfiles::BIG_BOMB_SKILL_PARTICLE, demo);
     skills()->doBigBombCancellate(dm, dm->getBrickActualData(), demo);
 }
 
 void GameSkillLayer::doRandomColor(DataManager* dm, bool demo) {
     dm->setCancelling(true);
-    addSkillParticle("particle/skill_dld.plist", demo);
+    addSkillParticle(effectfiles::ALL_COLUMNS_SKILL_PARTICLE, demo);
     runAction(engine::Sequence::create(
         engine::DelayTime::create(1.0f),
         engine::CallFunc::create([this, dm, demo] {

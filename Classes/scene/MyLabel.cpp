@@ -11,9 +11,9 @@
 #include <string>
 
 namespace {
-constexpr int SCALE_ACTION_TAG = 0x3CA1;
-constexpr float SWELL_SCALE = 2.0f;
-constexpr float SWOLLEN_ENOUGH = 1.9f;
+constexpr int kScaleActionTag = 0x3CA1;
+constexpr float kSwellScale = 2.0f;
+constexpr float kSwollenEnough = 1.9f;
 } // namespace
 
 MyLabel* MyLabel::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -98,8 +98,8 @@ void MyLabel::update(float dt) {
     int shown = mode_ == MODE_COUNT ? shownNumber() : 0;
     if (reached(target, shown)) {
         if (counting_ && enlarge_) {
-            stopActionByTag(SCALE_ACTION_TAG);
-            runAction(engine::ScaleTo::create(scaleInterval_, 1.0f))->setTag(SCALE_ACTION_TAG);
+            stopActionByTag(kScaleActionTag);
+            runAction(engine::ScaleTo::create(scaleInterval_, 1.0f))->setTag(kScaleActionTag);
         }
         counting_ = false;
         return;
@@ -107,12 +107,12 @@ void MyLabel::update(float dt) {
     if (!counting_) {
         counting_ = true;
         if (enlarge_) {
-            stopActionByTag(SCALE_ACTION_TAG);
-            runAction(engine::ScaleTo::create(scaleInterval_, SWELL_SCALE))->setTag(SCALE_ACTION_TAG);
+            stopActionByTag(kScaleActionTag);
+            runAction(engine::ScaleTo::create(scaleInterval_, kSwellScale))->setTag(kScaleActionTag);
         }
     }
     // The number changes only once the label has nearly finished swelling.
-    if (enlarge_ && getScale() < SWOLLEN_ENOUGH) return;
+    if (enlarge_ && getScale() < kSwollenEnough) return;
     shown += increaseSpeed_;
     if (reached(target, shown)) {
         setString(prefix_ + targetText_);

@@ -5,6 +5,7 @@
 #include "entity/CellAttr.h"
 #include "entity/MoveData.h"
 #include "manager/DataManager.h"
+#include "manager/EffectFiles.h"
 #include "manager/ParticleManager.h"
 #include "manager/SimpleAudio.h"
 #include "scene/GameSkillLayer.h"
@@ -169,7 +170,7 @@ void SkillDemoGrid::showCancellation(int shot) {
 
 void SkillDemoGrid::showEffect(const CellAttr& cell) {
     const char* file = nullptr;
-    if (cell.triggeredFrom == BrickData::CELL_BOMB) file = "particle/bomb.plist";
+    if (cell.triggeredFrom == BrickData::CELL_BOMB) file = effectfiles::BOMB_PARTICLE;
     else if (cell.colorIndex >= 0 && cell.colorIndex <= 7) file = ParticleManager::getParticleFileByColor(cell.colorIndex);
     // A cell without a colour of the eight has no burst of its own.
     if (file == nullptr) return;

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "net/NetworkManager.h"
 #include "tavosns/SNSBestScoreLink.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSReplies.h"
 #include "tavosns/SNSText.h"
 
@@ -14,7 +14,7 @@ CSNSManager* CSNSManager::GetInstance() {
     return GameState::get().getOrMake<CSNSManager>(GameSlot::SNS_MANAGER, [] {
         // The host (with the Facebook subject this client observes) first: the client leaves
         // that subject when it is destroyed.
-        snsHost();
+        snsClientHost();
         return std::unique_ptr<CSNSManager>(new CSNSManager());
     });
 }
@@ -44,7 +44,7 @@ void CSNSManager::InitSNS(const std::string& productCode, bool useAlternative) {
     setPhoneType(ENM_PHONE_OTHER);
     setPhoneType(ENM_PHONE_ANDROID);
     setAPPChannelType(ENM_APP_CHANNEL_GOOGLE);
-    CSubject* subject = snsHost().facebookSubject();
+    CSubject* subject = snsClientHost().facebookSubject();
     if (subject != observedSubject_) {
         if (observedSubject_ != nullptr) observedSubject_->DelObserver(this);
         if (subject != nullptr) subject->AddObserver(this);

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "net/NetworkManager.h"
 #include "tavosns/FormParams.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/SNSText.h"
 
@@ -23,7 +23,7 @@ void CSNSManager::ActionLogin29(const std::string& name, int uid) {
     if (uid < 1) GetMySelf()->initTAVOData(name);
     const std::string params = FormParams()
                                    .add("ptcode", m_sPTCODE)
-                                   .add("imei", snsHost().getImei())
+                                   .add("imei", snsClientHost().getImei())
                                    .add("phoneType", m_iPhoneType)
                                    .add("lcode", m_iAPPChannelType)
                                    .add("username", name)
@@ -47,7 +47,7 @@ void CSNSManager::ActionLoginPlugin(int plugin) {
         .add("facebookID", facebook->m_i64Id)
         .add("username", facebook->name)
         .add("email", facebook->email)
-        .add("imei", snsHost().getImei())
+        .add("imei", snsClientHost().getImei())
         .add("phoneType", m_iPhoneType)
         .add("lcode", m_iAPPChannelType);
     if (GetMySelf()->m_iType == CUser::EUSER_SERVER && GetMySelf()->uid != 0) {
@@ -71,7 +71,7 @@ void CSNSManager::ActionLogin(const std::string& email, const std::string& passw
                              .add("ptcode", m_sPTCODE)
                              .add("email", trimmedEmail)
                              .add("passwd", trimmedPassword)
-                             .add("imei", snsHost().getImei())
+                             .add("imei", snsClientHost().getImei())
                              .add("phoneType", m_iPhoneType)
                              .add("lcode", m_iAPPChannelType)
                              .text());
@@ -265,7 +265,7 @@ void CSNSManager::queryRankTop(const RankBoard& board, int number, int rows) {
 
 void CSNSManager::queryRankPage(const RankBoard& board, int number, int page, int rows, int uuid) {
     if (number < 1) return;
-    if (!snsHost().checkNet()) {
+    if (!snsClientHost().checkNet()) {
         notifyNoNetwork(board.pageAction);
         return;
     }
@@ -421,7 +421,7 @@ void CSNSManager::ActionFeedback(const std::string& text, const std::string& sec
     send(RA_FEEDBACK, FormParams()
                           .add("feedback.ptcode", m_sPTCODE)
                           .add("feedback.fkcontent", text)
-                          .add("feedback.imei", snsHost().getImei())
+                          .add("feedback.imei", snsClientHost().getImei())
                           .add("feedback.phonetype", ENM_PHONE_ANDROID)
                           .text());
 }

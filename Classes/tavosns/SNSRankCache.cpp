@@ -73,115 +73,109 @@ bool CSNSRankCache::placeInList(const std::vector<int>& list,
     return placed;
 }
 
+bool CSNSRankCache::reRankList(const std::string& key, const std::function<bool(const CUser&)>& goesBefore,
+                               const std::function<void(CUser&, int)>& setRank,
+                               const std::function<void(const CUser* last)>& rankBelow) {
+    CUser& me = *users_.GetMySelf();
+    std::vector<int> list = rankLists_[key];
+    if (list.empty()) return false;
+    list.erase(std::remove(list.begin(), list.end(), me.uid), list.end());
+    size_t insertAt = 0;
+    if (placeInList(list, goesBefore, setRank, insertAt)) {
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(insertAt), me.uid);
+    } else {
+        // A list of the player alone leaves nobody to estimate from.
+        rankBelow(list.empty() ? nullptr : users_.GetUserByUID(list.back()));
+        list.push_back(me.uid);
+    }
+    rankLists_[key] = list;
+    return true;
+}
+
 bool CSNSRankCache::reRankClassic(int level, bool estimate, bool descending) {
     if (!isLevelInRange(level)) return true;
-    const size_t at = static_cast<size_t>(level - 1);
+    const size_t at = levelIndex(level);
     CUser& me = *users_.GetMySelf();
     const int s = me.m_vScore[at];
     if (s <= 0) return true;
-    const std::string key = boardKey(false, level);
-    std::vector<int> list = rankLists_[key];
-    if (list.empty()) return true;
-    list.erase(std::remove(list.begin(), list.end(), me.uid), list.end());
-
-    size_t insertAt = 0;
-    const bool placed = placeInList(
-        list,
-        [&](const CUser& entry) {
-            return descending ? s >= entry.m_vScore[at] : s <= entry.m_vScore[at];
-        },
-        [&](CUser& user, int rank) { user.worldRank[at] = rank; }, insertAt);
-    if (placed) {
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(insertAt), me.uid);
-    } else {
-        CUser& cache = *users_.GetMySelfCache();
-        const int c = cache.worldRank[at];
-        const int u = cache.m_vScore[at];
-        if (c > 0 && isBetter(s, u, descending) && estimate) {
-            CUser& last = *users_.GetUserByUID(list.back());
-            const int r = last.worldRank[at];
-            const int t = last.m_vScore[at];
-            if (t == u) {
+    const bool listed = reRankList(
+        boardKey(false, level),
+        [&](const CUser& entry) { return descending ? s >= entry.m_vScore[at] : s <= entry.m_vScore[at]; },
+        [&](CUser& user, int rank) { user.worldRank[at] = rank; },
+        [&](const CUser* last) {
+            CUser& cache = *users_.GetMySelfCache();
+            const int c = cache.worldRank[at];
+            const int u = cache.m_vScore[at];
+            if (c > 0 && isBetter(s, u, descending) && estimate && last != nullptr) {
+                const int r = last->worldRank[at];
+                const int t = last->m_vScore[at];
+                if (t == u) {
+                    me.worldRank[at] = c;
+                } else {
+                    me.worldRank[at] = estimatedRank(c, r, t, u, s, descending, 0.0);
+                    cache.worldRank[at] = me.worldRank[at];
+                    cache.m_vScore[at] = s;
+                    users_.saveCacheFile();
+                }
+            } else if (c > 0) {
                 me.worldRank[at] = c;
-            } else {
-                me.worldRank[at] = estimatedRank(c, r, t, u, s, descending, 0.0);
-                cache.worldRank[at] = me.worldRank[at];
-                cache.m_vScore[at] = s;
-                users_.saveCacheFile();
             }
-        } else if (c > 0) {
-            me.worldRank[at] = c;
-        }
-        list.push_back(me.uid);
+        });
+    if (!listed) return true;
+    CUser& entry = *users_.GetUserByUID(me.uid);
+    if (&entry != &me) {
+        entry.name = me.name;
+        entry.spareText = me.spareText;
+        entry.photoUrl = me.photoUrl;
+        entry.m_vScore[at] = me.m_vScore[at];
+        entry.worldRank[at] = me.worldRank[at];
     }
-    const bool ranked = me.worldRank[at] >= 1;
-    rankLists_[key] = list;
-    CUser& listed = *users_.GetUserByUID(me.uid);
-    if (&listed != &me) {
-        listed.name = me.name;
-        listed.spareText = me.spareText;
-        listed.photoUrl = me.photoUrl;
-        listed.m_vScore[at] = me.m_vScore[at];
-        listed.worldRank[at] = me.worldRank[at];
-    }
-    return ranked;
+    return me.worldRank[at] >= 1;
 }
 
 bool CSNSRankCache::reRankArcade(int modal, bool estimate, bool descending) {
     CUser& me = *users_.GetMySelf();
     if (me.arcadeLevel <= 0) return true;
-    const std::string key = boardKey(true, modal);
-    std::vector<int> list = rankLists_[key];
-    if (list.empty()) return true;
-    list.erase(std::remove(list.begin(), list.end(), me.uid), list.end());
-
-    size_t insertAt = 0;
-    const bool placed = placeInList(
-        list,
+    const bool listed = reRankList(
+        boardKey(true, modal),
         [&](const CUser& entry) {
-            const bool scoreHolds = descending ? me.arcadeScore >= entry.arcadeScore
-                                               : me.arcadeScore <= entry.arcadeScore;
-            return entry.arcadeLevel < me.arcadeLevel ||
-                   (entry.arcadeLevel == me.arcadeLevel && scoreHolds);
+            const bool scoreHolds =
+                descending ? me.arcadeScore >= entry.arcadeScore : me.arcadeScore <= entry.arcadeScore;
+            return entry.arcadeLevel < me.arcadeLevel || (entry.arcadeLevel == me.arcadeLevel && scoreHolds);
         },
-        [](CUser& user, int rank) { user.arcadeRank = rank; }, insertAt);
-    if (placed) {
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(insertAt), me.uid);
-    } else {
-        CUser& cache = *users_.GetMySelfCache();
-        const int c = cache.arcadeRank;
-        const bool better = me.arcadeLevel > cache.arcadeLevel ||
-                            (me.arcadeLevel == cache.arcadeLevel &&
-                             isBetter(me.arcadeScore, cache.arcadeScore, descending));
-        if (c > 0 && better && estimate) {
-            CUser& last = *users_.GetUserByUID(list.back());
-            const int r = last.arcadeRank;
-            const int t = last.arcadeLevel;
-            const int u = cache.arcadeLevel;
-            const int s = me.arcadeLevel;
-            if (t == u) {
+        [](CUser& user, int rank) { user.arcadeRank = rank; },
+        [&](const CUser* last) {
+            CUser& cache = *users_.GetMySelfCache();
+            const int c = cache.arcadeRank;
+            const bool better = me.arcadeLevel > cache.arcadeLevel ||
+                                (me.arcadeLevel == cache.arcadeLevel &&
+                                 isBetter(me.arcadeScore, cache.arcadeScore, descending));
+            if (c > 0 && better && estimate && last != nullptr) {
+                const int r = last->arcadeRank;
+                const int t = last->arcadeLevel;
+                const int u = cache.arcadeLevel;
+                const int s = me.arcadeLevel;
+                if (t == u) {
+                    me.arcadeRank = c;
+                } else {
+                    me.arcadeRank = estimatedRank(c, r, t, u, s, descending, 0.5);
+                    cache.arcadeRank = me.arcadeRank;
+                    cache.arcadeLevel = me.arcadeLevel;
+                    cache.arcadeScore = me.arcadeScore;
+                    users_.saveCacheFile();
+                }
+            } else if (c > 0) {
                 me.arcadeRank = c;
-            } else {
-                me.arcadeRank = estimatedRank(c, r, t, u, s, descending, 0.5);
-                cache.arcadeRank = me.arcadeRank;
-                cache.arcadeLevel = me.arcadeLevel;
-                cache.arcadeScore = me.arcadeScore;
-                users_.saveCacheFile();
             }
-        } else if (c > 0) {
-            me.arcadeRank = c;
-        }
-        list.push_back(me.uid);
+        });
+    if (!listed) return true;
+    CUser& entry = *users_.GetUserByUID(me.uid);
+    if (&entry != &me) {
+        entry.arcadeLevel = me.arcadeLevel;
+        entry.arcadeScore = me.arcadeScore;
+        entry.arcadeRank = me.arcadeRank;
     }
-    const bool ranked = me.arcadeRank != 0;
-    rankLists_[key] = list;
-    CUser& listed = *users_.GetUserByUID(me.uid);
-    if (&listed != &me) {
-        listed.arcadeLevel = me.arcadeLevel;
-        listed.arcadeScore = me.arcadeScore;
-        listed.arcadeRank = me.arcadeRank;
-    }
-    return ranked;
+    return me.arcadeRank != 0;
 }
 
 void CSNSRankCache::SortMyFriendRank(int levelIndex) {

@@ -76,6 +76,13 @@ private:
                      const std::function<bool(const CUser&)>& goesBefore,
                      const std::function<void(CUser&, int)>& setRank, size_t& insertAt);
 
+    // The part both boards share: the player placed in the key's cached list (goesBefore,
+    // setRank as placeInList), or last with rankBelow given the last listed user (null when the
+    // player is listed alone). False when the key has no list.
+    bool reRankList(const std::string& key, const std::function<bool(const CUser&)>& goesBefore,
+                    const std::function<void(CUser&, int)>& setRank,
+                    const std::function<void(const CUser* last)>& rankBelow);
+
     CSNSUsers& users_;
     std::map<std::string, std::vector<int>> rankLists_;
     std::map<std::string, int> rankSizes_;

@@ -5,7 +5,7 @@
 #include "net/NetworkManager.h"
 #include "tavosns/ConfigureReader.h"
 #include "tavosns/JsonRead.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/SNSText.h"
 
@@ -36,7 +36,7 @@ bool handleError(CSNSManager& client, const HttpState& state, int errCode) {
     switch (state.action.id) {
     case RA_UPLOAD_PHOTO:
         engine::log("头像上传失败>_<!!!");
-        if (client.getIsTest()) snsHost().showToast("头像上传失败>_<!!!");
+        if (client.getIsTest()) snsClientHost().showToast("头像上传失败>_<!!!");
         return false;
     case RA_UPLOAD_SCORE:
     case RA_UPLOAD_ENDLESS:
@@ -47,7 +47,7 @@ bool handleError(CSNSManager& client, const HttpState& state, int errCode) {
         return true;
     case RA_FEEDBACK:
         engine::log("反馈失败");
-        snsHost().onResultFeedback(false);
+        snsClientHost().onResultFeedback(false);
         return true;
     case RA_GET_SORT_BY_LEVEL:
     case RA_GET_SORT_BY_MODAL:
@@ -452,11 +452,11 @@ void readAnswer(CSNSManager& client, const HttpState& state) {
             break;
         case RA_UPLOAD_PHOTO:
             engine::log("头像上传成功=。=!!!");
-            if (client.getIsTest()) snsHost().showToast("头像上传成功!");
+            if (client.getIsTest()) snsClientHost().showToast("头像上传成功!");
             return;
         case RA_FEEDBACK:
             engine::log("反馈成功！！！");
-            snsHost().onResultFeedback(true);
+            snsClientHost().onResultFeedback(true);
             break;
         default:
             break;

@@ -8,7 +8,7 @@
 #include "manager/ScoreManager.h"
 #include "manager/SkillManager.h"
 #include "manager/UserDataManager.h"
-#include "scene/GameConfigureHost.h"
+#include "scene/GameConfigureReaderHost.h"
 #include "scene/MyLabel.h"
 #include "table/ExcelParser.h"
 #include "table/PlatformFuncImpl.h"
@@ -52,7 +52,7 @@ void prepareWorld() {
     CT::PlatformFuncImpl::install();
     GameDataManager::getInstance()->parseConfigData();
     engine::AudioEngine::getInstance().useNullBackend();
-    GameConfigureHost::install();
+    GameConfigureReaderHost::install();
 }
 
 // A game on stage past its opening fade, drawn through the backend.

@@ -13,7 +13,7 @@
 #include "autoplay/FrameClock.h"
 #include "autoplay/GameBot.h"
 #include "autoplay/GameSession.h"
-#include "host/DesktopHost.h"
+#include "host/DesktopJavaHost.h"
 #include "manager/SimpleAudio.h"
 #include "support/TempDir.h"
 #include "tavosns/SNSSettings.h"
@@ -83,10 +83,10 @@ int runSoak(const desktop::SoakOptions& options, const std::string& serverProgra
     }
     CSNSSettings::getInstance().setMainUrl(server.baseUrl());
     CSNSSettings::getInstance().setAlternativeUrl(server.baseUrl());
-    DesktopHostSettings hostSettings;
+    DesktopJavaHostSettings hostSettings;
     hostSettings.serverAddress = server.baseUrl();
     hostSettings.advertSeconds = 1;
-    DesktopHost host(hostSettings);
+    DesktopJavaHost host(hostSettings);
     host.install();
 
     AppDelegate app;

@@ -11,7 +11,7 @@
 #include "manager/RulesOutlet.h"
 #include "manager/SceneManager.h"
 #include "manager/UserDataManager.h"
-#include "scene/GameConfigureHost.h"
+#include "scene/GameConfigureReaderHost.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
@@ -56,7 +56,7 @@ void GameSceneTest::SetUp() {
     audio_ = &engine::AudioEngine::getInstance().useNullBackend();
     GameState::get().reset();
     testsupport::loadGameTables();
-    GameConfigureHost::install();
+    GameConfigureReaderHost::install();
 
     Constant::BRICKWIDTH = 140.0f;
     Constant::BRICKHEIGHT = 80.0f;

@@ -9,11 +9,11 @@
 #include "manager/RulesOutlet.h"
 #include "manager/SceneManager.h"
 #include "net/HttpClient.h"
-#include "platform/GameSNSHost.h"
+#include "platform/GameSNSClientHost.h"
 #include "platform/JavaHost.h"
 #include "platform/NativeUtils.h"
 #include "tavosns/SNSConfig.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/SNSSettings.h"
 
@@ -114,7 +114,7 @@ void SocialTest::SetUp() {
                   [](const std::vector<JavaValue>&) { return JavaValue{std::string("social-test-device")}; });
     java_->define(activity("showToast", "(Ljava/lang/String;)V"), [](const std::vector<JavaValue>&) { return JavaValue{}; });
     setJavaHost(java_.get());
-    snsHost_ = std::make_unique<GameSNSHost>();
+    snsHost_ = std::make_unique<GameSNSClientHost>();
 
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/atlas_0.plist");
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/frame.plist");
@@ -173,7 +173,7 @@ void SocialTest::useScriptedFacebook(const ScriptedFacebook& facebook) {
     java_->define(activity("login", "(ILjava/lang/String;)V"), [facebook, loggedIn](const std::vector<JavaValue>&) {
         later([facebook, loggedIn] {
             *loggedIn = facebook.loginSucceeds;
-            snsHost().onFacebookResponse(0, facebook.loginSucceeds ? "{\"state\":\"opened\"}" : nullptr);
+            snsClientHost().onFacebookResponse(0, facebook.loginSucceeds ? "{\"state\":\"opened\"}" : nullptr);
         });
         return JavaValue{};
     });
@@ -185,7 +185,7 @@ void SocialTest::useScriptedFacebook(const ScriptedFacebook& facebook) {
                           answer = "{\"id\":\"" + facebook.id + "\",\"name\":\"" + facebook.name + "\"}";
                       else if (code == FBACTION_REQ_FRIENDINFO || code == FBACTION_REQ_ALLFRIENDS)
                           answer = facebook.friendsJson;
-                      later([code, answer] { snsHost().onFacebookResponse(code, answer.c_str()); });
+                      later([code, answer] { snsClientHost().onFacebookResponse(code, answer.c_str()); });
                       return JavaValue{};
                   });
 }

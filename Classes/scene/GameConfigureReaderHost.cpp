@@ -1,4 +1,4 @@
-#include "scene/GameConfigureHost.h"
+#include "scene/GameConfigureReaderHost.h"
 
 #include "manager/GameState.h"
 
@@ -13,28 +13,28 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 
-GameConfigureHost& GameConfigureHost::getInstance() {
-    return *GameState::get().getOrMake<GameConfigureHost>(
-        GameSlot::CONFIGURE_HOST, [] { return std::unique_ptr<GameConfigureHost>(new GameConfigureHost()); });
+GameConfigureReaderHost& GameConfigureReaderHost::getInstance() {
+    return *GameState::get().getOrMake<GameConfigureReaderHost>(
+        GameSlot::CONFIGURE_HOST, [] { return std::unique_ptr<GameConfigureReaderHost>(new GameConfigureReaderHost()); });
 }
 
-GameConfigureHost::~GameConfigureHost() {
+GameConfigureReaderHost::~GameConfigureReaderHost() {
     // The settings store and the advert path must not call a host that is gone.
     if (ConfigureReader::getHost() == this) ConfigureReader::setHost(nullptr);
     if (getAdvertCurtain() == this) setAdvertCurtain(nullptr);
 }
 
-GameConfigureHost& GameConfigureHost::install() {
-    GameConfigureHost& host = getInstance();
+GameConfigureReaderHost& GameConfigureReaderHost::install() {
+    GameConfigureReaderHost& host = getInstance();
     ConfigureReader::setHost(&host);
     setAdvertCurtain(&host);
     return host;
 }
 
-void GameConfigureHost::raise() {
+void GameConfigureReaderHost::raise() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr) {
-        engine::log("GameConfigureHost: no running scene to cover for the advert");
+        engine::log("GameConfigureReaderHost: no running scene to cover for the advert");
     } else if (scene->getChildByTag(BarrierLayer::ADS_BARRIER_TAG) == nullptr) {
         // One barrier, however many adverts are asked for before the first one ends.
         scene->addChild(BarrierLayer::create(), BarrierLayer::ADS_BARRIER_Z, BarrierLayer::ADS_BARRIER_TAG);
@@ -43,7 +43,7 @@ void GameConfigureHost::raise() {
     if (scene != nullptr) scene->pause();
 }
 
-void GameConfigureHost::removeAdsBarrier() {
+void GameConfigureReaderHost::removeAdsBarrier() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return;
     if (scene->getChildByTag(BarrierLayer::ADS_BARRIER_TAG) != nullptr) {
@@ -51,31 +51,31 @@ void GameConfigureHost::removeAdsBarrier() {
     }
 }
 
-void GameConfigureHost::resumeBackgroundMusic() {
+void GameConfigureReaderHost::resumeBackgroundMusic() {
     SimpleAudio::getInstance()->resumeAudioEffect(SimpleAudio::AUDIO_BACKGROUND);
 }
 
-void GameConfigureHost::resumeRunningScene() {
+void GameConfigureReaderHost::resumeRunningScene() {
     if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->resume();
 }
 
-void GameConfigureHost::postNotification(const std::string& name) {
+void GameConfigureReaderHost::postNotification(const std::string& name) {
     engine::NotificationCenter::getInstance()->postNotification(name);
 }
 
-void GameConfigureHost::delAlarm(int id) { NativeUtils::delAlarm(id); }
+void GameConfigureReaderHost::delAlarm(int id) { NativeUtils::delAlarm(id); }
 
-void GameConfigureHost::addAlarm(const std::string& name, int id) { NativeUtils::addAlarm(name, id); }
+void GameConfigureReaderHost::addAlarm(const std::string& name, int id) { NativeUtils::addAlarm(name, id); }
 
-std::string GameConfigureHost::getMySelfName() {
+std::string GameConfigureReaderHost::getMySelfName() {
     if (nameSource) return nameSource();
     return UserDataManager::getInstance()->getUserName();
 }
 
-void GameConfigureHost::runAfterDelay(float seconds, std::function<void()> work) {
+void GameConfigureReaderHost::runAfterDelay(float seconds, std::function<void()> work) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr) {
-        engine::log("GameConfigureHost: no running scene to wait on; running the work now");
+        engine::log("GameConfigureReaderHost: no running scene to wait on; running the work now");
         work();
         return;
     }

@@ -18,9 +18,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class ConfigureHostTest : public OverlayTest {};
+class ConfigureReaderHostTest : public OverlayTest {};
 
-TEST_F(ConfigureHostTest, AnAdvertRaisesOneCurtainAndItsEndTakesItDown) {
+TEST_F(ConfigureReaderHostTest, AnAdvertRaisesOneCurtainAndItsEndTakesItDown) {
     startGame();
     NativeUtils::showUnityAds();
     NativeUtils::showUnityAds();
@@ -47,7 +47,7 @@ TEST_F(ConfigureHostTest, AnAdvertRaisesOneCurtainAndItsEndTakesItDown) {
     EXPECT_EQ(posted, 1);
 }
 
-TEST_F(ConfigureHostTest, TheHostsSaveRequestWaitsForTheActionsAndReArmsTheAlarms) {
+TEST_F(ConfigureReaderHostTest, TheHostsSaveRequestWaitsForTheActionsAndReArmsTheAlarms) {
     startGame();
     UserDataManager::getInstance()->setUserName("Player One");
     javaHost.calls.clear();

@@ -3,7 +3,7 @@
 // state, the device id, toasts, the feedback result, and the Facebook manager's event subject
 // and calls.
 //
-// The host installs its implementation with setSNSHost before the client starts (before
+// The host installs its implementation with setSNSClientHost before the client starts (before
 // CSNSConfig::InitConfig); until then, and on the desktop, a built-in one answers:
 // - network available; device id: the setting (GAME_DEVICE_ID) or else a random id made
 //   once and kept in the key-value store ("sns_device_id");
@@ -16,9 +16,9 @@
 
 #include <string>
 
-class ISNSHost {
+class ISNSClientHost {
 public:
-    virtual ~ISNSHost() = default;
+    virtual ~ISNSClientHost() = default;
     // True when the network is available.
     virtual bool checkNet() = 0;
     virtual std::string getImei() = 0;
@@ -38,7 +38,7 @@ public:
 };
 
 // The installed host, or the built-in one.
-ISNSHost& snsHost();
+ISNSClientHost& snsClientHost();
 // Not owned; the host must outlive the game-server client (it observes the host's Facebook
 // subject until it is destroyed). Null brings back the built-in one.
-void setSNSHost(ISNSHost* host);
+void setSNSClientHost(ISNSClientHost* host);

@@ -3,7 +3,7 @@
 // on the running scene, the background music, the notification centre, the host's alarms and
 // the engine's actions. It is also the advert curtain that NativeUtils::showUnityAds raises
 // before the host plays an advert (barrier, music and scene paused), which the end of the
-// advert takes down again. Start-up installs both once: GameConfigureHost::install().
+// advert takes down again. Start-up installs both once: GameConfigureReaderHost::install().
 //
 // The player's name for the reminder alarm comes from the name source; until the game-server
 // client installs its own (its user record's name), it is the name stored in the player data.
@@ -16,13 +16,13 @@
 #include <functional>
 #include <string>
 
-class GameConfigureHost : public IConfigureReaderHost, public IAdvertCurtain {
+class GameConfigureReaderHost : public IConfigureReaderHost, public IAdvertCurtain {
 public:
     // The game state's host, installed with ConfigureReader::setHost and setAdvertCurtain.
-    static GameConfigureHost& install();
-    static GameConfigureHost& getInstance();
+    static GameConfigureReaderHost& install();
+    static GameConfigureReaderHost& getInstance();
     // Uninstalls itself where it is installed.
-    ~GameConfigureHost() override;
+    ~GameConfigureReaderHost() override;
 
     // Where the name for the alarm comes from; null restores the player data's name.
     void setMySelfNameSource(std::function<std::string()> source) {
@@ -44,6 +44,6 @@ public:
     void runAfterDelay(float seconds, std::function<void()> work) override;
 
 private:
-    GameConfigureHost() = default;
+    GameConfigureReaderHost() = default;
     std::function<std::string()> nameSource;
 };

@@ -1,4 +1,4 @@
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 
 #include "manager/GameState.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kDeviceIdKey = "sns_device_id";
 
-class DesktopSNSHost : public ISNSHost {
+class BuiltInSNSClientHost : public ISNSClientHost {
 public:
     bool checkNet() override { return true; }
     std::string getImei() override {
@@ -54,16 +54,16 @@ private:
     CSubject facebookSubject_;
 };
 
-ISNSHost* installedHost = nullptr;
+ISNSClientHost* installedHost = nullptr;
 
 } // namespace
 
-ISNSHost& snsHost() {
+ISNSClientHost& snsClientHost() {
     if (installedHost != nullptr) return *installedHost;
-    return *GameState::get().getOrMake<DesktopSNSHost>(GameSlot::SNS_DESKTOP_HOST,
-                                                       [] { return std::make_unique<DesktopSNSHost>(); });
+    return *GameState::get().getOrMake<BuiltInSNSClientHost>(GameSlot::SNS_DESKTOP_HOST,
+                                                             [] { return std::make_unique<BuiltInSNSClientHost>(); });
 }
 
-void setSNSHost(ISNSHost* host) {
+void setSNSClientHost(ISNSClientHost* host) {
     installedHost = host;
 }

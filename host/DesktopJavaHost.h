@@ -27,7 +27,7 @@
 
 class AdvertScreen;
 
-struct DesktopHostSettings {
+struct DesktopJavaHostSettings {
     // The game server: "host:port" or its base URL. Empty or unreadable: never any network.
     std::string serverAddress;
     int networkTimeoutMs = 300;
@@ -39,12 +39,12 @@ struct DesktopHostSettings {
     std::string machineIdPath = "/etc/machine-id";
 };
 
-class DesktopHost {
+class DesktopJavaHost {
 public:
-    explicit DesktopHost(DesktopHostSettings settings);
-    ~DesktopHost();
-    DesktopHost(const DesktopHost&) = delete;
-    DesktopHost& operator=(const DesktopHost&) = delete;
+    explicit DesktopJavaHost(DesktopJavaHostSettings settings);
+    ~DesktopJavaHost();
+    DesktopJavaHost(const DesktopJavaHost&) = delete;
+    DesktopJavaHost& operator=(const DesktopJavaHost&) = delete;
 
     // Makes this the game's Java host.
     void install();
@@ -64,7 +64,7 @@ private:
     void endAdvert();
     void answerAdvertQuestion();
 
-    DesktopHostSettings settings_;
+    DesktopJavaHostSettings settings_;
     ServerAddress server_;
     bool serverKnown_ = false;
     AnalyticsLog analytics_;

@@ -7,16 +7,16 @@
 // Install it at start-up, before the game-server client is first made (it observes the
 // Facebook subject when it is made); uninstall before the process ends. Main thread only.
 
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 
-class GameSNSHost : public ISNSHost {
+class GameSNSClientHost : public ISNSClientHost {
 public:
     // Installs a host for the life of the returned object's scope: the destructor puts the
     // previous one back.
-    GameSNSHost();
-    ~GameSNSHost() override;
-    GameSNSHost(const GameSNSHost&) = delete;
-    GameSNSHost& operator=(const GameSNSHost&) = delete;
+    GameSNSClientHost();
+    ~GameSNSClientHost() override;
+    GameSNSClientHost(const GameSNSClientHost&) = delete;
+    GameSNSClientHost& operator=(const GameSNSClientHost&) = delete;
 
     bool checkNet() override;
     std::string getImei() override;
@@ -31,5 +31,5 @@ public:
     void endFacebookLoginInProgress() override;
 
 private:
-    ISNSHost* fallback = nullptr;
+    ISNSClientHost* fallback = nullptr;
 };

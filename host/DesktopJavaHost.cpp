@@ -1,4 +1,4 @@
-#include "host/DesktopHost.h"
+#include "host/DesktopJavaHost.h"
 
 #include "host/AdvertScreen.h"
 #include "host/DesktopFacebook.h"
@@ -39,7 +39,7 @@ std::string defaultAnalyticsPath(const std::string& path) {
 }
 } // namespace
 
-DesktopHost::DesktopHost(DesktopHostSettings settings)
+DesktopJavaHost::DesktopJavaHost(DesktopJavaHostSettings settings)
     : settings_(std::move(settings)), analytics_(defaultAnalyticsPath(settings_.analyticsPath)) {
     serverKnown_ = parseServerAddress(settings_.serverAddress, server_);
     if (!serverKnown_) {
@@ -52,22 +52,22 @@ DesktopHost::DesktopHost(DesktopHostSettings settings)
     defineDesktopFacebook(methods_);
 }
 
-DesktopHost::~DesktopHost() {
+DesktopJavaHost::~DesktopJavaHost() {
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     if (advertScreen_.get() != nullptr) advertScreen_->removeFromParent();
     if (getJavaHost() == &methods_) setJavaHost(nullptr);
 }
 
-void DesktopHost::install() { setJavaHost(&methods_); }
+void DesktopJavaHost::install() { setJavaHost(&methods_); }
 
-const std::string& DesktopHost::deviceId() {
+const std::string& DesktopJavaHost::deviceId() {
     if (deviceId_.empty()) {
         deviceId_ = stableDeviceId(settings_.machineIdPath, engine::FileUtils::getInstance().getWritablePath());
     }
     return deviceId_;
 }
 
-void DesktopHost::defineActivityMethods() {
+void DesktopJavaHost::defineActivityMethods() {
     auto define = [this](const char* name, const char* signature, JavaMethodTable::Handler handler) {
         methods_.define({kActivity, name, signature}, std::move(handler));
     };
@@ -137,7 +137,7 @@ void DesktopHost::defineActivityMethods() {
     logged("showLeaderboard", kStringArg);
 }
 
-void DesktopHost::defineAnalyticsMethods() {
+void DesktopJavaHost::defineAnalyticsMethods() {
     methods_.define({umeng::MobClickCpp::HELPER_CLASS, "event", "(Ljava/lang/String;Ljava/lang/String;)V"},
                     [this](const std::vector<JavaValue>& args) {
                         analytics_.event(optionalText(args, 0), optionalText(args, 1));
@@ -155,7 +155,7 @@ void DesktopHost::defineAnalyticsMethods() {
                     });
 }
 
-void DesktopHost::answerAdvertQuestion() {
+void DesktopJavaHost::answerAdvertQuestion() {
     const bool available = settings_.advertsAvailable;
     // The phone's host answers later, never inside the question; so does this one.
     engine::Director::getInstance()->performFunctionInMainThread([available] {
@@ -167,7 +167,7 @@ void DesktopHost::answerAdvertQuestion() {
     });
 }
 
-void DesktopHost::startAdvert() {
+void DesktopJavaHost::startAdvert() {
     if (advertScreen_.get() != nullptr) {
         engine::log("desktop host: an advert is already showing");
         return;
@@ -192,13 +192,13 @@ void DesktopHost::startAdvert() {
                                        kAdvertTimer);
 }
 
-void DesktopHost::tickAdvert() {
+void DesktopJavaHost::tickAdvert() {
     --advertSecondsLeft_;
     if (advertScreen_.get() != nullptr) advertScreen_->setSecondsLeft(advertSecondsLeft_);
     if (advertSecondsLeft_ <= 0) endAdvert();
 }
 
-void DesktopHost::endAdvert() {
+void DesktopJavaHost::endAdvert() {
     engine::Director::getInstance()->getScheduler()->unschedule(kAdvertTimer, this);
     if (advertScreen_.get() != nullptr) {
         advertScreen_->removeFromParent();

@@ -4,14 +4,14 @@
 
 #include "StoreStandIn.h"
 
-#include "host/DesktopHost.h"
+#include "host/DesktopJavaHost.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
 #include <memory>
 
-class DesktopHostTest : public StoreTest {
+class DesktopJavaHostTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
@@ -28,8 +28,8 @@ protected:
     }
 
     // Makes and installs the host with the settings as they are now.
-    DesktopHost& makeHost() {
-        host = std::make_unique<DesktopHost>(settings);
+    DesktopJavaHost& makeHost() {
+        host = std::make_unique<DesktopJavaHost>(settings);
         host->install();
         return *host;
     }
@@ -41,7 +41,7 @@ protected:
     // Steps whole seconds of frames.
     static void seconds(float s) { step(static_cast<int>(s * 60.0f + 0.5f)); }
 
-    DesktopHostSettings settings;
-    std::unique_ptr<DesktopHost> host;
+    DesktopJavaHostSettings settings;
+    std::unique_ptr<DesktopJavaHost> host;
     engine::Scene* scene = nullptr;
 };
