@@ -23,9 +23,9 @@ const char* const kSlotNames[] = {
     "crypto",
     "server settings",
     "desktop server host",
+    "Facebook",
     "server start-up",
     "server client",
-    "Facebook",
     "settings host",
     "scene manager",
     "audio",
@@ -72,28 +72,27 @@ void GameState::beginMake(GameSlot slot, const std::type_info& type) {
     making_.push_back(slot);
 }
 
-void GameState::endMake(GameSlot slot, void* object, void (*destroy)(void*)) {
+void GameState::endMake(GameSlot slot, Owned made) {
     making_.pop_back();
-    if (object == nullptr) return;
+    if (made == nullptr) return;
     Entry& entry = entries_[index(slot)];
-    entry.destroy = destroy;
-    entry.object.store(object, std::memory_order_release);
+    entry.object.store(made.get(), std::memory_order_release);
+    entry.owned = std::move(made);
     // The engine's services this instance uses were made before it (while it was made at the
     // latest); a hook registered now runs before their destructors at exit.
     std::atexit(resetAtExit);
 }
 
 void GameState::reset(GameSlot slot) {
-    void* object = nullptr;
-    void (*destroy)(void*) = nullptr;
+    Owned gone(nullptr, nullptr);
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         Entry& entry = entries_[index(slot)];
-        object = entry.object.exchange(nullptr, std::memory_order_acq_rel);
-        destroy = entry.destroy;
+        entry.object.store(nullptr, std::memory_order_release);
+        gone = std::move(entry.owned);
     }
     // Outside the lock: a destructor may join a thread that asks for an instance.
-    if (object != nullptr && destroy != nullptr) destroy(object);
+    gone.reset();
 }
 
 void GameState::reset() {

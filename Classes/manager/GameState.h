@@ -10,8 +10,10 @@
 // fixture does it for all of them before and after each case, and the program does it at
 // exit, before the engine's services that the instances use are destroyed.
 //
-// Threads: the accessors may be called from any thread (the HTTP client's threads read the
-// settings); what the instances do is main-thread only unless their class says otherwise.
+// Threads: the accessors may be called from any thread (the settings store and the cache
+// scrambler promise that); what the instances do is main-thread only unless their class says
+// otherwise. A destructor runs outside the state's lock, so it may join a thread that still
+// asks for an instance.
 
 #include <atomic>
 #include <memory>
@@ -38,14 +40,15 @@ enum class GameSlot : int {
     TRANSFER_THREADS,
     HTTP_CLIENT,
     NETWORK_MANAGER,
-    // The game-server client: the cache scrambler, settings, the built-in host, start-up
-    // holder, the client itself, then Facebook on top of it.
+    // The game-server client: the cache scrambler, settings, the desktop host and Facebook
+    // (the two owners of the Facebook events the client observes, so both outlive it), the
+    // start-up holder, the client itself.
     CRYPTO,
     SNS_SETTINGS,
     SNS_DESKTOP_HOST,
+    FACEBOOK,
     SNS_CONFIG,
     SNS_MANAGER,
-    FACEBOOK,
     // The screens: the settings store's host, scene switching, sound, particles, frame
     // animations, the newbie guide.
     CONFIGURE_HOST,
@@ -90,9 +93,12 @@ public:
 private:
     GameState() = default;
 
+    // An instance owned with the way to delete it (its type is known where it was made).
+    using Owned = std::unique_ptr<void, void (*)(void*)>;
     struct Entry {
+        Owned owned{nullptr, nullptr};
+        // The same instance, for the accessors' look-up without the lock.
         std::atomic<void*> object{nullptr};
-        void (*destroy)(void*) = nullptr;
         const std::type_info* type = nullptr;
     };
 
@@ -100,7 +106,7 @@ private:
     // Checks the order before a make (call with the lock held).
     void beginMake(GameSlot slot, const std::type_info& type);
     // Stores what was made (null for nothing) and ends the make (call with the lock held).
-    void endMake(GameSlot slot, void* object, void (*destroy)(void*));
+    void endMake(GameSlot slot, Owned made);
 
     Entry entries_[GAME_SLOT_COUNT];
     std::recursive_mutex mutex_;
@@ -118,7 +124,7 @@ T* GameState::getOrMake(GameSlot slot, Make&& make) {
     if (void* found = entry.object.load(std::memory_order_acquire)) return static_cast<T*>(found);
     beginMake(slot, typeid(T));
     std::unique_ptr<T, Deleter> made = make();
-    T* object = made.release();
-    endMake(slot, object, [](void* gone) { Deleter{}(static_cast<T*>(gone)); });
+    T* object = made.get();
+    endMake(slot, Owned(made.release(), [](void* gone) { Deleter{}(static_cast<T*>(gone)); }));
     return object;
 }
