@@ -1,7 +1,7 @@
 #include "manager/ParticleManager.h"
 
-#include "manager/GameState.h"
 #include "manager/EffectFiles.h"
+#include "manager/GameState.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/ParticleSystemQuad.h"

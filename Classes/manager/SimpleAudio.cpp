@@ -1,7 +1,7 @@
 #include "manager/SimpleAudio.h"
 
-#include "manager/GameState.h"
 #include "manager/EffectFiles.h"
+#include "manager/GameState.h"
 
 #include "manager/UserDataManager.h"
 

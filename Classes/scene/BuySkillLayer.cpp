@@ -2,7 +2,6 @@
 
 #include "data/Constant.h"
 #include "manager/DataManager.h"
-#include "manager/EffectFiles.h"
 #include "manager/GameDataManager.h"
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"

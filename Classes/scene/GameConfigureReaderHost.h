@@ -18,7 +18,7 @@
 
 class GameConfigureReaderHost : public IConfigureReaderHost, public IAdvertCurtain {
 public:
-    // The game state's settings-store host, installed with ConfigureReader::setHost and setAdvertCurtain.
+    // The game state's host, installed with ConfigureReader::setHost and setAdvertCurtain.
     static GameConfigureReaderHost& install();
     static GameConfigureReaderHost& getInstance();
     // Uninstalls itself where it is installed.

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string program =
-        options.serverProgram.empty() ? desktop::LocalServer::findProgram(argv[0]) : options.serverProgram;
+        options.serverProgram.empty() ? desktop::LocalServer::findProgramBesideThisGame() : options.serverProgram;
     if (program.empty()) {
         std::fprintf(stderr, "stackfall-soak: no stackfall-server found; name one with --server-program\n");
         return 1;

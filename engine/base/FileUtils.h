@@ -20,6 +20,11 @@ public:
 
     static FileUtils& getInstance();
 
+    // The folder of the running program's file (symbolic links followed), without a trailing
+    // '/'; however the program was started (from PATH, through a link, from another folder).
+    // Empty when the system does not say.
+    static std::string getExecutableDirectory();
+
     // The folder that relative search paths hang from; always ends with '/'. By default the
     // "Resources" folder beside the program's file or above it, or the environment setting.
     const std::string& getDefaultResourceRootPath() const { return resourceRoot_; }

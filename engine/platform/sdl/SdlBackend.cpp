@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -116,6 +117,14 @@ struct SdlBackend::State {
 };
 
 SdlBackend::SdlBackend() : state_(std::make_unique<State>()) {}
+
+bool SdlBackend::hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
 
 SdlBackend::~SdlBackend() { close(); }
 
