@@ -29,6 +29,19 @@ public:
     virtual void uploadScore(int level, int score) = 0;
 };
 
+// What a purchase in the skill shop came to.
+struct SkillPurchase {
+    enum Outcome { Bought,       // coins paid, the skill owned and chosen, in one step
+                   AlreadyOwned, // nothing paid (a second press of the same purchase)
+                   TooFewCoins,  // nothing paid; coinsMissing says how many more it needs
+                   NoPrice,      // the skill table has no price for it: it cannot be bought
+                   NotSaved };   // bought for this session; the file refused the step for now
+                                 // and takes it, whole, with a later write
+    Outcome outcome = NoPrice;
+    int coinsMissing = 0;
+    int coinsLeft = 0; // the player's coins after the attempt
+};
+
 class UserDataManager {
 public:
     static constexpr const char* KEY_COIN = "userdata_coin";
@@ -90,8 +103,17 @@ public:
     void getBuiedSkillIndex(std::vector<int>& ids);
     // Spelled as the game requires.
     void getNotBuiedSkillIndex(std::vector<int>& ids);
-    // Marks the skill owned (ids 1..8) and chooses it (every id). The shop takes the coins.
+    // Marks the skill owned (ids 1..8) and chooses it (every id). Takes no coins: for setting
+    // up a player's record; the shop buys through purchaseSkill.
     void buySkillByIndex(int id);
+    // Buys skill `id` (1..8) at its skill-table price: when it is not owned yet and the coins
+    // reach the price, deducts the price, marks it owned and chooses it in one store batch, so
+    // that no kill and no second press can pay without the skill or pay twice.
+    SkillPurchase purchaseSkill(int id);
+    // The same at a given price (the table's, for purchaseSkill); a negative price is refused.
+    SkillPurchase purchaseSkillAt(int id, int price);
+    // The skill table's price of skill `id`, or -1 (logged) when the table lacks it.
+    static int skillPrice(int id);
     // True when some skill is not owned and the coins reach the price of the first such id
     // (not the cheapest). False, with a log line, when the skill table lacks that id.
     bool isCanBuySkill();

@@ -121,8 +121,6 @@ private:
     void onBuyClicked();
     void onStartClicked();
 
-    // The price of a skill (0 with a log line when the table lacks it).
-    static int skillPrice(int id);
     // Where demonstration cell (row, col) is drawn.
     engine::Vec2 demoPosition(int row, int col) const;
     // Makes the sprite of a drawn record and puts it on the layer.
@@ -147,5 +145,7 @@ private:
     int demoSkill = -1;
     // Which pictures the buy button shows: -1 none set yet, 0 grey, 1 normal.
     int buyButtonLook = -1;
+    // The skill whose buy press was taken (the button then takes none), 0 when none.
+    int buyPressedFor = 0;
     GameSkillLayer* skillBar = nullptr; // a sibling in the scene, which outlives this layer's use
 };
