@@ -12,6 +12,7 @@
 #include "engine/app/Application.h"
 
 #include <memory>
+#include <string>
 
 class GameSNSHost;
 
@@ -30,8 +31,12 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // Why the game could not start (the error screen's text); empty when it started.
+    const std::string& getStartProblem() const { return startProblem_; }
+
 private:
     // Installed at launch, before the launch screen starts the game-server client (which
     // observes the Facebook side it names); uninstalled with the application.
     std::unique_ptr<GameSNSHost> snsHost;
+    std::string startProblem_;
 };

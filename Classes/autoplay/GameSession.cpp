@@ -4,6 +4,7 @@
 #include "data/Constant.h"
 #include "manager/SceneManager.h"
 #include "manager/UserDataManager.h"
+#include "tavosns/ConfigureReader.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
 
@@ -21,7 +22,9 @@ void GameSession::start() {
     UserDataManager* user = UserDataManager::getInstance();
     user->initFirstEnterUserData();
     user->setUserCoin(player_.coins);
-    user->setUserMaxIntegral(player_.bestScore);
+    // Exactly the recorded best, even below one the folder already holds: the game passes
+    // the best score or not by it, which changes what it plays.
+    ConfigureReader::getInstance()->setIntForKey(player_.bestScore, UserDataManager::KEY_MAX_INTEGRAL);
     user->buySkillByIndex(player_.skill);
     if (!player_.shootGuidePending) user->setGuideShootedBrick();
     if (!player_.skillGuidePending) user->setGuideUsedSkill();

@@ -217,6 +217,14 @@ int UserDataManager::getViewADsCount() { return store().getIntegerForKey(KEY_REW
 
 void UserDataManager::addViewADsCount() { store().setIntegerForKey(KEY_REWARD_COUNT, getViewADsCount() + 1); }
 
+bool UserDataManager::isFolderInUseElsewhere() { return store().isInUseElsewhere(); }
+
+std::optional<PlayerStoreDamage> UserDataManager::takeStoreDamage() {
+    std::optional<engine::StoreDamageReport> report = store().takeDamageReport();
+    if (!report) return std::nullopt;
+    return PlayerStoreDamage{report->damagedCopy, report->entriesRecovered};
+}
+
 void UserDataManager::setIntegerForKey(const std::string& key, int value) {
     store().setIntegerForKey(key, value);
 }

@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct SkillPurchase {
     Outcome outcome = NoPrice;
     int coinsMissing = 0;
     int coinsLeft = 0; // the player's coins after the attempt
+};
+
+// What a damaged player store came to when it opened.
+struct PlayerStoreDamage {
+    std::string keptAs; // the damaged copy's path; empty when it could not be moved aside
+    int entriesRecovered = 0;
 };
 
 class UserDataManager {
@@ -136,6 +143,13 @@ public:
     int getRestTimeRewardInSec();
     int getViewADsCount();
     void addViewADsCount();
+
+    // The player's folder is held by another running game: this one must not play on it
+    // (the store saves nothing meanwhile).
+    static bool isFolderInUseElsewhere();
+    // The damage the player store found when it opened, handed out once (the welcome screen
+    // tells the player); none when the store was whole.
+    static std::optional<PlayerStoreDamage> takeStoreDamage();
 
     // Straight to the key-value store.
     void setIntegerForKey(const std::string& key, int value);
