@@ -1,13 +1,12 @@
 #include "engine/storage/KeyValueStore.h"
 
-#include "engine/base/Clock.h"
+#include "engine/base/DamagedCopy.h"
 #include "engine/base/Log.h"
 #include "engine/base/FileUtils.h"
 
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <ctime>
 #include <sys/stat.h>
 #include <utility>
 
@@ -55,29 +54,11 @@ bool fileExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// "<path>.damaged-YYYYMMDD-hhmmss", with "-2", "-3", ... when that name is taken.
-std::string damagedName(const std::string& path) {
-    const std::time_t now = clock().nowTime();
-    struct tm local {};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + ".damaged-" + stamp;
-    std::string candidate = base;
-    for (int n = 2; fileExists(candidate) || fileExists(candidate + "-wal"); ++n) {
-        candidate = base + "-" + std::to_string(n);
-    }
-    return candidate;
-}
-
 // Keeps the damaged file (and its log, which belongs to it) for diagnosis under a new name,
 // so that a fresh store can take the old name. The new name, or empty when it stays.
 std::string moveAside(const std::string& path) {
-    const std::string target = damagedName(path);
-    if (std::rename(path.c_str(), target.c_str()) != 0) {
-        logTagged(kTag, "cannot move the damaged store %s aside", path.c_str());
-        return {};
-    }
+    const std::string target = keepDamagedCopy(path);
+    if (target.empty()) return {};
     for (const char* suffix : {"-wal", "-journal"}) {
         const std::string companion = path + suffix;
         if (fileExists(companion)) std::rename(companion.c_str(), (target + suffix).c_str());

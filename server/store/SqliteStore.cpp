@@ -21,6 +21,7 @@ CREATE TABLE IF NOT EXISTS players(
     facebook_id TEXT UNIQUE,
     device_hash TEXT NOT NULL,
     picture_version INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS players_guest_device ON players(device_hash, uid) WHERE type = 1;
 CREATE TABLE IF NOT EXISTS sessions(
     uid INTEGER PRIMARY KEY,
     token_hash TEXT NOT NULL UNIQUE);
@@ -162,6 +163,17 @@ std::optional<PlayerRecord> SqliteStore::playerByFacebookId(const std::string& f
     auto query = db->query(sql.c_str());
     if (!query) return std::nullopt;
     query->bind(1, facebookId);
+    if (!query->step()) return std::nullopt;
+    return readPlayer(*query);
+}
+
+std::optional<PlayerRecord> SqliteStore::guestByDevice(const std::string& deviceHash) {
+    auto db = readers_.lease();
+    if (!db) return std::nullopt;
+    static const std::string sql = playerQuery("type = 1 AND device_hash = ? ORDER BY uid LIMIT 1");
+    auto query = db->query(sql.c_str());
+    if (!query) return std::nullopt;
+    query->bind(1, deviceHash);
     if (!query->step()) return std::nullopt;
     return readPlayer(*query);
 }

@@ -1,7 +1,9 @@
 // The desktop game played whole (headless autopilot) on damaged files: a copy of the generated
-// assets with a picture or a sound missing, or a picture, property list, layout or table cut
-// short, and a writable folder whose store is not a database and whose user cache is cut. Each time the game logs the file,
-// brings its scenes up without it and ends cleanly: no crash, no hang.
+// assets with a file missing or cut short, and a writable folder whose store is not a database
+// and whose user cache is cut. A file the game can play without (a sound, a particle, the
+// launch picture) is logged and the scenes come up without it; a file it cannot play without
+// (a table, an atlas, a layout, the resources folder itself) stops it at start with a message
+// that names the file and a non-zero exit. Never a crash, a hang or a broken game.
 #include "support/StackfallRun.h"
 #include "support/TempDir.h"
 
@@ -74,20 +76,59 @@ INSTANTIATE_TEST_SUITE_P(
                      "cannot load picture 'tavo.png'", kEveryScene},
         DamagedAsset{"MissingSounds", "res/sound/shoot.mp3", Damage::Missing,
                      "no such sound file: sound/shoot.mp3", kEveryScene},
-        DamagedAsset{"CutAtlasPicture", "res/plist/atlas_0.png", Damage::CutInHalf,
-                     "cannot decode", kEveryScene},
-        DamagedAsset{"CutAtlasPropertyList", "res/plist/frame.plist", Damage::CutInHalf,
-                     "frame.plist", kEveryScene},
         DamagedAsset{"MissingParticle", "res/particle/blue.plist", Damage::Missing,
-                     "particle/blue.plist", kEveryScene},
-        // Without its layout the shop shows no button to start a game: the autopilot stops
-        // there and the game still ends cleanly.
-        DamagedAsset{"CutShopLayout", "res/BuySkillLayer.csb", Damage::CutInHalf, "layout BuySkillLayer.csb", {"01-launch.png", "02-welcome.png"}},
-        DamagedAsset{"CutStageTable", "data/leveldata.bytes", Damage::CutInHalf,
-                     "[leveldata]: the table file ends inside row", kEveryScene},
-        DamagedAsset{"CutSkillTable", "data/skill.bytes", Damage::CutInHalf,
-                     "[skill]: the table file ends inside row", kEveryScene}),
+                     "particle/blue.plist", kEveryScene}),
     [](const ::testing::TestParamInfo<DamagedAsset>& param) { return std::string(param.param.name); });
+
+// A file the game cannot play without: the run stops at start, says which file, and no scene
+// of the game comes up (no black screen forever, no game without prices or colours).
+struct NeededFile {
+    const char* name;
+    const char* file; // under the resources folder; empty: the whole folder
+    Damage damage;
+    const char* named; // the file as the message names it
+};
+
+std::ostream& operator<<(std::ostream& out, const NeededFile& file) { return out << file.name; }
+
+class DamagedNeededFiles : public ::testing::TestWithParam<NeededFile> {};
+
+TEST_P(DamagedNeededFiles, StopTheGameAtStartWithAMessageNamingTheFile) {
+    const NeededFile& needed = GetParam();
+    testsupport::TempDir dir;
+    const fs::path resources = dir.file("Resources");
+    fs::copy(GAME_TEST_RESOURCES_DIR, resources, fs::copy_options::recursive);
+    const fs::path damaged = resources / needed.file;
+    if (needed.damage == Damage::Missing) {
+        ASSERT_TRUE(fs::exists(damaged)) << damaged;
+        fs::remove_all(damaged);
+    } else {
+        ASSERT_TRUE(fs::is_regular_file(damaged)) << damaged;
+        fs::resize_file(damaged, fs::file_size(damaged) / 2);
+    }
+
+    std::string output;
+    EXPECT_EQ(1, play(dir, "GAME_RESOURCE_ROOT=" + resources.string(), &output)) << tail(output);
+    EXPECT_NE(std::string::npos, output.find("stackfall: ")) << tail(output);
+    EXPECT_NE(std::string::npos, output.find(needed.named)) << "the message names the file:\n" << tail(output);
+    EXPECT_EQ(std::string::npos, output.find("score: ")) << "a game was played:\n" << tail(output);
+    EXPECT_FALSE(fs::exists(dir.file("shots/02-welcome.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedNeededFiles,
+    ::testing::Values(
+        NeededFile{"MissingResourcesFolder", "", Damage::Missing, "data/leveldata.bytes"},
+        NeededFile{"CutAtlasPicture", "res/plist/atlas_0.png", Damage::CutInHalf, "plist/atlas_0.png"},
+        NeededFile{"CutAtlasPropertyList", "res/plist/frame.plist", Damage::CutInHalf, "plist/frame.plist"},
+        NeededFile{"CutWelcomeLayout", "res/WelcomeLayer.csb", Damage::CutInHalf, "WelcomeLayer.csb"},
+        NeededFile{"CutShopLayout", "res/BuySkillLayer.csb", Damage::CutInHalf, "BuySkillLayer.csb"},
+        NeededFile{"MissingStageTable", "data/leveldata.bytes", Damage::Missing, "data/leveldata.bytes"},
+        NeededFile{"CutStageTable", "data/leveldata.bytes", Damage::CutInHalf, "data/leveldata.bytes is cut short"},
+        // Cut, the skill table lost skills 3 to 8, which then cost nothing.
+        NeededFile{"CutSkillTable", "data/skill.bytes", Damage::CutInHalf, "data/skill.bytes is cut short"},
+        NeededFile{"MissingFont", "res/fonts/myfonts.TTF", Damage::Missing, "fonts/myfonts.TTF"}),
+    [](const ::testing::TestParamInfo<NeededFile>& param) { return std::string(param.param.name); });
 
 TEST(DamagedPlayerData, TheGameStartsAfreshLogsItAndKeepsTheDamagedStore) {
     testsupport::TempDir dir;
