@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         NeededFile{"MissingFont", "res/fonts/myfonts.TTF", Damage::Missing, "fonts/myfonts.TTF"}),
     [](const ::testing::TestParamInfo<NeededFile>& param) { return std::string(param.param.name); });
 
-TEST(DamagedPlayerData, TheGameStartsAfreshLogsItAndKeepsTheDamagedStore) {
+TEST(DamagedPlayerData, TheGameStartsAfreshTellsThePlayerAndKeepsTheDamagedFiles) {
     testsupport::TempDir dir;
     ASSERT_TRUE(fs::create_directories(dir.file("data")));
     dir.write("data/game_store.sqlite", std::string(4096, '\x5a') + "not a database");
@@ -140,6 +140,11 @@ TEST(DamagedPlayerData, TheGameStartsAfreshLogsItAndKeepsTheDamagedStore) {
     ASSERT_EQ(0, play(dir, "", &output)) << tail(output);
     EXPECT_NE(std::string::npos, output.find("is damaged; starting an empty store")) << tail(output);
     EXPECT_NE(std::string::npos, output.find("the user cache file is damaged")) << tail(output);
+    // The welcome screen tells the player, naming where each damaged copy is kept.
+    EXPECT_NE(std::string::npos, output.find("told the player: Your saved game was damaged")) << tail(output);
+    EXPECT_NE(std::string::npos, output.find(dir.file("data/game_store.sqlite.damaged-"))) << tail(output);
+    EXPECT_NE(std::string::npos, output.find("Your guest login was damaged")) << tail(output);
+    EXPECT_NE(std::string::npos, output.find(dir.file("data/sns_user_db.damaged-"))) << tail(output);
     for (const char* scene : kEveryScene)
         EXPECT_TRUE(fs::exists(dir.file("shots/") + scene)) << scene;
     // The damaged file is kept beside the fresh store for diagnosis.
