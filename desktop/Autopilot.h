@@ -30,9 +30,9 @@ struct RunSummary {
     std::vector<std::string> shots; // file names, in order
     bool gameLost = false;
     bool playingReached = false; // the pilot came to the playing scene
-    int rankRows = -1;   // rows the rank board showed; -1 when it was not reached
-    int ownRank = 0;     // the player's own rank there ("*": 0)
-    std::string ownName; // the name in the player's own row
+    int rankRows = -1;           // rows the rank board showed; -1 when it was not reached
+    int ownRank = 0;             // the player's own rank there ("*": 0)
+    std::string ownName;         // the name in the player's own row
 };
 
 class Autopilot {

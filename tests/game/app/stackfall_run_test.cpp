@@ -177,8 +177,10 @@ TEST(StackfallRun, ASecondGameOnAFolderInUseSaysSoAndEndsWithoutPlaying) {
     std::string output;
     EXPECT_EQ(runGame(dir, "--headless --seed 1700000000 --autoplay 2 --shots " + dir.file("shots"), &output), 1);
     EXPECT_NE(output.find("is in use by a running game"), std::string::npos) << output;
-    EXPECT_NE(output.find(dir.file("data")), std::string::npos) << "names the folder:\n" << output;
-    EXPECT_EQ(output.find("local game server"), std::string::npos) << "a server was started:\n" << output;
+    EXPECT_NE(output.find(dir.file("data")), std::string::npos) << "names the folder:\n"
+                                                                << output;
+    EXPECT_EQ(output.find("local game server"), std::string::npos) << "a server was started:\n"
+                                                                   << output;
     EXPECT_FALSE(exists(dir.file("shots/02-welcome.png")));
 
     // The window says the same and ends with the same code once it is closed.

@@ -46,20 +46,31 @@ std::string tail(const std::string& text) {
     return text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
 }
 
+// A copy of the generated assets in the folder with one file (or folder) missing or cut in
+// half; empty (a test failure) when that file is not among the assets.
+fs::path damagedResources(const testsupport::TempDir& dir, const char* file, Damage damage) {
+    const fs::path resources = dir.file("Resources");
+    fs::copy(GAME_TEST_RESOURCES_DIR, resources, fs::copy_options::recursive);
+    const fs::path damaged = resources / file;
+    if (damage == Damage::Missing ? !fs::exists(damaged) : !fs::is_regular_file(damaged)) {
+        ADD_FAILURE() << damaged << " is not among the assets";
+        return {};
+    }
+    if (damage == Damage::Missing) {
+        fs::remove_all(damaged);
+    } else {
+        fs::resize_file(damaged, fs::file_size(damaged) / 2);
+    }
+    return resources;
+}
+
 class DamagedAssets : public ::testing::TestWithParam<DamagedAsset> {};
 
 TEST_P(DamagedAssets, AreLoggedAndTheScenesComeUpWithoutThem) {
     const DamagedAsset& asset = GetParam();
     testsupport::TempDir dir;
-    const fs::path resources = dir.file("Resources");
-    fs::copy(GAME_TEST_RESOURCES_DIR, resources, fs::copy_options::recursive);
-    const fs::path damaged = resources / asset.file;
-    ASSERT_TRUE(fs::is_regular_file(damaged)) << damaged;
-    if (asset.damage == Damage::Missing) {
-        fs::remove(damaged);
-    } else {
-        fs::resize_file(damaged, fs::file_size(damaged) / 2);
-    }
+    const fs::path resources = damagedResources(dir, asset.file, asset.damage);
+    ASSERT_FALSE(resources.empty());
 
     std::string output;
     EXPECT_EQ(0, play(dir, "GAME_RESOURCE_ROOT=" + resources.string(), &output)) << tail(output);
@@ -96,22 +107,16 @@ class DamagedNeededFiles : public ::testing::TestWithParam<NeededFile> {};
 TEST_P(DamagedNeededFiles, StopTheGameAtStartWithAMessageNamingTheFile) {
     const NeededFile& needed = GetParam();
     testsupport::TempDir dir;
-    const fs::path resources = dir.file("Resources");
-    fs::copy(GAME_TEST_RESOURCES_DIR, resources, fs::copy_options::recursive);
-    const fs::path damaged = resources / needed.file;
-    if (needed.damage == Damage::Missing) {
-        ASSERT_TRUE(fs::exists(damaged)) << damaged;
-        fs::remove_all(damaged);
-    } else {
-        ASSERT_TRUE(fs::is_regular_file(damaged)) << damaged;
-        fs::resize_file(damaged, fs::file_size(damaged) / 2);
-    }
+    const fs::path resources = damagedResources(dir, needed.file, needed.damage);
+    ASSERT_FALSE(resources.empty());
 
     std::string output;
     EXPECT_EQ(1, play(dir, "GAME_RESOURCE_ROOT=" + resources.string(), &output)) << tail(output);
     EXPECT_NE(std::string::npos, output.find("stackfall: ")) << tail(output);
-    EXPECT_NE(std::string::npos, output.find(needed.named)) << "the message names the file:\n" << tail(output);
-    EXPECT_EQ(std::string::npos, output.find("score: ")) << "a game was played:\n" << tail(output);
+    EXPECT_NE(std::string::npos, output.find(needed.named)) << "the message names the file:\n"
+                                                            << tail(output);
+    EXPECT_EQ(std::string::npos, output.find("score: ")) << "a game was played:\n"
+                                                         << tail(output);
     EXPECT_FALSE(fs::exists(dir.file("shots/02-welcome.png")));
 }
 
