@@ -7,7 +7,9 @@
 #include "scene/GameConfigureReaderHost.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
+#include "scene/ErrorScene.h"
 #include "scene/GameScoreLayer.h"
+#include "scene/StartCheck.h"
 #include "scene/TavoLounch.h"
 #include "table/ExcelParser.h"
 #include "table/PlatformFuncImpl.h"
@@ -55,6 +57,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     GameConfigureReaderHost::install();
     SceneManager::getInstance();
+
+    // A game that cannot play says why on the screen it would have started with.
+    startProblem_ = startProblem();
+    if (!startProblem_.empty()) {
+        engine::Scene* error = ErrorScene::createScene(startProblem_);
+        if (error == nullptr) return false;
+        director->runWithScene(error);
+        return true;
+    }
 
     engine::Scene* launch = TavoLounch::createScene();
     if (launch == nullptr) {

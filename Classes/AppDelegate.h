@@ -12,6 +12,7 @@
 #include "engine/app/Application.h"
 
 #include <memory>
+#include <string>
 
 class GameSNSClientHost;
 
@@ -39,8 +40,12 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // Why the game could not start (the error screen's text); empty when it started.
+    const std::string& getStartProblem() const { return startProblem_; }
+
 private:
     // Installed with the application, before the launch screen starts the game-server client
     // (which observes the Facebook side it names); uninstalled with the application.
     std::unique_ptr<GameSNSClientHost> snsClientHost;
+    std::string startProblem_;
 };

@@ -86,6 +86,7 @@ void Autopilot::beforeFrame(float dt) {
         // Without an owned skill in the middle, back to the welcome screen and its start button.
         pressed_ = (start != nullptr && start->isVisible()) ? tapNode(start) : tapNode(shop->getHomeButton());
     } else if (scene == "playing" && !gameDone_) {
+        summary_.playingReached = true;
         GameScene* game = GameScene::getCurrent();
         const bool lost = game != nullptr && game->getGameLayer() != nullptr && game->getGameLayer()->isGameOver();
         if (lost) {

@@ -29,9 +29,10 @@ struct RunSummary {
     long peakResidentKb = 0;
     std::vector<std::string> shots; // file names, in order
     bool gameLost = false;
-    int rankRows = -1;   // rows the rank board showed; -1 when it was not reached
-    int ownRank = 0;     // the player's own rank there ("*": 0)
-    std::string ownName; // the name in the player's own row
+    bool playingReached = false; // the pilot came to the playing scene
+    int rankRows = -1;           // rows the rank board showed; -1 when it was not reached
+    int ownRank = 0;             // the player's own rank there ("*": 0)
+    std::string ownName;         // the name in the player's own row
 };
 
 class Autopilot {

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace desktop {
@@ -10,7 +11,8 @@ bool readDouble(const std::string& text, double* out) {
     char* end = nullptr;
     errno = 0;
     double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == nullptr || *end != '\0') return false;
+    // "nan" and "inf" read as numbers but compare false with every bound a caller checks.
+    if (errno != 0 || end == nullptr || *end != '\0' || !std::isfinite(value)) return false;
     *out = value;
     return true;
 }
@@ -91,7 +93,7 @@ std::string usageText(const std::string& program) {
     return "usage: " + program +
            " [options]\n"
            "  --scale S          window size as a multiple of 540 x 960 (default: fit the screen)\n"
-           "  --writable DIR     where the player's data lives (default: ~/.local/share/stackfall)\n"
+           "  --writable DIR     where the player's data lives (default: ~/.local/share/brickshooter)\n"
            "  --server URL       game server base URL, e.g. http://127.0.0.1:8080/services/\n"
            "                     (default: start stackfall-server beside the game, when installed)\n"
            "  --seed N           fixed seed: the same touches play the same game\n"

@@ -44,7 +44,7 @@ using ParseResult = ParsedOptions<Options>;
 
 ParseResult parseOptions(int argc, const char* const* argv);
 
-// A whole option value as a number; false (out untouched) for anything else.
+// A whole option value as a finite number; false (out untouched) for anything else.
 bool readDouble(const std::string& text, double* out);
 bool readInteger(const std::string& text, long long* out);
 

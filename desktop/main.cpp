@@ -17,6 +17,7 @@
 #include "host/DesktopJavaHost.h"
 #include "tavosns/SNSSettings.h"
 #include "manager/SimpleAudio.h"
+#include "scene/StartCheck.h"
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
@@ -27,11 +28,13 @@
 #include "engine/platform/Runner.h"
 #include "engine/platform/offscreen/OffscreenBackend.h"
 #include "engine/platform/sdl/SdlBackend.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +58,41 @@ bool makeFolder(const std::string& path) {
     }
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A player folder of its own for a replay, removed with everything in it at the end, so that
+// a replay never reads or writes the player's own data.
+class ScratchPlayerFolder {
+public:
+    ScratchPlayerFolder() = default;
+    ~ScratchPlayerFolder() {
+        if (path_.empty()) return;
+        // The store lets go of its file before the folder goes.
+        engine::KeyValueStore::getInstance().close();
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchPlayerFolder(const ScratchPlayerFolder&) = delete;
+    ScratchPlayerFolder& operator=(const ScratchPlayerFolder&) = delete;
+
+    // Makes the folder under the temporary folder; its path, or empty (it could not be made).
+    const std::string& make() {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "stackfall-replay-XXXXXX").string();
+        if (!error && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        return path_;
+    }
+
+private:
+    std::string path_;
+};
+
+// Prints why the game cannot start, once.
+void reportStartProblem(const std::string& problem) {
+    static bool reported = false;
+    if (reported || problem.empty()) return;
+    reported = true;
+    std::fprintf(stderr, "stackfall: %s\n", problem.c_str());
 }
 
 // The address the game talks to: the option, or the local server started now.
@@ -124,10 +162,17 @@ int runWindow(const desktop::Options& options, AppDelegate& app, const char* pro
     engine::AudioEngine::getInstance().setBackend(engine::createAudioBackend("sdl"));
     engine::RunOptions run;
     hooks.apply(run);
+    // The error screen shows why the game cannot start; the terminal says it too, at once.
+    auto beforeFrame = run.beforeFrame;
+    run.beforeFrame = [&app, beforeFrame] {
+        beforeFrame();
+        reportStartProblem(app.getStartProblem());
+    };
     int code = engine::runApplication(backend, config, &app, run);
     SimpleAudio::destroyInstance();
     engine::AudioEngine::getInstance().setBackend(nullptr);
     if (code != 0) std::fprintf(stderr, kHeadlessHint, program);
+    if (code == 0 && !app.getStartProblem().empty()) return 1;
     return code;
 }
 
@@ -152,25 +197,28 @@ int runHeadless(const desktop::Options& options, AppDelegate& app, FrameHooks& h
     auto beforeFrame = run.beforeFrame;
     run.beforeFrame = [&, beforeFrame] {
         beforeFrame();
-        if (pilot.isFinished()) {
+        if (!app.getStartProblem().empty()) {
+            reportStartProblem(app.getStartProblem());
+            backend.requestQuit();
+        } else if (pilot.isFinished()) {
             if (hooks.recorder != nullptr) hooks.recorder->finish();
             backend.requestQuit();
         }
     };
     int code = engine::runApplication(backend, engine::BackendConfig(), &app, run);
     hooks.pilot = nullptr;
+    if (!app.getStartProblem().empty()) return 1;
     const desktop::RunSummary& summary = pilot.finish();
     std::printf("%s", desktop::Autopilot::summaryText(summary).c_str());
+    if (code == 0 && !summary.playingReached) {
+        std::fprintf(stderr, "stackfall: the game never came to the playing scene\n");
+        return 1;
+    }
     return code;
 }
 
 // Plays a recorded game back from its start, in a window or headless, and prints its summary.
-int runReplay(const desktop::Options& options, AppDelegate& app) {
-    Replay replay;
-    if (!loadReplayFile(options.replayFile, replay)) {
-        std::fprintf(stderr, "stackfall: %s is not a replay this game can play\n", options.replayFile.c_str());
-        return 1;
-    }
+int runReplay(const desktop::Options& options, const Replay& replay, AppDelegate& app) {
     std::unique_ptr<engine::Backend> backend;
     if (options.headless) backend = std::make_unique<engine::OffscreenBackend>();
     else backend = std::make_unique<engine::SdlBackend>();
@@ -185,6 +233,9 @@ int runReplay(const desktop::Options& options, AppDelegate& app) {
         // The session owns the clock of the replay and plays its touches at their frames.
         GameSession session(replay.player, replay.startSeconds, replay.frameSeconds);
         if (!app.applicationDidFinishLaunching()) {
+            code = 1;
+        } else if (!app.getStartProblem().empty()) {
+            reportStartProblem(app.getStartProblem());
             code = 1;
         } else {
             session.start();
@@ -227,18 +278,45 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, kHeadlessHint, argv[0]);
         return 2;
     }
-    if (!options.writableDir.empty()) {
-        if (!makeFolder(options.writableDir)) {
-            std::fprintf(stderr, "stackfall: cannot make the folder %s\n", options.writableDir.c_str());
+    // A replay is read before anything starts: a file that is missing or no replay is refused
+    // before a server or a player folder is touched.
+    Replay replay;
+    if (!options.replayFile.empty() && !loadReplayFile(options.replayFile, replay)) {
+        std::fprintf(stderr, "stackfall: %s is missing or not a replay this game can play\n",
+                     options.replayFile.c_str());
+        return 1;
+    }
+    // A replay plays in a scratch folder of its own unless a folder is named: the player's own
+    // data is neither what it starts from nor where it leaves its coins.
+    ScratchPlayerFolder scratch;
+    std::string writableDir = options.writableDir;
+    if (!options.replayFile.empty() && writableDir.empty()) {
+        writableDir = scratch.make();
+        if (writableDir.empty()) {
+            std::fprintf(stderr, "stackfall: cannot make a scratch player folder for the replay\n");
             return 1;
         }
-        setenv(engine::FileUtils::kWritableDirEnv, options.writableDir.c_str(), 1);
+    }
+    if (!writableDir.empty()) {
+        if (!makeFolder(writableDir)) {
+            std::fprintf(stderr, "stackfall: cannot make the folder %s\n", writableDir.c_str());
+            return 1;
+        }
+        setenv(engine::FileUtils::kWritableDirEnv, writableDir.c_str(), 1);
         engine::FileUtils::getInstance().resetWritablePath();
+    }
+
+    // One game per player folder. A second one starts no server of its own and plays nothing:
+    // headless it ends here; a window shows the same words until it is closed.
+    const std::string busy = playerFolderProblem();
+    if (!busy.empty()) {
+        reportStartProblem(busy);
+        if (options.headless || !options.replayFile.empty()) return 1;
     }
 
     desktop::LocalServer server;
     DesktopJavaHostSettings hostSettings;
-    hostSettings.serverAddress = serverAddress(options, server);
+    if (busy.empty()) hostSettings.serverAddress = serverAddress(options, server);
     useGameServer(hostSettings.serverAddress);
     DesktopJavaHost host(hostSettings);
     host.install();
@@ -246,7 +324,7 @@ int main(int argc, char** argv) {
     AppDelegate app;
     int code = 0;
     if (!options.replayFile.empty()) {
-        code = runReplay(options, app);
+        code = runReplay(options, replay, app);
     } else {
         FrameHooks hooks;
         hooks.clock = frameClockFor(options);

@@ -4,6 +4,7 @@
 #include "data/Constant.h"
 #include "manager/SceneManager.h"
 #include "manager/UserDataManager.h"
+#include "tavosns/ConfigureReader.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
 
@@ -26,7 +27,9 @@ void GameSession::writePlayerRecord(const ReplayPlayerSetup& player) {
     UserDataManager* user = UserDataManager::getInstance();
     user->initFirstEnterUserData();
     user->setUserCoin(player.coins);
-    user->setUserMaxIntegral(player.bestScore);
+    // Exactly the recorded best, even below one the folder already holds: the game passes
+    // the best score or not by it, which changes what it plays.
+    ConfigureReader::getInstance()->setIntForKey(player.bestScore, UserDataManager::KEY_MAX_INTEGRAL);
     user->buySkillByIndex(player.skill);
     if (!player.shootGuidePending) user->setGuideShootedBrick();
     if (!player.skillGuidePending) user->setGuideUsedSkill();

@@ -1,6 +1,7 @@
 #include "manager/GameDataManager.h"
 
 #include "manager/GameState.h"
+#include "table/ExcelParser.h"
 
 #include <cstdio>
 
@@ -37,4 +38,39 @@ void GameDataManager::parseConfigData() {
 
     nameBaseData_ = std::make_unique<NameBaseData>();
     nameBaseData_->loadFromFile("name");
+}
+
+namespace {
+
+// Why the table file of `name` cannot be played with, or empty.
+std::string tableFileProblem(const std::string& name) {
+    const std::string file = CT::ExcelParser::BIN_EXCEL_FOLDER + name + CT::ExcelParser::BIN_EXCEL_EXT;
+    const CT::ExcelParser* table = CT::ExcelParser::Get(name);
+    if (table == nullptr) return file + " is missing or is not a table file";
+    if (table->IsCut()) return file + " is cut short";
+    if (table->RowCount() == 0) return file + " holds no rows";
+    return {};
+}
+
+} // namespace
+
+std::string GameDataManager::findTableProblem() const {
+    for (const char* name : {"leveldata", "skill"})
+        if (std::string problem = tableFileProblem(name); !problem.empty()) return problem;
+    const std::string stages = CT::ExcelParser::BIN_EXCEL_FOLDER + "leveldata" + CT::ExcelParser::BIN_EXCEL_EXT;
+    const std::string skills = CT::ExcelParser::BIN_EXCEL_FOLDER + "skill" + CT::ExcelParser::BIN_EXCEL_EXT;
+    if (chapterBaseData_ == nullptr || chapterBaseData_->getChapterPropertyByScore(1) == nullptr)
+        return stages + " has no stage for level 1";
+    for (int i = 0; i < chapterBaseData_->getCount(); ++i) {
+        const _ChapterProperty* stage = chapterBaseData_->getProperty(i);
+        if (stage->colorCount < 1 || stage->colorCount > 8)
+            return stages + " gives level " + std::to_string(stage->level) + " no playable colours";
+    }
+    for (int id = 1; id <= 8; ++id) {
+        const _SkillProperty* skill =
+            skillBaseData_ != nullptr ? skillBaseData_->getSkillPropertyById(static_cast<uint8_t>(id)) : nullptr;
+        if (skill == nullptr) return skills + " has no skill " + std::to_string(id);
+        if (skill->coin < 0) return skills + " gives skill " + std::to_string(id) + " no price";
+    }
+    return {};
 }

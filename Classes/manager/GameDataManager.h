@@ -35,6 +35,12 @@ public:
     // A table that fails to load stays empty; the others are still loaded.
     void parseConfigData();
 
+    // The first table the game cannot play without that is missing, cut short or inconsistent,
+    // in words that name its file ("data/skill.bytes: ..."); empty when the stage and skill
+    // tables are whole, every skill 1..8 has a price and every stage from level 1 on has 1 to 8
+    // colours. The name and message tables are not needed to play and are not checked.
+    std::string findTableProblem() const;
+
     // The tables; null until parseConfigData ran. They live as long as the holder.
     ChapterBaseData* getChapterBaseData() const { return chapterBaseData_.get(); }
     SkillBaseData* getSkillBaseData() const { return skillBaseData_.get(); }

@@ -121,6 +121,50 @@ void UserDataManager::buySkillByIndex(int id) {
     setUserSkillIndex(id);
 }
 
+int UserDataManager::skillPrice(int id) {
+    const SkillBaseData* table = GameDataManager::getInstance()->getSkillBaseData();
+    const _SkillProperty* skill =
+        table != nullptr && id >= 0 && id <= 255 ? table->getSkillPropertyById(static_cast<uint8_t>(id)) : nullptr;
+    if (skill == nullptr) {
+        engine::log("UserDataManager: the skill table has no skill %d", id);
+        return -1;
+    }
+    return skill->coin;
+}
+
+SkillPurchase UserDataManager::purchaseSkill(int id) { return purchaseSkillAt(id, skillPrice(id)); }
+
+SkillPurchase UserDataManager::purchaseSkillAt(int id, int price) {
+    SkillPurchase result;
+    const int coins = getUserCoin();
+    result.coinsLeft = coins;
+    if (id < FIRST_SKILL_ID || id > LAST_SKILL_ID || price < 0) {
+        result.outcome = SkillPurchase::NoPrice;
+        return result;
+    }
+    if (store().getBoolForKey(skillOwnedKey(id), false)) {
+        result.outcome = SkillPurchase::AlreadyOwned;
+        return result;
+    }
+    if (coins < price) {
+        result.outcome = SkillPurchase::TooFewCoins;
+        result.coinsMissing = price - coins;
+        return result;
+    }
+    engine::KeyValueStore::Batch purchase(store());
+    setUserCoin(coins - price);
+    buySkillByIndex(id);
+    if (!purchase.commit()) {
+        // Kept in memory for this session and saved by a later write, as any refused write.
+        engine::log("UserDataManager: the purchase of skill %d is not saved yet", id);
+        result.outcome = SkillPurchase::NotSaved;
+    } else {
+        result.outcome = SkillPurchase::Bought;
+    }
+    result.coinsLeft = coins - price;
+    return result;
+}
+
 bool UserDataManager::isCanBuySkill() {
     std::vector<int> notOwned;
     getNotBuiedSkillIndex(notOwned);
@@ -172,6 +216,14 @@ int UserDataManager::getRestTimeRewardInSec() {
 int UserDataManager::getViewADsCount() { return store().getIntegerForKey(KEY_REWARD_COUNT, 0); }
 
 void UserDataManager::addViewADsCount() { store().setIntegerForKey(KEY_REWARD_COUNT, getViewADsCount() + 1); }
+
+bool UserDataManager::isFolderInUseElsewhere() { return store().isInUseElsewhere(); }
+
+std::optional<PlayerStoreDamage> UserDataManager::takeStoreDamage() {
+    std::optional<engine::StoreDamageReport> report = store().takeDamageReport();
+    if (!report) return std::nullopt;
+    return PlayerStoreDamage{report->damagedCopy, report->entriesRecovered};
+}
 
 void UserDataManager::setIntegerForKey(const std::string& key, int value) {
     store().setIntegerForKey(key, value);

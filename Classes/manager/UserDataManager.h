@@ -13,6 +13,7 @@
 #include "data/SkillBaseData.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,25 @@ public:
     virtual void saveUserCache() = 0;
     // Sends the score (the client declines when nobody is logged in).
     virtual void uploadScore(int level, int score) = 0;
+};
+
+// What a purchase in the skill shop came to.
+struct SkillPurchase {
+    enum Outcome { Bought,       // coins paid, the skill owned and chosen, in one step
+                   AlreadyOwned, // nothing paid (a second press of the same purchase)
+                   TooFewCoins,  // nothing paid; coinsMissing says how many more it needs
+                   NoPrice,      // the skill table has no price for it: it cannot be bought
+                   NotSaved };   // bought for this session; the file refused the step for now
+                                 // and takes it, whole, with a later write
+    Outcome outcome = NoPrice;
+    int coinsMissing = 0;
+    int coinsLeft = 0; // the player's coins after the attempt
+};
+
+// What a damaged player store came to when it opened.
+struct PlayerStoreDamage {
+    std::string keptAs; // the damaged copy's path; empty when it could not be moved aside
+    int entriesRecovered = 0;
 };
 
 class UserDataManager {
@@ -92,8 +112,17 @@ public:
     void getBuiedSkillIndex(std::vector<int>& ids);
     // Spelled as the game requires.
     void getNotBuiedSkillIndex(std::vector<int>& ids);
-    // Marks the skill owned (ids 1..8) and chooses it (every id). The shop takes the coins.
+    // Marks the skill owned (ids 1..8) and chooses it (every id). Takes no coins: for setting
+    // up a player's record; the shop buys through purchaseSkill.
     void buySkillByIndex(int id);
+    // Buys skill `id` (1..8) at its skill-table price: when it is not owned yet and the coins
+    // reach the price, deducts the price, marks it owned and chooses it in one store batch, so
+    // that no kill and no second press can pay without the skill or pay twice.
+    SkillPurchase purchaseSkill(int id);
+    // The same at a given price (the table's, for purchaseSkill); a negative price is refused.
+    SkillPurchase purchaseSkillAt(int id, int price);
+    // The skill table's price of skill `id`, or -1 (logged) when the table lacks it.
+    static int skillPrice(int id);
     // True when some skill is not owned and the coins reach the price of the first such id
     // (not the cheapest). False, with a log line, when the skill table lacks that id.
     bool isCanBuySkill();
@@ -116,6 +145,13 @@ public:
     int getRestTimeRewardInSec();
     int getViewADsCount();
     void addViewADsCount();
+
+    // The player's folder is held by another running game: this one must not play on it
+    // (the store saves nothing meanwhile).
+    static bool isFolderInUseElsewhere();
+    // The damage the player store found when it opened, handed out once (the welcome screen
+    // tells the player); none when the store was whole.
+    static std::optional<PlayerStoreDamage> takeStoreDamage();
 
     // Straight to the key-value store.
     void setIntegerForKey(const std::string& key, int value);

@@ -44,6 +44,9 @@ std::string formatNumber(int value) {
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
+// A skill the table has no price for shows none: it is never offered for nothing.
+std::string priceText(int price) { return price >= 0 ? formatNumber(price) : std::string("-"); }
+
 } // namespace
 
 BuySkillLayer::~BuySkillLayer() {
@@ -93,7 +96,7 @@ bool BuySkillLayer::init() {
     if (buyButton != nullptr) buyButton->addClickEventListener([this](engine::Ref*) { onBuyClicked(); });
     if (startButton != nullptr) startButton->addClickEventListener([this](engine::Ref*) { onStartClicked(); });
 
-    priceLabel = engine::Label::createWithTTF(formatNumber(skillPrice(1)), engine::kDefaultFontFile, 40);
+    priceLabel = engine::Label::createWithTTF(priceText(UserDataManager::skillPrice(1)), engine::kDefaultFontFile, 40);
     if (priceLabel != nullptr && buyButton != nullptr) {
         priceLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         if (auto* coin = engine::ui::findWidget<engine::ui::ImageView>(buyButton, "Image_coin"))
@@ -138,16 +141,6 @@ void BuySkillLayer::setSkillBar(GameSkillLayer* bar) {
 void BuySkillLayer::readOwnedSkills() {
     ownedSkills.clear();
     UserDataManager::getInstance()->getBuiedSkillIndex(ownedSkills);
-}
-
-int BuySkillLayer::skillPrice(int id) {
-    SkillBaseData* table = GameDataManager::getInstance()->getSkillBaseData();
-    const _SkillProperty* skill = table != nullptr ? table->getSkillPropertyById(static_cast<uint8_t>(id)) : nullptr;
-    if (skill == nullptr) {
-        engine::log("BuySkillLayer: no skill %d in the skill table", id);
-        return 0;
-    }
-    return skill->coin;
 }
 
 // ---- carousel ----
@@ -204,21 +197,26 @@ void BuySkillLayer::update(float) {
     // Labels and pictures change only when what they show does: re-rendering a label costs.
     SkillBaseData* table = GameDataManager::getInstance()->getSkillBaseData();
     const _SkillProperty* skill = table != nullptr ? table->getSkillPropertyById(static_cast<uint8_t>(id)) : nullptr;
-    const int price = skill != nullptr ? skill->coin : 0;
+    const int price = skill != nullptr ? skill->coin : -1;
     if (nameLabel != nullptr && skill != nullptr && nameLabel->getString() != skill->name) nameLabel->setString(skill->name);
     if (priceLabel != nullptr) {
-        std::string text = formatNumber(price);
+        std::string text = priceText(price);
         if (priceLabel->getString() != text) priceLabel->setString(text);
     }
     if (buyButton != nullptr) {
         // A purchase the player cannot afford stays pressable: it opens the pop-up.
-        bool affordable = UserDataManager::getInstance()->getUserCoin() >= price;
+        bool affordable = price >= 0 && UserDataManager::getInstance()->getUserCoin() >= price;
         const int look = affordable ? 1 : 0;
         if (buyButtonLook != look) {
             buyButtonLook = look;
             if (affordable) buyButton->setTouchEnabled(true);
             buyButton->loadTextureNormal(affordable ? "btn.png" : "graybtn.png", engine::ui::TextureResType::PLIST);
             buyButton->loadTexturePressed(affordable ? "btnp.png" : "graybtnp.png", engine::ui::TextureResType::PLIST);
+        }
+        // A press taken for one skill's purchase is over once another skill is selected.
+        if (buyPressedFor != 0 && buyPressedFor != id) {
+            buyPressedFor = 0;
+            buyButton->setTouchEnabled(true);
         }
         bool owned = std::find(ownedSkills.begin(), ownedSkills.end(), id) != ownedSkills.end();
         buyButton->setVisible(!owned);
@@ -304,19 +302,29 @@ void BuySkillLayer::onHomeClicked() {
 }
 
 void BuySkillLayer::onBuyClicked() {
+    // The button takes no further press from this moment: neither a quick second tap nor a
+    // second finger that was already on it pays again. It stays hidden while the skill is
+    // owned and takes presses again once another skill is selected.
+    if (buyButton != nullptr) buyButton->setTouchEnabled(false);
+    buyPressedFor = selectedSkill;
     UmengUtil::BuySkillEvent();
     SimpleAudio::getInstance()->playAudioEffect(kClickSound);
     Constant::sType = SkillManager::fromIntToSkillType(selectedSkill);
-    const int price = skillPrice(selectedSkill);
-    UserDataManager* user = UserDataManager::getInstance();
-    const int coins = user->getUserCoin();
-    if (coins < price) {
-        popLockCoin(price - coins);
+    const SkillPurchase purchase = UserDataManager::getInstance()->purchaseSkill(selectedSkill);
+    switch (purchase.outcome) {
+    case SkillPurchase::TooFewCoins:
+        popLockCoin(purchase.coinsMissing);
+        // Pressable again: a player short of coins may press once more to see the pop-up.
+        buyPressedFor = 0;
+        if (buyButton != nullptr) buyButton->setTouchEnabled(true);
         return;
+    case SkillPurchase::NoPrice: return;
+    case SkillPurchase::AlreadyOwned: break;
+    case SkillPurchase::Bought:
+    case SkillPurchase::NotSaved:
+        if (coinLabel != nullptr) coinLabel->setScore(purchase.coinsLeft);
+        break;
     }
-    if (coinLabel != nullptr) coinLabel->setScore(coins - price);
-    user->setUserCoin(coins - price);
-    user->buySkillByIndex(selectedSkill);
     readOwnedSkills();
 }
 

@@ -123,8 +123,6 @@ private:
     void onBuyClicked();
     void onStartClicked();
 
-    // The price of a skill (0 with a log line when the table lacks it).
-    static int skillPrice(int id);
     void readOwnedSkills();
 
     std::vector<engine::Sprite*> skillIcons; // children of the layer
@@ -145,5 +143,7 @@ private:
     int demoSkill = -1;
     // Which pictures the buy button shows: -1 none set yet, 0 grey, 1 normal.
     int buyButtonLook = -1;
+    // The skill whose buy press was taken (the button then takes none), 0 when none.
+    int buyPressedFor = 0;
     GameSkillLayer* skillBar = nullptr; // a sibling in the scene, which outlives this layer's use
 };

@@ -6,6 +6,8 @@
 #include "manager/UserDataManager.h"
 #include "platform/NativeUtils.h"
 #include "scene/BarrierLayer.h"
+#include "tavosns/SNSManager.h"
+#include "tavosns/User.h"
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -24,8 +26,21 @@ GameConfigureReaderHost::~GameConfigureReaderHost() {
     if (getAdvertCurtain() == this) setAdvertCurtain(nullptr);
 }
 
+namespace {
+
+// The reminder alarm's name: the game-server client's own user record's; the name stored in the
+// player data while the client has not started (it starts on the launch screen).
+std::string userRecordName() {
+    CSNSManager* sns = GameState::get().find<CSNSManager>(GameSlot::SNS_MANAGER);
+    if (sns != nullptr && sns->GetMySelf() != nullptr) return sns->GetMySelf()->name;
+    return UserDataManager::getInstance()->getUserName();
+}
+
+} // namespace
+
 GameConfigureReaderHost& GameConfigureReaderHost::install() {
     GameConfigureReaderHost& host = getInstance();
+    if (!host.nameSource) host.nameSource = userRecordName;
     ConfigureReader::setHost(&host);
     setAdvertCurtain(&host);
     return host;

@@ -5,8 +5,9 @@
 // before the host plays an advert (barrier, music and scene paused), which the end of the
 // advert takes down again. Start-up installs both once: GameConfigureReaderHost::install().
 //
-// The player's name for the reminder alarm comes from the name source; until the game-server
-// client installs its own (its user record's name), it is the name stored in the player data.
+// The player's name for the reminder alarm comes from the name source, which install() sets to
+// the game-server client's own user record's name (the name stored in the player data while
+// the client has not started).
 //
 // Main thread only.
 
@@ -24,7 +25,7 @@ public:
     // Uninstalls itself where it is installed.
     ~GameConfigureReaderHost() override;
 
-    // Where the name for the alarm comes from; null restores the player data's name.
+    // Where the name for the alarm comes from; null: the player data's name.
     void setMySelfNameSource(std::function<std::string()> source) {
         nameSource = std::move(source);
     }

@@ -116,7 +116,6 @@ private:
     void addGiftBox();
     // The coins still needed for the first not-owned skill the player cannot afford, or 0.
     static int coinsStillNeeded(const std::vector<int>& notOwned, int coins);
-    static int skillPrice(int skillId);
     void setNeedCoinText(int amount);
     // Pops the node in from nothing (to 1.1, back to 1.0).
     static void popIn(engine::Node* node);

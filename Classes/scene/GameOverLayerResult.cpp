@@ -94,20 +94,10 @@ void setVisibleIf(engine::Node* node, bool visible) {
 
 } // namespace
 
-int GameOverLayer::skillPrice(int skillId) {
-    const SkillBaseData* table = GameDataManager::getInstance()->getSkillBaseData();
-    const _SkillProperty* skill =
-        table != nullptr ? table->getSkillPropertyById(static_cast<uint8_t>(skillId)) : nullptr;
-    if (skill == nullptr) {
-        engine::log("GameOverLayer: no skill %d in the skill table", skillId);
-        return 0;
-    }
-    return skill->coin;
-}
-
 int GameOverLayer::coinsStillNeeded(const std::vector<int>& notOwned, int coins) {
     for (int id : notOwned) {
-        const int price = skillPrice(id);
+        // A skill without a price in the table is never on offer, so it needs no coins.
+        const int price = UserDataManager::skillPrice(id);
         if (price > coins) return price - coins;
     }
     return 0;
@@ -184,7 +174,9 @@ void GameOverLayer::toResultPanel() {
     player()->getNotBuiedSkillIndex(notOwned);
     const int coins = player()->getUserCoin();
     if (!notOwned.empty()) {
-        if (coins < skillPrice(notOwned.front())) {
+        // A skill without a price is not on offer: no gift box for it.
+        const int price = UserDataManager::skillPrice(notOwned.front());
+        if (price < 0 || coins < price) {
             setVisibleIf(rewardBox, false);
         } else {
             setVisibleIf(rewardBox, true);
@@ -404,8 +396,8 @@ void GameOverLayer::refreshLayer() {
     if (rewardBox != nullptr && !rewardBox->isVisible()) {
         if (notOwned.empty()) {
             setNeedCoinText(0);
-        } else if (skillPrice(notOwned.front()) > coins) {
-            setNeedCoinText(skillPrice(notOwned.front()) - coins);
+        } else if (const int price = UserDataManager::skillPrice(notOwned.front()); price < 0 || price > coins) {
+            setNeedCoinText(price < 0 ? 0 : price - coins);
         } else {
             rewardBox->setPositionX(visibleSize().width / 2);
             popIn(rewardBox);

@@ -1,6 +1,7 @@
 #include "scene/WelcomeLayer.h"
 
 #include "manager/AnimaFrameManager.h"
+#include "manager/GameState.h"
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
 #include "manager/UserDataManager.h"
@@ -14,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Animate.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -25,6 +27,7 @@ namespace {
 // Below this the music counts as off.
 constexpr float kMusicOffVolume = 0.0001f;
 constexpr int kClickSound = 2;
+constexpr const char* kNoticeFont = "fonts/myfonts.TTF";
 
 // Runs a copy of the named stored animation on the node forever; nothing when it is missing.
 void runAnimationForever(engine::Node* node, const char* name) {
@@ -34,6 +37,25 @@ void runAnimationForever(engine::Node* node, const char* name) {
         return;
     }
     node->runAction(engine::RepeatForever::create(stored->clone()));
+}
+
+// What the player must hear about damaged data found at start, each told once: the player
+// store (what could be read back, where the damaged copy is) and the user cache.
+std::string damageNotice() {
+    std::string notice;
+    if (std::optional<PlayerStoreDamage> store = UserDataManager::takeStoreDamage()) {
+        notice = "Your saved game was damaged. " + std::to_string(store->entriesRecovered) +
+                 " of its entries could be read back; the rest of your coins, skills, best score and "
+                 "settings is lost.";
+        if (!store->keptAs.empty()) notice += " The damaged copy is kept as " + store->keptAs + ".";
+    }
+    CSNSManager* sns = GameState::get().find<CSNSManager>(GameSlot::SNS_MANAGER);
+    if (std::optional<std::string> cache = sns != nullptr ? sns->TakeUserCacheDamage() : std::nullopt) {
+        if (!notice.empty()) notice += "\n";
+        notice += "Your guest login was damaged: log in as a guest again and this device gets its account back.";
+        if (!cache->empty()) notice += " The damaged copy is kept as " + *cache + ".";
+    }
+    return notice;
 }
 
 void showMusicPictures(engine::ui::Button* button, bool musicOn) {
@@ -99,7 +121,29 @@ bool WelcomeLayer::init() {
             showMusicPictures(musicButton, false);
         musicButton->addClickEventListener([this](engine::Ref*) { onMusicClicked(); });
     }
+    showDamageNotice();
     return true;
+}
+
+void WelcomeLayer::showDamageNotice() {
+    const std::string notice = damageNotice();
+    if (notice.empty()) return;
+    engine::log("WelcomeLayer: told the player: %s", notice.c_str());
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    // Across the top, over the title, until the player leaves the screen; it takes no touch.
+    damageNoticeLabel = engine::Label::createWithTTF(notice, kNoticeFont, 24, engine::Size(visible.width - 40.0f, 0.0f),
+                                                     engine::TextHAlignment::CENTER);
+    if (damageNoticeLabel == nullptr) return;
+    damageNoticeLabel->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+    damageNoticeLabel->setPosition(engine::Vec2(visible.width / 2.0f, visible.height - 20.0f));
+    damageNoticeLabel->setTextColor(engine::Color4B(255, 220, 120, 255));
+    auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), visible.width,
+                                             damageNoticeLabel->getContentSize().height + 40.0f);
+    if (shade != nullptr) {
+        shade->setPosition(engine::Vec2(0.0f, visible.height - shade->getContentSize().height));
+        addChild(shade, 9);
+    }
+    addChild(damageNoticeLabel, 10);
 }
 
 void WelcomeLayer::setButtonEnable(bool enable) {

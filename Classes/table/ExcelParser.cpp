@@ -202,6 +202,7 @@ private:
                     // The cut-off row is dropped; the rows before it are kept.
                     Util::log("ExcelParser::Get [%s]: the table file ends inside row %zu; the rows before it are kept",
                               table_.name_.c_str(), table_.rows_.size() + 1);
+                    table_.cut_ = true;
                     return;
                 }
                 if (column == first || column == second) {

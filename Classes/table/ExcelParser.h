@@ -71,6 +71,9 @@ public:
     ExcelParser& operator=(const ExcelParser&) = delete;
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
+    // True when the data ended inside a row: the file was cut short (its rows before the cut
+    // are kept).
+    bool IsCut() const { return cut_; }
     // Row i in file order; null outside 0..RowCount()-1.
     const ExcelRow* GetRow(int index) const;
     // First row with that key; null when none has it or the table has no index of that kind.
@@ -120,6 +123,7 @@ private:
     std::vector<int> valueSlots_;
     int keyColumn_ = 0;
     int secondKeyColumn_ = NO_SECOND_KEY;
+    bool cut_ = false;
 
     // The tables Get has loaded, by name; kept in the game state.
     using LoadedTables = std::map<std::string, std::unique_ptr<ExcelParser>>;

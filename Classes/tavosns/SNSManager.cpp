@@ -117,6 +117,8 @@ bool CSNSManager::OnLoadUserCacheData() {
     return users_.loadCacheFile();
 }
 
+std::optional<std::string> CSNSManager::TakeUserCacheDamage() { return users_.takeCacheDamage(); }
+
 std::string CSNSManager::GetPhotoPathById(const std::string& idText) {
     return engine::FileUtils::getInstance().getWritablePath() + "tavo_sns_" + idText + ".jpg";
 }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,7 +197,13 @@ public:
 
     // --- Cache file and text helpers ---------------------------------------------------------
     void OnSaveUserCacheData();
+    // Reads the cache file. A damaged one is kept aside (engine/base/DamagedCopy.h), what of it
+    // still reads (the player's record, the values last known, the guest uid: each whole or
+    // not at all) is taken, and the damage is noted for the player; false when nothing was read.
     bool OnLoadUserCacheData();
+    // Where the damaged cache file found at start was kept, handed out once (the welcome
+    // screen tells the player); none when the file was whole or absent.
+    std::optional<std::string> TakeUserCacheDamage();
     // The writable directory + "tavo_sns_<id>.jpg".
     static std::string GetPhotoPathById(const std::string& idText);
     static bool CheckStringFormat(const std::string& text, int format);

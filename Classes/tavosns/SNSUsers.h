@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,11 @@ public:
     // crash while saving leaves the last good copy); false (with a log line) when it cannot be
     // written.
     bool saveCacheFile() const;
-    // A missing or damaged file is ignored (false) and replaced by the next save.
+    // A missing file is a first run (false); a damaged one is kept aside and the members of it
+    // that still parse are read.
     bool loadCacheFile();
+    // Where the damaged cache file of the last load was kept, once; empty when it was whole.
+    std::optional<std::string> takeCacheDamage();
 
 private:
     engine::RefPtr<CUser> myself_;
@@ -67,4 +71,5 @@ private:
     std::map<int, engine::RefPtr<CUser>> serverFriends_;
     std::vector<int> pendingUploads_;
     int guestUid_ = 0;
+    std::optional<std::string> cacheDamage_;
 };

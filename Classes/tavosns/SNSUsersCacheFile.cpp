@@ -1,4 +1,9 @@
-// The user cache file "sns_user_db" of the user records.
+// The user cache file "sns_user_db" of the user records: the player, the player's values as last known to the
+// server, and the guest uid, as compact JSON scrambled with the cache key. Written whole and
+// atomically (a crash while saving leaves the last good copy). A missing file is a first run; a
+// damaged one is kept aside for diagnosis, the members of it that still parse are read, and the
+// player is told.
+#include "engine/base/DamagedCopy.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "tavosns/Crypto.h"
@@ -14,6 +19,22 @@ namespace {
 
 std::string cacheFilePath() {
     return engine::FileUtils::getInstance().getWritablePath() + CSNSUsers::USER_CACHE_FILE;
+}
+
+// The members of the cache file in the order the save writes them.
+constexpr const char* kMembers[] = {"sns_user_my", "sns_user_my_cache", "sns_user_guestUID_cache"};
+
+// A cut or damaged cache text read as far as it goes: the text before each later member, closed
+// as an object, from the longest such start down, until one parses. False when none does.
+bool parseWholeMembers(const char* text, size_t size, rapidjson::Document& document) {
+    const std::string whole(text, size);
+    for (size_t i = std::size(kMembers) - 1; i >= 1; --i) {
+        const size_t at = whole.find(std::string(",\"") + kMembers[i] + "\":");
+        if (at == std::string::npos) continue;
+        const std::string start = whole.substr(0, at) + "}";
+        if (jsonread::parseOutsideJson(document, start.data(), start.size()) && document.IsObject()) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -50,10 +71,12 @@ bool CSNSUsers::loadCacheFile() {
         CCrypto::GetInstance()->decode(path.c_str(), &size, key.data(), DES_KEY_LEN);
     if (!bytes) return false;
     rapidjson::Document document;
-    if (!jsonread::parseOutsideJson(document, reinterpret_cast<const char*>(bytes.get()), size) ||
-        !document.IsObject()) {
-        engine::log("CSNSManager: the user cache file is damaged; ignored");
-        return false;
+    const char* text = reinterpret_cast<const char*>(bytes.get());
+    if (!jsonread::parseOutsideJson(document, text, size) || !document.IsObject()) {
+        const std::string keptAs = engine::keepDamagedCopy(path);
+        engine::log("CSNSManager: the user cache file is damaged; kept as %s", keptAs.c_str());
+        cacheDamage_ = keptAs;
+        if (!parseWholeMembers(text, size, document)) return false;
     }
     if (const rapidjson::Value* mine = jsonread::member(document, "sns_user_my"))
         usercache::readUser(*mine, *myself_, false);
@@ -63,4 +86,10 @@ bool CSNSUsers::loadCacheFile() {
     if (guest != nullptr && guest->IsArray() && !guest->Empty() && (*guest)[0].IsInt())
         guestUid_ = (*guest)[0].GetInt();
     return true;
+}
+
+std::optional<std::string> CSNSUsers::takeCacheDamage() {
+    std::optional<std::string> damage = std::move(cacheDamage_);
+    cacheDamage_.reset();
+    return damage;
 }

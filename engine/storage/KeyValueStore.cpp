@@ -1,13 +1,12 @@
 #include "engine/storage/KeyValueStore.h"
 
-#include "engine/base/Clock.h"
+#include "engine/base/DamagedCopy.h"
 #include "engine/base/Log.h"
 #include "engine/base/FileUtils.h"
 
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <ctime>
 #include <sys/stat.h>
 #include <utility>
 
@@ -55,35 +54,18 @@ bool fileExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// "<path>.damaged-YYYYMMDD-hhmmss", with "-2", "-3", ... when that name is taken.
-std::string damagedName(const std::string& path) {
-    const std::time_t now = clock().nowTime();
-    struct tm local {};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + ".damaged-" + stamp;
-    std::string candidate = base;
-    for (int n = 2; fileExists(candidate) || fileExists(candidate + "-wal"); ++n) {
-        candidate = base + "-" + std::to_string(n);
-    }
-    return candidate;
-}
-
 // Keeps the damaged file (and its log, which belongs to it) for diagnosis under a new name,
-// so that a fresh store can take the old name.
-void moveAside(const std::string& path) {
-    const std::string target = damagedName(path);
-    if (std::rename(path.c_str(), target.c_str()) != 0) {
-        logTagged(kTag, "cannot move the damaged store %s aside", path.c_str());
-        return;
-    }
+// so that a fresh store can take the old name. The new name, or empty when it stays.
+std::string moveAside(const std::string& path) {
+    const std::string target = keepDamagedCopy(path);
+    if (target.empty()) return {};
     for (const char* suffix : {"-wal", "-journal"}) {
         const std::string companion = path + suffix;
         if (fileExists(companion)) std::rename(companion.c_str(), (target + suffix).c_str());
     }
     std::remove((path + "-shm").c_str()); // only an index of the log, rebuilt from it
     logTagged(kTag, "damaged store kept as %s", target.c_str());
+    return target;
 }
 
 } // namespace
@@ -226,9 +208,19 @@ struct KeyValueStore::Connection {
         StatementHandle select;
         if (const int code = prepare(kSelectAll, &select); code != SQLITE_OK) return code;
         int skipped = 0;
+        const int code = readRows(select.get(), entries, &skipped, nullptr);
+        if (skipped > 0) logTagged(kTag, "skipped %d entries of unknown kind", skipped);
+        return code;
+    }
+
+    // Steps `select` (key, kind, value[, rowid]) to its end or its first error, keeping every
+    // row of a known kind; `lastRow` gets the rowid of the last row read when given.
+    static int readRows(sqlite3_stmt* select, std::unordered_map<std::string, StoredValue>& entries,
+                        int* skipped, sqlite3_int64* lastRow) {
         int code = SQLITE_OK;
-        while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-            sqlite3_stmt* row = select.get();
+        while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+            sqlite3_stmt* row = select;
+            if (lastRow != nullptr) *lastRow = sqlite3_column_int64(row, 3);
             const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
             std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
             const int kind = sqlite3_column_int(row, 1);
@@ -247,11 +239,72 @@ struct KeyValueStore::Connection {
                     std::move(key),
                     std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 2))));
             } else {
-                ++skipped;
+                ++*skipped;
             }
         }
-        if (skipped > 0) logTagged(kTag, "skipped %d entries of unknown kind", skipped);
         return code == SQLITE_DONE ? SQLITE_OK : code;
+    }
+
+    // Reads what can still be read from a damaged store file, which stays as it is: a copy in
+    // memory, cut pages padded out with zeros and marked as a plain (not WAL) file so that
+    // SQLite reads it without a log, gives the rows from the start up to the first damaged
+    // page, then from the end back to the last damaged one. Returns the number of entries read.
+    int salvage(const std::string& path, std::unordered_map<std::string, StoredValue>& entries) {
+        std::string bytes;
+        if (!readSmallFile(path, &bytes) || bytes.size() < kHeaderSize) return 0;
+        const auto byteAt = [&bytes](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
+        uint32_t pageSize = byteAt(16) << 8 | byteAt(17);
+        if (pageSize == 1) pageSize = 65536;
+        if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return 0;
+        const uint64_t headerPages = byteAt(28) << 24 | byteAt(29) << 16 | byteAt(30) << 8 | byteAt(31);
+        uint64_t size = (bytes.size() + pageSize - 1) / pageSize * pageSize;
+        if (headerPages * pageSize > size && headerPages * pageSize <= kSalvageLimit) size = headerPages * pageSize;
+        bytes.resize(static_cast<size_t>(size), '\0');
+        bytes[18] = bytes[19] = 1; // read and write versions: a file without a log
+
+        sqlite3* raw = nullptr;
+        if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(raw);
+            return 0;
+        }
+        db.reset(raw);
+        const auto length = static_cast<sqlite3_int64>(bytes.size());
+        if (sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(bytes.data()), length, length,
+                                SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+            db.reset();
+            return 0;
+        }
+        int skipped = 0;
+        sqlite3_int64 lastGood = 0;
+        StatementHandle forward;
+        if (prepare("SELECT key, kind, value, rowid FROM entries ORDER BY rowid", &forward) == SQLITE_OK) {
+            const int code = readRows(forward.get(), entries, &skipped, &lastGood);
+            StatementHandle backward;
+            if (code != SQLITE_OK &&
+                prepare("SELECT key, kind, value, rowid FROM entries WHERE rowid > ?1 ORDER BY rowid DESC",
+                        &backward) == SQLITE_OK) {
+                sqlite3_bind_int64(backward.get(), 1, lastGood);
+                readRows(backward.get(), entries, &skipped, nullptr);
+            }
+        }
+        forward.reset();
+        db.reset(); // before the bytes it reads go
+        return static_cast<int>(entries.size());
+    }
+
+    static constexpr size_t kHeaderSize = 100;
+    // A player's store is a few kilobytes; a file far beyond that is not read into memory.
+    static constexpr uint64_t kSalvageLimit = 64ull << 20;
+
+    static bool readSmallFile(const std::string& path, std::string* out) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) return false;
+        char chunk[65536];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && out->size() + got <= kSalvageLimit)
+            out->append(chunk, got);
+        std::fclose(file);
+        return out->size() <= kSalvageLimit;
     }
 
     // One committed transaction (SQLite's implicit one around a single statement).
@@ -283,6 +336,11 @@ struct KeyValueStore::Connection {
         sqlite3_clear_bindings(statement);
         return code == SQLITE_DONE ? SQLITE_OK : code;
     }
+
+    // One transaction around several writes.
+    int begin() { return execute("BEGIN IMMEDIATE"); }
+    int commit() { return execute("COMMIT"); }
+    void rollback() { execute("ROLLBACK"); }
 
     int checkpoint() {
         return sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
@@ -323,21 +381,46 @@ void KeyValueStore::openLocked() {
 }
 
 bool KeyValueStore::connectLocked(std::unordered_map<std::string, StoredValue>& loaded) {
+    // A folder that cannot hold a lock file refuses writes anyway; the open below tells.
+    const StoreLock::Outcome locked = lock_.acquire(filePath_ + ".lock");
+    inUseElsewhere_ = locked == StoreLock::Outcome::TakenElsewhere;
+    if (inUseElsewhere_) {
+        logTagged(kTag, "the store %s is in use by another running game", filePath_.c_str());
+        loaded.clear();
+        return false;
+    }
     auto connection = std::make_unique<Connection>();
     OpenOutcome outcome = connection->open(filePath_, loaded);
+    std::unordered_map<std::string, StoredValue> salvaged;
     if (outcome == OpenOutcome::Damaged) {
         logTagged(kTag, "the store %s is damaged; starting an empty store", filePath_.c_str());
         connection.reset();
         loaded.clear();
-        moveAside(filePath_);
+        StoreDamageReport report;
+        report.damagedCopy = moveAside(filePath_);
+        if (!report.damagedCopy.empty()) {
+            Connection reader;
+            report.entriesRecovered = reader.salvage(report.damagedCopy, salvaged);
+            logTagged(kTag, "%d entries read back from the damaged store", report.entriesRecovered);
+        }
+        damageReport_ = report;
         connection = std::make_unique<Connection>();
         outcome = connection->open(filePath_, loaded);
     }
     if (outcome != OpenOutcome::Opened) {
         loaded.clear();
+        lock_.release();
         return false;
     }
     connection_ = std::move(connection);
+    if (!salvaged.empty()) {
+        // Written back at once, in one transaction, so the next start finds them in the file.
+        for (auto& [key, value] : salvaged) {
+            loaded.insert_or_assign(key, value);
+            unsaved_.insert_or_assign(key, std::move(value));
+        }
+        commitUnsavedLocked();
+    }
     return true;
 }
 
@@ -363,6 +446,7 @@ void KeyValueStore::closeLocked() {
         logTagged(kTag, "%zu changes never reached the store %s", unsaved_.size(), filePath_.c_str());
     }
     connection_.reset();
+    lock_.release();
     entries_.clear();
     unsaved_.clear();
     open_ = false;
@@ -383,6 +467,7 @@ bool KeyValueStore::storeLocked(const std::string& key, const StoredValue* value
         entries_.erase(key);
         unsaved_.insert_or_assign(key, std::nullopt);
     }
+    if (batchDepth_ > 0) return true; // the batch's end writes it
     if (!reconnectLocked()) {
         logTagged(kTag, "cannot store the entry %s: the store %s cannot be written", key.c_str(),
                   filePath_.c_str());
@@ -407,6 +492,65 @@ bool KeyValueStore::writeUnsavedLocked(const std::string& key) {
     }
     unsaved_.erase(found);
     return true;
+}
+
+bool KeyValueStore::commitUnsavedLocked() {
+    if (unsaved_.empty()) return true;
+    if (const int code = connection_->begin(); code != SQLITE_OK) {
+        logTagged(kTag, "cannot begin a batch: %s (%d)", connection_->message(), code);
+        if ((code & 0xff) == SQLITE_READONLY) connection_.reset();
+        return false;
+    }
+    for (const auto& [key, change] : unsaved_) {
+        const int code = change ? connection_->write(key, *change) : connection_->erase(key);
+        if (code != SQLITE_OK) {
+            logTagged(kTag, "cannot store the entry %s: %s (%d)", key.c_str(), connection_->message(), code);
+            connection_->rollback();
+            if ((code & 0xff) == SQLITE_READONLY) connection_.reset();
+            return false;
+        }
+    }
+    if (const int code = connection_->commit(); code != SQLITE_OK) {
+        logTagged(kTag, "cannot commit a batch: %s (%d)", connection_->message(), code);
+        connection_->rollback();
+        return false;
+    }
+    unsaved_.clear();
+    return true;
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(&store) {
+    std::lock_guard<std::mutex> lock(store_->mutex_);
+    store_->ensureOpenLocked();
+    ++store_->batchDepth_;
+}
+
+KeyValueStore::Batch::~Batch() { commit(); }
+
+bool KeyValueStore::Batch::commit() {
+    if (ended_) return true;
+    ended_ = true;
+    std::lock_guard<std::mutex> lock(store_->mutex_);
+    if (--store_->batchDepth_ > 0) return true;
+    if (!store_->reconnectLocked()) {
+        logTagged(kTag, "cannot store a batch: the store %s cannot be written", store_->filePath_.c_str());
+        return false;
+    }
+    return store_->commitUnsavedLocked();
+}
+
+bool KeyValueStore::isInUseElsewhere() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ensureOpenLocked();
+    return inUseElsewhere_;
+}
+
+std::optional<StoreDamageReport> KeyValueStore::takeDamageReport() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ensureOpenLocked();
+    std::optional<StoreDamageReport> report = std::move(damageReport_);
+    damageReport_.reset();
+    return report;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key) { return getBoolForKey(key, false); }
@@ -480,6 +624,7 @@ bool KeyValueStore::hasKey(const std::string& key) {
 bool KeyValueStore::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
     ensureOpenLocked();
+    if (batchDepth_ > 0) return false; // a batch under way ends first
     if (!reconnectLocked()) return false;
     while (!unsaved_.empty()) {
         if (!writeUnsavedLocked(unsaved_.begin()->first)) return false;

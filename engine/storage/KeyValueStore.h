@@ -15,7 +15,20 @@
 //
 // Damage. A file that is not a SQLite database, fails SQLite's integrity check or holds a
 // table of another shape is logged, renamed to "<file>.damaged-<date>-<time>" (its log beside
-// it with the same suffix and "-wal") and replaced by an empty store.
+// it with the same suffix and "-wal") and replaced by a fresh store, into which every entry
+// that can still be read from the damaged copy is written back. What happened is kept as a
+// damage report until someone takes it (the game tells the player once).
+//
+// Batches. A Batch groups the writes made while it lives (from any caller of this store) and
+// commits them in one SQLite transaction when it ends: a process killed at any moment keeps
+// all of them or none. Inside a batch a set returns true once the change is held for it; the
+// batch's commit tells whether the file took them. A batch the file refuses leaves its
+// changes unsaved in memory, as a refused single write does.
+//
+// One game per folder. While the store is open for writing it holds an exclusive lock on
+// "<file>.lock" (engine/storage/StoreLock.h). When another running game holds it, the store
+// reads the file but writes nothing to it (each write is refused and tried again later, as in
+// a folder that refuses writes), and isInUseElsewhere() says so.
 //
 // A folder that refuses writes (read-only, disk full). When the file cannot be opened for
 // writing, its entries are read if it can be read at all, and the store keeps working in
@@ -31,6 +44,7 @@
 //
 // Thread-safe: every function takes the store's lock.
 
+#include "engine/storage/StoreLock.h"
 #include "engine/storage/StoredValue.h"
 
 #include <memory>
@@ -40,6 +54,12 @@
 #include <unordered_map>
 
 namespace engine {
+
+// What opening a damaged store file found and did.
+struct StoreDamageReport {
+    std::string damagedCopy; // where the damaged file was kept (empty when it could not be moved)
+    int entriesRecovered = 0;
+};
 
 class KeyValueStore {
 public:
@@ -90,6 +110,32 @@ public:
     // Closes and opens again at once; what a restart of the game would see.
     void reopen();
 
+    // The writes made while a Batch lives reach the file together, in one transaction, when
+    // it ends (or at commit()). Batches nest: the outermost one commits. Keep one short: it
+    // holds the changes of every caller of the store until it ends.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Ends the batch now; true when the file took every change of it (an inner batch:
+        // true, the outermost one decides).
+        bool commit();
+
+    private:
+        KeyValueStore* store_;
+        bool ended_ = false;
+    };
+
+    // True while another running game holds this store's folder (the store then writes
+    // nothing to the file). Opens the store when it is not open.
+    bool isInUseElsewhere();
+
+    // The report of a damaged file found when the store opened, handed out once; none when the
+    // file was whole.
+    std::optional<StoreDamageReport> takeDamageReport();
+
     // The file in use (empty for the shared instance before its first use).
     std::string filePath();
     // False while the store runs in memory only because the file could not be opened for
@@ -114,6 +160,8 @@ private:
     bool storeLocked(const std::string& key, const StoredValue* value);
     // Writes one unsaved change to the file; true (and no longer unsaved) when it took it.
     bool writeUnsavedLocked(const std::string& key);
+    // Writes every unsaved change in one transaction; true (none unsaved) when the file took it.
+    bool commitUnsavedLocked();
 
     std::mutex mutex_;
     bool followsWritableDir_ = false;
@@ -123,6 +171,11 @@ private:
     std::unordered_map<std::string, StoredValue> entries_;
     // Changes the file has not taken yet, by key; no value means deleted.
     std::unordered_map<std::string, std::optional<StoredValue>> unsaved_;
+    // Open batches; while above 0 writes wait in unsaved_ for the outermost batch's end.
+    int batchDepth_ = 0;
+    StoreLock lock_;
+    bool inUseElsewhere_ = false;
+    std::optional<StoreDamageReport> damageReport_;
 };
 
 } // namespace engine

@@ -19,20 +19,25 @@ ActionReply handleGuestLogin(const ActionCall& call, ActionContext& context) {
     std::string name = rawName ? cleanPlayerName(*rawName) : std::string();
     if (!device || !uid || !head || name.empty()) return errorReply(ErrorCode::BadRequest);
 
+    // A guest keeps the name and head it logs in with; a Facebook account keeps its Facebook
+    // profile.
+    auto welcomeBack = [&](PlayerRecord& known) -> ActionReply {
+        if (known.type == PlayerType::Guest && (known.name != name || known.head != static_cast<int>(*head))) {
+            known.name = name;
+            known.head = static_cast<int>(*head);
+            if (!context.store.updatePlayer(known)) return errorReply(ErrorCode::ServerFault);
+        }
+        return loginReply(known, call, context);
+    };
     if (*uid > 0) {
         if (auto known = context.store.player(static_cast<int>(*uid))) {
             if (known->deviceHash != *device) return errorReply(ErrorCode::OtherDevice);
-            // A guest keeps the name and head it logs in with; a Facebook account keeps its
-            // Facebook profile.
-            if (known->type == PlayerType::Guest &&
-                (known->name != name || known->head != static_cast<int>(*head))) {
-                known->name = name;
-                known->head = static_cast<int>(*head);
-                if (!context.store.updatePlayer(*known)) return errorReply(ErrorCode::ServerFault);
-            }
-            return loginReply(*known, call, context);
+            return welcomeBack(*known);
         }
     }
+    // A device that lost its uid (a fresh or damaged cache on the phone) gets its own guest
+    // account back: the device id proves it, and one device never holds two rows.
+    if (auto own = context.store.guestByDevice(*device)) return welcomeBack(*own);
     PlayerRecord fields;
     fields.type = PlayerType::Guest;
     fields.name = name;

@@ -56,6 +56,8 @@ CREATE TABLE feedback(
     phone_type INTEGER NOT NULL,
     created_at TIMESTAMPTZ NOT NULL DEFAULT now());
 )sql"},
+    // A device's own guest account, found when its client lost the uid.
+    {2, "CREATE INDEX players_guest_device ON players(device_hash, uid) WHERE type = 1;"},
 };
 
 // Any value under which two server processes agree to migrate one at a time.
@@ -157,6 +159,14 @@ std::optional<PlayerRecord> PostgresStore::playerByFacebookId(const std::string&
     auto db = pool_->lease();
     static const std::string sql = playerQuery("facebook_id = $1");
     PgResult found(db.get(), sql.c_str(), {PgParam::text(facebookId)});
+    if (found.rows() != 1) return std::nullopt;
+    return readPlayer(found, 0);
+}
+
+std::optional<PlayerRecord> PostgresStore::guestByDevice(const std::string& deviceHash) {
+    auto db = pool_->lease();
+    static const std::string sql = playerQuery("type = 1 AND device_hash = $1 ORDER BY uid LIMIT 1");
+    PgResult found(db.get(), sql.c_str(), {PgParam::text(deviceHash)});
     if (found.rows() != 1) return std::nullopt;
     return readPlayer(found, 0);
 }

@@ -17,7 +17,7 @@ namespace gameserver {
 class PostgresStore : public Store {
 public:
     // The layout version this server writes.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // Connects (`connections` at once) and brings the layout up to date; nothing, and a log
     // line, when the database cannot be reached or holds a newer layout.
@@ -26,6 +26,7 @@ public:
     std::optional<PlayerRecord> createPlayer(const PlayerRecord& fields) override;
     std::optional<PlayerRecord> player(int uid) override;
     std::optional<PlayerRecord> playerByFacebookId(const std::string& facebookId) override;
+    std::optional<PlayerRecord> guestByDevice(const std::string& deviceHash) override;
     std::vector<PlayerRecord> players(const std::vector<int>& uids) override;
     bool updatePlayer(const PlayerRecord& record) override;
     bool saveSession(int uid, const std::string& tokenHash) override;

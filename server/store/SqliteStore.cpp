@@ -21,6 +21,7 @@ CREATE TABLE IF NOT EXISTS players(
     facebook_id TEXT UNIQUE,
     device_hash TEXT NOT NULL,
     picture_version INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS players_guest_device ON players(device_hash, uid) WHERE type = 1;
 CREATE TABLE IF NOT EXISTS sessions(
     uid INTEGER PRIMARY KEY,
     token_hash TEXT NOT NULL UNIQUE);
@@ -155,15 +156,29 @@ std::optional<PlayerRecord> SqliteStore::player(int uid) {
     return readPlayer(*query);
 }
 
-std::optional<PlayerRecord> SqliteStore::playerByFacebookId(const std::string& facebookId) {
-    auto db = readers_.lease();
+namespace {
+
+// The first player a query of one text parameter finds.
+std::optional<PlayerRecord> playerByText(SqliteReaderPool& readers, const std::string& sql, const std::string& text) {
+    auto db = readers.lease();
     if (!db) return std::nullopt;
-    static const std::string sql = playerQuery("facebook_id = ?");
     auto query = db->query(sql.c_str());
     if (!query) return std::nullopt;
-    query->bind(1, facebookId);
+    query->bind(1, text);
     if (!query->step()) return std::nullopt;
     return readPlayer(*query);
+}
+
+} // namespace
+
+std::optional<PlayerRecord> SqliteStore::playerByFacebookId(const std::string& facebookId) {
+    static const std::string sql = playerQuery("facebook_id = ?");
+    return playerByText(readers_, sql, facebookId);
+}
+
+std::optional<PlayerRecord> SqliteStore::guestByDevice(const std::string& deviceHash) {
+    static const std::string sql = playerQuery("type = 1 AND device_hash = ? ORDER BY uid LIMIT 1");
+    return playerByText(readers_, sql, deviceHash);
 }
 
 std::vector<PlayerRecord> SqliteStore::players(const std::vector<int>& uids) {

@@ -25,6 +25,7 @@ public:
     std::optional<PlayerRecord> createPlayer(const PlayerRecord& fields) override;
     std::optional<PlayerRecord> player(int uid) override;
     std::optional<PlayerRecord> playerByFacebookId(const std::string& facebookId) override;
+    std::optional<PlayerRecord> guestByDevice(const std::string& deviceHash) override;
     std::vector<PlayerRecord> players(const std::vector<int>& uids) override;
     bool updatePlayer(const PlayerRecord& record) override;
 

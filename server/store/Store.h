@@ -71,6 +71,8 @@ public:
     virtual std::optional<PlayerRecord> createPlayer(const PlayerRecord& fields) = 0;
     virtual std::optional<PlayerRecord> player(int uid) = 0;
     virtual std::optional<PlayerRecord> playerByFacebookId(const std::string& facebookId) = 0;
+    // The guest account the device made first (the lowest uid), if it made one.
+    virtual std::optional<PlayerRecord> guestByDevice(const std::string& deviceHash) = 0;
     // The players of these uids that exist, in no particular order.
     virtual std::vector<PlayerRecord> players(const std::vector<int>& uids) = 0;
     // Replaces type, name, head, email and Facebook id of an existing player.

@@ -52,8 +52,27 @@ TEST_F(LoginTest, NewGuestGetsAnAccountASessionAndItsNameBack) {
         EXPECT_NE(kept[0][1], "phone-1");
     }
 
-    // Two new guests are two accounts.
-    EXPECT_NE(phone->newGuest("Other"), statusInt(answer, "uuid"));
+    // Two new guests of two devices are two accounts.
+    EXPECT_NE(client("phone-2")->newGuest("Other"), statusInt(answer, "uuid"));
+}
+
+TEST_F(LoginTest, ADeviceThatLostItsUidGetsItsOwnGuestAccountBackNeverASecondRow) {
+    auto phone = client("phone-1");
+    const int uid = phone->newGuest("Ann");
+    ASSERT_GT(uid, 0);
+    // A fresh or damaged cache on the phone: the login comes without the uid, under a new name.
+    HttpAnswer again = phone->guestLogin("Ann Again", 0, 5);
+    ASSERT_EQ(again.errcode(), 0) << again.body;
+    EXPECT_EQ(statusInt(again, "uuid"), uid);
+    EXPECT_EQ(statusText(again, "username"), "Ann Again");
+    EXPECT_FALSE(phone->sessionToken().empty());
+    // An uid the server does not know (a lost database on the server) is the device's own too.
+    HttpAnswer unknown = phone->guestLogin("Ann", uid + 1000);
+    ASSERT_EQ(unknown.errcode(), 0);
+    EXPECT_EQ(statusInt(unknown, "uuid"), uid);
+    EXPECT_EQ(databaseRows("SELECT uid FROM players").size(), 1u) << "one device, one row";
+    // Another device is another player.
+    EXPECT_NE(client("phone-2")->newGuest("Bo"), uid);
 }
 
 TEST_F(LoginTest, KnownUidLogsInAgainOnlyFromItsOwnDevice) {
@@ -74,10 +93,11 @@ TEST_F(LoginTest, KnownUidLogsInAgainOnlyFromItsOwnDevice) {
     EXPECT_EQ(refused.errcode(), 3);
     EXPECT_TRUE(thief->sessionToken().empty()) << "no session for a refused login";
 
-    // An uid the server does not know (a lost database) gets a fresh account.
-    HttpAnswer unknown = phone->guestLogin("Ann", uid + 1000);
+    // An uid the server does not know (a lost database) is never handed out as asked.
+    HttpAnswer unknown = thief->guestLogin("Bo", uid + 1000);
     ASSERT_EQ(unknown.errcode(), 0);
     EXPECT_NE(statusInt(unknown, "uuid"), uid + 1000);
+    EXPECT_NE(statusInt(unknown, "uuid"), uid);
 }
 
 TEST_F(LoginTest, RefusesWrongProductCodeAndBadParameters) {

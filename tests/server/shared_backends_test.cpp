@@ -179,7 +179,7 @@ TEST_F(SharedBackendsTest, TheLayoutIsMigratedOnceAndANewerOneIsRefused) {
     PGconn* db = PQconnectdb(database.c_str());
     PGresult* versions = PQexec(db, "SELECT version FROM schema_migrations ORDER BY version");
     ASSERT_EQ(PQresultStatus(versions), PGRES_TUPLES_OK);
-    EXPECT_EQ(PQntuples(versions), 1);
+    EXPECT_EQ(PQntuples(versions), gameserver::PostgresStore::kSchemaVersion) << "each migration once";
     PQclear(versions);
     PQclear(PQexec(db, "INSERT INTO schema_migrations(version) VALUES(99)"));
     PQfinish(db);

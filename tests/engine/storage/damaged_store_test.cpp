@@ -1,5 +1,6 @@
 // A store file that is damaged or not a SQLite database at all: logged, kept aside under a
-// new name for diagnosis, and replaced by an empty store that works and persists.
+// new name for diagnosis, and replaced by a store of every entry that still reads from the
+// damaged copy, which works and persists; the damage report says where the copy is.
 #include "engine/storage/KeyValueStore.h"
 
 #include "engine/base/Clock.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -60,12 +62,14 @@ void runSql(const std::string& path, const char* sql) {
 struct Damage {
     const char* name;
     std::function<void(const std::string& path)> apply;
+    int recoveredAtLeast; // of the 400 entries fillStore wrote
+    int recoveredAtMost;
     friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 };
 
 class DamagedStore : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(DamagedStore, IsLoggedKeptAsideAndReplacedByAnEmptyStore) {
+TEST_P(DamagedStore, IsLoggedKeptAsideAndReplacedByWhatStillReadsFromIt) {
     testsupport::TempDir dir;
     const std::string path = dir.file("store.sqlite");
     GetParam().apply(path);
@@ -77,11 +81,31 @@ TEST_P(DamagedStore, IsLoggedKeptAsideAndReplacedByAnEmptyStore) {
         KeyValueStore store(path);
         EXPECT_TRUE(logs.contains("damaged"));
         EXPECT_TRUE(store.isPersistent());
-        EXPECT_FALSE(store.hasKey("entry1"));
+        const std::optional<engine::StoreDamageReport> report = store.takeDamageReport();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(fs::path(report->damagedCopy).parent_path(), fs::path(path).parent_path());
+        EXPECT_EQ(fs::path(report->damagedCopy).filename().string().rfind("store.sqlite.damaged-", 0), 0u);
+        EXPECT_FALSE(store.takeDamageReport()) << "the report is handed out once";
+        // What was read back is what was written, never a torn or foreign value.
+        int recovered = 0;
+        for (int i = 0; i < 400; ++i) {
+            const std::string key = "entry" + std::to_string(i);
+            if (!store.hasKey(key)) continue;
+            ++recovered;
+            EXPECT_EQ(store.getStringForKey(key), std::string(200, static_cast<char>('a' + i % 26))) << key;
+        }
+        EXPECT_EQ(recovered, report->entriesRecovered);
+        EXPECT_GE(recovered, GetParam().recoveredAtLeast);
+        EXPECT_LE(recovered, GetParam().recoveredAtMost);
         EXPECT_TRUE(store.setIntegerForKey("userdata_coin", 77));
     }
     KeyValueStore reopened(path);
     EXPECT_EQ(reopened.getIntegerForKey("userdata_coin"), 77);
+    EXPECT_FALSE(reopened.takeDamageReport());
+    // The entries read back were written to the fresh file.
+    int stored = 0;
+    for (int i = 0; i < 400; ++i) stored += reopened.hasKey("entry" + std::to_string(i));
+    EXPECT_GE(stored, GetParam().recoveredAtLeast);
 
     // The damaged file is kept, byte for byte, under a name that says what it is.
     int keptFiles = 0;
@@ -98,13 +122,14 @@ TEST_P(DamagedStore, IsLoggedKeptAsideAndReplacedByAnEmptyStore) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedStore,
     ::testing::Values(
-        Damage{"PlainText", [](const std::string& p) { writeAll(p, "coins=300\nname=player\n"); }},
+        Damage{"PlainText", [](const std::string& p) { writeAll(p, "coins=300\nname=player\n"); }, 0, 0},
         Damage{"RandomBytes",
                [](const std::string& p) {
                    std::string bytes(8192, '\0');
                    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + 7);
                    writeAll(p, bytes);
-               }},
+               },
+               0, 0},
         Damage{"PagesOverwritten",
                [](const std::string& p) {
                    fillStore(p);
@@ -112,12 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_GT(bytes.size(), 4 * 4096u);
                    for (size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
                    writeAll(p, bytes);
-               }},
+               },
+               0, 0}, // the table's root page is among them: nothing reads
         Damage{"Truncated",
                [](const std::string& p) {
                    fillStore(p);
                    fs::resize_file(p, fs::file_size(p) / 2);
-               }},
+               },
+               100, 399}, // the rows on the pages before the cut
         // Every entry still reads back; only SQLite's integrity check sees the damage.
         Damage{"PageNoTableUses",
                [](const std::string& p) {
@@ -128,12 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
                    bytes.append(pageSize, '\0');
                    for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<char>((pages + 1) >> (24 - 8 * i));
                    writeAll(p, bytes);
-               }},
+               },
+               400, 400},
         Damage{"ForeignTableOfOtherShape",
                [](const std::string& p) {
                    runSql(p, "CREATE TABLE entries(id INTEGER PRIMARY KEY, payload BLOB);"
                              "INSERT INTO entries(payload) VALUES(x'00ff');");
-               }}),
+               },
+               0, 0}),
     [](const ::testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
 
 TEST(DamagedStore, ItsLogIsKeptBesideItAndNotReplayedIntoTheFreshStore) {

@@ -50,6 +50,9 @@ TEST(DesktopOptions, RefusesWhatCannotWork) {
         {"--autoplay", "10"}, // needs --headless
         {"--headless"},       // nobody would play
         {"--headless", "--replay", "r", "--autoplay", "5"},
+        {"--headless", "--autoplay", "nan"}, // not a number, though strtod reads one
+        {"--headless", "--autoplay", "inf"},
+        {"--scale", "nan"},
         {"--fullscreen"},
     };
     for (const auto& args : bad) {
@@ -58,6 +61,11 @@ TEST(DesktopOptions, RefusesWhatCannotWork) {
         EXPECT_FALSE(result.error.empty()) << args.front();
     }
     EXPECT_TRUE(parse({"--help"}).options->help);
+}
+
+TEST(DesktopOptions, TheUsageNamesThePlayerFolderThePlayerDataReallyLivesIn) {
+    const std::string usage = desktop::usageText("stackfall");
+    EXPECT_NE(usage.find("~/.local/share/brickshooter"), std::string::npos) << usage;
 }
 
 class LocalServerTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 
 #include <cstdlib>
+#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -165,6 +166,74 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceLeavesNoCoinsShowsStartAndChoosesTheSk
     EXPECT_FALSE(shop()->getBuyButton()->isVisible());
     EXPECT_EQ(shop()->getCoinLabel()->getScore(), 0);
     EXPECT_EQ(shop()->getChildByTag(BuySkillLayer::POPUP_TAG), nullptr);
+}
+
+TEST_F(ShopTest, ADoubleTapOrASecondFingerPaysForTheSkillOnce) {
+    // 1,000 coins, skill 2 at 400: one purchase leaves 600, however the presses come.
+    enum class Presses { DoubleTapInOneFrame,
+                         SecondFingerDownFirst,
+                         SecondFingerAfterTheFirstLifts };
+    for (Presses presses : {Presses::DoubleTapInOneFrame, Presses::SecondFingerDownFirst,
+                            Presses::SecondFingerAfterTheFirstLifts}) {
+        SCOPED_TRACE(static_cast<int>(presses));
+        preparePlayer({.coins = 1000});
+        enterShop();
+        waitForDragAllowed();
+        drag(engine::Vec2(300, CAROUSEL_Y), -150.0f);
+        frames(6);
+        ASSERT_EQ(shop()->getSelectedSkill(), 2);
+        engine::ui::Button* buy = shop()->getBuyButton();
+        const engine::Vec2 at =
+            buy->convertToWorldSpace(engine::Vec2(buy->getContentSize().width / 2, buy->getContentSize().height / 2));
+        engine::EventDispatcher* touches = engine::Director::getInstance()->getEventDispatcher();
+        switch (presses) {
+        case Presses::DoubleTapInOneFrame:
+            for (int tapCount = 0; tapCount < 2; ++tapCount) {
+                touches->dispatchTouchBegan(0, at);
+                touches->dispatchTouchEnded(0, at);
+            }
+            break;
+        case Presses::SecondFingerDownFirst:
+            touches->dispatchTouchBegan(0, at);
+            touches->dispatchTouchBegan(1, at);
+            touches->dispatchTouchEnded(0, at);
+            touches->dispatchTouchEnded(1, at);
+            break;
+        case Presses::SecondFingerAfterTheFirstLifts:
+            touches->dispatchTouchBegan(0, at);
+            touches->dispatchTouchEnded(0, at);
+            touches->dispatchTouchBegan(1, at);
+            touches->dispatchTouchEnded(1, at);
+            break;
+        }
+        frames(2);
+        EXPECT_EQ(UserDataManager::getInstance()->getUserCoin(), 600);
+        std::vector<int> owned;
+        UserDataManager::getInstance()->getBuiedSkillIndex(owned);
+        EXPECT_EQ(owned, (std::vector<int>{1, 2}));
+        EXPECT_FALSE(shop()->getBuyButton()->isVisible());
+    }
+}
+
+TEST_F(ShopTest, AfterAPurchaseTheButtonBuysTheNextSkillSelected) {
+    preparePlayer({.coins = 2000});
+    enterShop();
+    waitForDragAllowed();
+    drag(engine::Vec2(300, CAROUSEL_Y), -150.0f); // skill 2, 400
+    frames(6);
+    press(shop()->getBuyButton());
+    frames(2);
+    ASSERT_EQ(UserDataManager::getInstance()->getUserCoin(), 1600);
+    waitForDragAllowed();
+    drag(engine::Vec2(300, CAROUSEL_Y), -150.0f); // skill 3, 600
+    frames(6);
+    ASSERT_EQ(shop()->getSelectedSkill(), 3);
+    ASSERT_TRUE(shop()->getBuyButton()->isVisible());
+    press(shop()->getBuyButton());
+    EXPECT_EQ(UserDataManager::getInstance()->getUserCoin(), 1000);
+    std::vector<int> owned;
+    UserDataManager::getInstance()->getBuiedSkillIndex(owned);
+    EXPECT_EQ(owned, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(ShopTest, ShortOfCoinsTheGreyButtonOpensThePopUpWithTheMissingAmount) {

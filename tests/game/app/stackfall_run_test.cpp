@@ -4,14 +4,25 @@
 #include "support/StackfallRun.h"
 #include "support/TempDir.h"
 
+#include "manager/UserDataManager.h"
+#include "platform/Base64.h"
+
+#include "engine/storage/KeyValueStore.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <thread>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +78,25 @@ std::string summaryValue(const std::string& summary, const std::string& name) {
     return summary.substr(at + name.size() + 2, end - at - name.size() - 2);
 }
 
+// A player folder as a player leaves it: coins and a best score in the store.
+void writePlayerFolder(const std::string& folder, int coins, int bestScore) {
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    engine::KeyValueStore store(folder + "/" + engine::KeyValueStore::kFileName);
+    const auto key = [](const char* name) { return encodeBase64(reinterpret_cast<const unsigned char*>(name), std::strlen(name)); };
+    ASSERT_TRUE(store.setStringForKey(key(UserDataManager::KEY_COIN), encodeInt2String(coins)));
+    ASSERT_TRUE(store.setStringForKey(key(UserDataManager::KEY_MAX_INTEGRAL), encodeInt2String(bestScore)));
+}
+
+// The coins and best score the folder's store holds, as the next game would read them.
+std::pair<int, int> readPlayerFolder(const std::string& folder) {
+    engine::KeyValueStore store(folder + "/" + engine::KeyValueStore::kFileName);
+    const auto read = [&store](const char* name) {
+        const std::string key = encodeBase64(reinterpret_cast<const unsigned char*>(name), std::strlen(name));
+        return decodeString2Int(store.getStringForKey(key), -1);
+    };
+    return {read(UserDataManager::KEY_COIN), read(UserDataManager::KEY_MAX_INTEGRAL)};
+}
+
 TEST(StackfallRun, ARecordedGameReplaysToTheSameScoreLevelAndCoins) {
     testsupport::TempDir dir;
     std::string played, replayed;
@@ -81,6 +111,90 @@ TEST(StackfallRun, ARecordedGameReplaysToTheSameScoreLevelAndCoins) {
     EXPECT_EQ(summaryValue(replayed, "score"), score);
     EXPECT_EQ(summaryValue(replayed, "level"), summaryValue(played, "level"));
     EXPECT_EQ(summaryValue(replayed, "coins"), summaryValue(played, "coins"));
+    // The player's own folder (500 coins, a best far above the recorded game's) is neither
+    // what the replay starts from nor where it leaves its coins; nor is a folder named for it.
+    testsupport::TempDir real;
+    writePlayerFolder(real.file("data"), 500, 10000000);
+    ASSERT_EQ(runGame(real, "--headless --replay " + replay, &replayed), 0) << replayed;
+    EXPECT_EQ(summaryValue(replayed, "score"), score);
+    EXPECT_EQ(summaryValue(replayed, "coins"), summaryValue(played, "coins"));
+    EXPECT_EQ(readPlayerFolder(real.file("data")), std::make_pair(500, 10000000));
+    testsupport::TempDir named;
+    writePlayerFolder(named.file("mine"), 500, 10000000);
+    ASSERT_EQ(runGame(real, "--headless --replay " + replay + " --writable " + named.file("mine"), &replayed), 0)
+        << replayed;
+    EXPECT_EQ(summaryValue(replayed, "score"), score) << "the named folder's best score changed the game";
+    EXPECT_EQ(readPlayerFolder(real.file("data")), std::make_pair(500, 10000000));
+}
+
+TEST(StackfallRun, AMissingReplayIsRefusedBeforeAnyServerStartsOrAnyFolderIsTouched) {
+    testsupport::TempDir dir;
+    std::string output;
+    EXPECT_EQ(runGame(dir, "--headless --replay " + dir.file("no-such.replay"), &output), 1);
+    EXPECT_NE(output.find("is missing or not a replay"), std::string::npos) << output;
+    EXPECT_EQ(output.find("local game server"), std::string::npos) << output;
+    struct stat folder {};
+    EXPECT_NE(stat(dir.file("data").c_str(), &folder), 0) << "the player folder was made";
+}
+
+// A game playing headless in the background on a folder, until stopped.
+class RunningGame {
+public:
+    explicit RunningGame(const std::string& folder) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("GAME_WRITABLE_DIR", folder.c_str(), 1);
+            ::unsetenv("DISPLAY");
+            const std::string log = folder + ".log";
+            if (std::freopen(log.c_str(), "w", stdout) == nullptr || std::freopen(log.c_str(), "a", stderr) == nullptr)
+                ::_exit(3);
+            ::execl(STACKFALL_PATH, STACKFALL_PATH, "--headless", "--seed", "1700000000", "--autoplay", "300",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The store file is made once the game holds the folder.
+        const std::string store = folder + "/" + engine::KeyValueStore::kFileName;
+        for (int i = 0; i < 600 && !exists(store); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~RunningGame() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool started() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST(StackfallRun, ASecondGameOnAFolderInUseSaysSoAndEndsWithoutPlaying) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("data").c_str(), 0755), 0);
+    RunningGame first(dir.file("data"));
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(exists(dir.file("data/") + engine::KeyValueStore::kFileName)) << readFile(dir.file("data.log"));
+
+    std::string output;
+    EXPECT_EQ(runGame(dir, "--headless --seed 1700000000 --autoplay 2 --shots " + dir.file("shots"), &output), 1);
+    EXPECT_NE(output.find("is in use by a running game"), std::string::npos) << output;
+    EXPECT_NE(output.find(dir.file("data")), std::string::npos) << "names the folder:\n"
+                                                                << output;
+    EXPECT_EQ(output.find("local game server"), std::string::npos) << "a server was started:\n"
+                                                                   << output;
+    EXPECT_FALSE(exists(dir.file("shots/02-welcome.png")));
+
+    // The window says the same and ends with the same code once it is closed.
+    const std::string log = dir.file("window.txt");
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GAME_WRITABLE_DIR=" + dir.file("data") +
+                                " timeout --preserve-status -s INT 3 " + std::string(STACKFALL_PATH) + " --scale 0.5 > " + log + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string window = readFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << window;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << window;
+    EXPECT_NE(window.find("is in use by a running game"), std::string::npos) << window;
+    EXPECT_NE(window.find("the game cannot start: The player folder"), std::string::npos)
+        << "the window's error screen did not come up:\n"
+        << window;
 }
 
 TEST(StackfallRun, AFileThatIsNoReplayIsRefused) {

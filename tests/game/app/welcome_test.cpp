@@ -13,9 +13,14 @@
 #include "scene/WelcomeScene.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/scene/Label.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+
+#include <fstream>
 
 namespace apptest {
 namespace {
@@ -28,6 +33,45 @@ enum ButtonIndex { SKILL = 0,
                    MUSIC = 3 };
 
 engine::ui::Button* button(WelcomeLayer* layer, int index) { return layer->getButtons().at(static_cast<size_t>(index)); }
+
+TEST_F(WelcomeTest, ADamagedStoreIsToldOnceWithWhatWasReadBackAndWhereTheCopyIsKept) {
+    // The store as a crash of the disk leaves it: not a database any more.
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    store.close();
+    const std::string file = engine::FileUtils::getInstance().getWritablePath() + engine::KeyValueStore::kFileName;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'Z');
+    engine::ScopedLogCapture quiet;
+    store.reopen();
+    enterWelcome();
+    ASSERT_NE(welcome()->getDamageNotice(), nullptr);
+    const std::string told = welcome()->getDamageNotice()->getString();
+    EXPECT_NE(told.find("saved game was damaged"), std::string::npos) << told;
+    EXPECT_NE(told.find("0 of its entries could be read back"), std::string::npos) << told;
+    EXPECT_NE(told.find(file + ".damaged-"), std::string::npos) << "where the copy is: " << told;
+    // Told once: the next visit of the welcome screen says nothing.
+    enterShop();
+    enterWelcome();
+    EXPECT_EQ(welcome()->getDamageNotice(), nullptr);
+}
+
+TEST_F(WelcomeTest, AWholeStoreAndCacheTellNothing) {
+    preparePlayer({});
+    enterWelcome();
+    EXPECT_EQ(welcome()->getDamageNotice(), nullptr);
+}
+
+TEST_F(WelcomeTest, ADamagedUserCacheIsToldWithTheWayBackToTheGuestAccount) {
+    preparePlayer({});
+    const std::string file = engine::FileUtils::getInstance().getWritablePath() + CSNSManager::USER_CACHE_FILE;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "{\"sns_user_my\":[1,2,";
+    engine::ScopedLogCapture quiet;
+    CSNSManager::GetInstance()->OnLoadUserCacheData();
+    enterWelcome();
+    ASSERT_NE(welcome()->getDamageNotice(), nullptr);
+    const std::string told = welcome()->getDamageNotice()->getString();
+    EXPECT_NE(told.find("guest login was damaged"), std::string::npos) << told;
+    EXPECT_NE(told.find(file + ".damaged-"), std::string::npos) << told;
+}
 
 TEST_F(WelcomeTest, LaunchScreenMovesToTheWelcomeScreenAfterTwoSecondsWhateverThePlayerDoes) {
     preparePlayer({});

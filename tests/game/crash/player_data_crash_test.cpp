@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,79 @@ TEST(PlayerDataCrash, AKilledGameKeepsEveryFinishedWriteAndTearsNothing) {
         engine::AutoreleasePool::getInstance().clear();
         next = finished + 2;
     }
+}
+
+// The purchase case. Each pair of steps is one visit to the shop: an even step gives the
+// player the coins before the purchase and takes back the skill on sale (in one batch, so that
+// it is a state of its own), the odd step buys it. Every pair has its own coins, so the coins
+// read back tell which step and which side of the purchase they belong to.
+constexpr int kPrice = 400;
+constexpr int kCoinsBefore = 500;
+constexpr int kCoinsAfter = kCoinsBefore - kPrice;
+
+int skillOnSale(int pair) { return 2 + pair % 7; }
+
+void shopStep(int step) {
+    UserDataManager* player = UserDataManager::getInstance();
+    const int pair = step / 2;
+    if (step % 2 == 0) {
+        engine::KeyValueStore::Batch visit(engine::KeyValueStore::getInstance());
+        player->setUserCoin(pair * 1000 + kCoinsBefore);
+        player->setBoolForKey(UserDataManager::KEY_SKILL_OWNED_PREFIX + std::to_string(skillOnSale(pair)), false);
+        player->setUserSkillIndex(1);
+    } else if (player->purchaseSkillAt(skillOnSale(pair), kPrice).outcome != SkillPurchase::Bought) {
+        std::_Exit(4); // not a kill: the writer ends on its own and the test fails
+    }
+}
+
+TEST(PlayerDataCrash, AKilledPurchaseNeverTakesCoinsWithoutTheSkillNorGivesTheSkillForNothing) {
+    testsupport::ScopedWritableDir writable;
+    std::mt19937 random(20270102);
+    int next = 0;
+    int killedInPurchase = 0;
+    std::vector<std::string> broken;
+    constexpr int kRounds = 300;
+    for (int round = 0; round < kRounds; ++round) {
+        engine::KeyValueStore::getInstance().close();
+        // A few steps, then a kill a little later: most kills land in the first writes of a
+        // step, and every other step is a purchase.
+        const int count = 1 + static_cast<int>(random() % 6);
+        const int delayMicros = static_cast<int>(random() % 400);
+        const int finished = testsupport::writeAndKill(next, count, delayMicros, [](int step) { shopStep(step); });
+        ASSERT_GE(finished, next) << "round " << round;
+
+        engine::KeyValueStore::getInstance().reopen();
+        GameState::get().reset();
+        UserDataManager* player = UserDataManager::getInstance();
+        const int coins = player->getUserCoin();
+        const int pair = coins / 1000;
+        const bool paid = coins % 1000 == kCoinsAfter;
+        std::vector<int> owned;
+        player->getBuiedSkillIndex(owned);
+        const bool ownsSkill = std::find(owned.begin(), owned.end(), skillOnSale(pair)) != owned.end();
+        const int step = 2 * pair + (paid ? 1 : 0);
+        std::string fault;
+        if (coins % 1000 != kCoinsBefore && coins % 1000 != kCoinsAfter) {
+            fault = "coins from no step";
+        } else if (step < finished || step > finished + 1) {
+            fault = "coins of step " + std::to_string(step) + " after step " + std::to_string(finished);
+        } else if (paid && !ownsSkill) {
+            fault = "coins paid without the skill owned";
+        } else if (!paid && ownsSkill) {
+            fault = "the skill owned without paying";
+        } else if (paid && player->getUserSkillIndex() != skillOnSale(pair)) {
+            fault = "the skill bought but not chosen";
+        }
+        if (!fault.empty()) broken.push_back("round " + std::to_string(round) + ": " + fault);
+        if (finished % 2 == 0 && step == finished + 1) ++killedInPurchase;
+        GameState::get().reset();
+        engine::AutoreleasePool::getInstance().clear();
+        // The next round starts a new visit.
+        next = (std::max(finished, step) / 2 + 1) * 2;
+    }
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kRounds << " kills, first: " << broken.front();
+    // The kills did reach purchases under way (their new state committed before the kill).
+    EXPECT_GT(killedInPurchase, 0);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The desktop game played whole (headless autopilot) on damaged files: a copy of the generated
-// assets with a picture or a sound missing, or a picture, property list, layout or table cut
-// short, and a writable folder whose store is not a database and whose user cache is cut. Each time the game logs the file,
-// brings its scenes up without it and ends cleanly: no crash, no hang.
+// assets with a file missing or cut short, and a writable folder whose store is not a database
+// and whose user cache is cut. A file the game can play without (a sound, a particle, the
+// launch picture) is logged and the scenes come up without it; a file it cannot play without
+// (a table, an atlas, a layout, the resources folder itself) stops it at start with a message
+// that names the file and a non-zero exit. Never a crash, a hang or a broken game.
 #include "support/StackfallRun.h"
 #include "support/TempDir.h"
 
@@ -44,20 +46,31 @@ std::string tail(const std::string& text) {
     return text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
 }
 
+// A copy of the generated assets in the folder with one file (or folder) missing or cut in
+// half; empty (a test failure) when that file is not among the assets.
+fs::path damagedResources(const testsupport::TempDir& dir, const char* file, Damage damage) {
+    const fs::path resources = dir.file("Resources");
+    fs::copy(GAME_TEST_RESOURCES_DIR, resources, fs::copy_options::recursive);
+    const fs::path damaged = resources / file;
+    if (damage == Damage::Missing ? !fs::exists(damaged) : !fs::is_regular_file(damaged)) {
+        ADD_FAILURE() << damaged << " is not among the assets";
+        return {};
+    }
+    if (damage == Damage::Missing) {
+        fs::remove_all(damaged);
+    } else {
+        fs::resize_file(damaged, fs::file_size(damaged) / 2);
+    }
+    return resources;
+}
+
 class DamagedAssets : public ::testing::TestWithParam<DamagedAsset> {};
 
 TEST_P(DamagedAssets, AreLoggedAndTheScenesComeUpWithoutThem) {
     const DamagedAsset& asset = GetParam();
     testsupport::TempDir dir;
-    const fs::path resources = dir.file("Resources");
-    fs::copy(GAME_TEST_RESOURCES_DIR, resources, fs::copy_options::recursive);
-    const fs::path damaged = resources / asset.file;
-    ASSERT_TRUE(fs::is_regular_file(damaged)) << damaged;
-    if (asset.damage == Damage::Missing) {
-        fs::remove(damaged);
-    } else {
-        fs::resize_file(damaged, fs::file_size(damaged) / 2);
-    }
+    const fs::path resources = damagedResources(dir, asset.file, asset.damage);
+    ASSERT_FALSE(resources.empty());
 
     std::string output;
     EXPECT_EQ(0, play(dir, "GAME_RESOURCE_ROOT=" + resources.string(), &output)) << tail(output);
@@ -74,22 +87,55 @@ INSTANTIATE_TEST_SUITE_P(
                      "cannot load picture 'tavo.png'", kEveryScene},
         DamagedAsset{"MissingSounds", "res/sound/shoot.mp3", Damage::Missing,
                      "no such sound file: sound/shoot.mp3", kEveryScene},
-        DamagedAsset{"CutAtlasPicture", "res/plist/atlas_0.png", Damage::CutInHalf,
-                     "cannot decode", kEveryScene},
-        DamagedAsset{"CutAtlasPropertyList", "res/plist/frame.plist", Damage::CutInHalf,
-                     "frame.plist", kEveryScene},
         DamagedAsset{"MissingParticle", "res/particle/blue.plist", Damage::Missing,
-                     "particle/blue.plist", kEveryScene},
-        // Without its layout the shop shows no button to start a game: the autopilot stops
-        // there and the game still ends cleanly.
-        DamagedAsset{"CutShopLayout", "res/BuySkillLayer.csb", Damage::CutInHalf, "layout BuySkillLayer.csb", {"01-launch.png", "02-welcome.png"}},
-        DamagedAsset{"CutStageTable", "data/leveldata.bytes", Damage::CutInHalf,
-                     "[leveldata]: the table file ends inside row", kEveryScene},
-        DamagedAsset{"CutSkillTable", "data/skill.bytes", Damage::CutInHalf,
-                     "[skill]: the table file ends inside row", kEveryScene}),
+                     "particle/blue.plist", kEveryScene}),
     [](const ::testing::TestParamInfo<DamagedAsset>& param) { return std::string(param.param.name); });
 
-TEST(DamagedPlayerData, TheGameStartsAfreshLogsItAndKeepsTheDamagedStore) {
+// A file the game cannot play without: the run stops at start, says which file, and no scene
+// of the game comes up (no black screen forever, no game without prices or colours).
+struct NeededFile {
+    const char* name;
+    const char* file; // under the resources folder; empty: the whole folder
+    Damage damage;
+    const char* named; // the file as the message names it
+};
+
+std::ostream& operator<<(std::ostream& out, const NeededFile& file) { return out << file.name; }
+
+class DamagedNeededFiles : public ::testing::TestWithParam<NeededFile> {};
+
+TEST_P(DamagedNeededFiles, StopTheGameAtStartWithAMessageNamingTheFile) {
+    const NeededFile& needed = GetParam();
+    testsupport::TempDir dir;
+    const fs::path resources = damagedResources(dir, needed.file, needed.damage);
+    ASSERT_FALSE(resources.empty());
+
+    std::string output;
+    EXPECT_EQ(1, play(dir, "GAME_RESOURCE_ROOT=" + resources.string(), &output)) << tail(output);
+    EXPECT_NE(std::string::npos, output.find("stackfall: ")) << tail(output);
+    EXPECT_NE(std::string::npos, output.find(needed.named)) << "the message names the file:\n"
+                                                            << tail(output);
+    EXPECT_EQ(std::string::npos, output.find("score: ")) << "a game was played:\n"
+                                                         << tail(output);
+    EXPECT_FALSE(fs::exists(dir.file("shots/02-welcome.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedNeededFiles,
+    ::testing::Values(
+        NeededFile{"MissingResourcesFolder", "", Damage::Missing, "data/leveldata.bytes"},
+        NeededFile{"CutAtlasPicture", "res/plist/atlas_0.png", Damage::CutInHalf, "plist/atlas_0.png"},
+        NeededFile{"CutAtlasPropertyList", "res/plist/frame.plist", Damage::CutInHalf, "plist/frame.plist"},
+        NeededFile{"CutWelcomeLayout", "res/WelcomeLayer.csb", Damage::CutInHalf, "WelcomeLayer.csb"},
+        NeededFile{"CutShopLayout", "res/BuySkillLayer.csb", Damage::CutInHalf, "BuySkillLayer.csb"},
+        NeededFile{"MissingStageTable", "data/leveldata.bytes", Damage::Missing, "data/leveldata.bytes"},
+        NeededFile{"CutStageTable", "data/leveldata.bytes", Damage::CutInHalf, "data/leveldata.bytes is cut short"},
+        // Cut, the skill table lost skills 3 to 8, which then cost nothing.
+        NeededFile{"CutSkillTable", "data/skill.bytes", Damage::CutInHalf, "data/skill.bytes is cut short"},
+        NeededFile{"MissingFont", "res/fonts/myfonts.TTF", Damage::Missing, "fonts/myfonts.TTF"}),
+    [](const ::testing::TestParamInfo<NeededFile>& param) { return std::string(param.param.name); });
+
+TEST(DamagedPlayerData, TheGameStartsAfreshTellsThePlayerAndKeepsTheDamagedFiles) {
     testsupport::TempDir dir;
     ASSERT_TRUE(fs::create_directories(dir.file("data")));
     dir.write("data/game_store.sqlite", std::string(4096, '\x5a') + "not a database");
@@ -99,6 +145,11 @@ TEST(DamagedPlayerData, TheGameStartsAfreshLogsItAndKeepsTheDamagedStore) {
     ASSERT_EQ(0, play(dir, "", &output)) << tail(output);
     EXPECT_NE(std::string::npos, output.find("is damaged; starting an empty store")) << tail(output);
     EXPECT_NE(std::string::npos, output.find("the user cache file is damaged")) << tail(output);
+    // The welcome screen tells the player, naming where each damaged copy is kept.
+    EXPECT_NE(std::string::npos, output.find("told the player: Your saved game was damaged")) << tail(output);
+    EXPECT_NE(std::string::npos, output.find(dir.file("data/game_store.sqlite.damaged-"))) << tail(output);
+    EXPECT_NE(std::string::npos, output.find("Your guest login was damaged")) << tail(output);
+    EXPECT_NE(std::string::npos, output.find(dir.file("data/sns_user_db.damaged-"))) << tail(output);
     for (const char* scene : kEveryScene)
         EXPECT_TRUE(fs::exists(dir.file("shots/") + scene)) << scene;
     // The damaged file is kept beside the fresh store for diagnosis.

@@ -7,6 +7,8 @@
 #include "platform/NativeUtils.h"
 #include "scene/GameScene.h"
 #include "tavosns/ConfigureReader.h"
+#include "tavosns/SNSManager.h"
+#include "tavosns/User.h"
 
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
@@ -56,6 +58,16 @@ TEST_F(ConfigureReaderHostTest, TheHostsSaveRequestWaitsForTheActionsAndReArmsTh
     frames(2);
     EXPECT_THAT(javaHost.calls, ElementsAre("delAlarm 1", "delAlarm 2", "delAlarm 3", "addAlarm Player One 1"));
     EXPECT_EQ(ConfigureReader::getInstance()->getIntForKey("totalCoin", -1), 0);
+}
+
+TEST_F(ConfigureReaderHostTest, TheReminderAlarmCarriesTheNameOfThePlayersUserRecord) {
+    startGame();
+    UserDataManager::getInstance()->setUserName("Stored Name");
+    CSNSManager::GetInstance()->GetMySelf()->name = "Guest Ann";
+    javaHost.calls.clear();
+    ConfigureReader::pushBegin();
+    frames(2);
+    EXPECT_THAT(javaHost.calls, ElementsAre("delAlarm 1", "delAlarm 2", "delAlarm 3", "addAlarm Guest Ann 1"));
 }
 
 } // namespace

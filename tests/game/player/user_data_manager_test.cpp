@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -225,6 +226,51 @@ TEST_F(UserDataManagerShopTest, SkillMissingFromTheTableCannotBeBought) {
     engine::ScopedLogCapture logs;
     EXPECT_FALSE(user()->isCanBuySkill()); // skill 3 has no record
     EXPECT_TRUE(logs.contains("no skill 3"));
+}
+
+TEST_F(UserDataManagerShopTest, APurchaseChecksOwnershipAndCoinsThenPaysGrantsAndChoosesTogether) {
+    loadSkillTable({{1, 0}, {2, 400}, {3, 300}});
+    struct Case {
+        const char* name;
+        int coins;
+        int skill;
+        bool ownedBefore;
+        SkillPurchase::Outcome outcome;
+        int coinsAfter;
+        int missing;
+    };
+    const Case cases[] = {
+        {"bought", 1000, 2, false, SkillPurchase::Bought, 600, 0},
+        {"exactly the price", 400, 2, false, SkillPurchase::Bought, 0, 0},
+        {"owned already: nothing paid", 1000, 2, true, SkillPurchase::AlreadyOwned, 1000, 0},
+        {"short of coins", 350, 2, false, SkillPurchase::TooFewCoins, 350, 50},
+        {"no row in the table: never for nothing", 1000, 4, false, SkillPurchase::NoPrice, 1000, 0},
+        {"no such skill", 1000, 9, false, SkillPurchase::NoPrice, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user()->initFirstEnterUserData();
+        user()->setUserCoin(c.coins);
+        if (c.ownedBefore) user()->buySkillByIndex(c.skill);
+        user()->setUserSkillIndex(1);
+        engine::ScopedLogCapture quiet;
+        const SkillPurchase result = user()->purchaseSkill(c.skill);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.coinsMissing, c.missing);
+        EXPECT_EQ(result.coinsLeft, c.coinsAfter);
+        EXPECT_EQ(user()->getUserCoin(), c.coinsAfter);
+        std::vector<int> owned;
+        user()->getBuiedSkillIndex(owned);
+        const bool owns = std::find(owned.begin(), owned.end(), c.skill) != owned.end();
+        EXPECT_EQ(owns, c.ownedBefore || c.outcome == SkillPurchase::Bought);
+        EXPECT_EQ(user()->getUserSkillIndex(), c.outcome == SkillPurchase::Bought ? c.skill : 1);
+    }
+    // A second purchase of the same skill pays nothing.
+    user()->initFirstEnterUserData();
+    user()->setUserCoin(1000);
+    EXPECT_EQ(user()->purchaseSkill(2).outcome, SkillPurchase::Bought);
+    EXPECT_EQ(user()->purchaseSkill(2).outcome, SkillPurchase::AlreadyOwned);
+    EXPECT_EQ(user()->getUserCoin(), 600);
 }
 
 TEST_F(UserDataManagerTest, CanBuyWithoutAnySkillTableIsFalse) {

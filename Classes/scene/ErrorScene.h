@@ -1,0 +1,26 @@
+#pragma once
+// The screen the game shows instead of its first scene when it cannot start (StartCheck.h):
+// the reason, in words for the player, on a plain dark background. It takes no input and
+// needs no game file: the text is drawn with the engine's own font when the game's is
+// missing. The game stays on it until it is closed.
+
+#include "engine/core/Layer.h"
+
+#include <string>
+
+namespace engine {
+class Label;
+class Scene;
+} // namespace engine
+
+class ErrorScene : public engine::Layer {
+public:
+    // A new scene holding one error layer that shows `message`.
+    static engine::Scene* createScene(const std::string& message);
+
+    const std::string& getMessage() const { return message_; }
+
+private:
+    bool initWithMessage(const std::string& message);
+    std::string message_;
+};
