@@ -2,7 +2,8 @@
 // Runs the desktop game as a program for the tests that play it whole: a clean environment of
 // its own (no display), extra settings before the command, its output captured in a file. A
 // run past the time limit is stopped, so a game that hangs fails its test instead of stalling
-// the suite.
+// the suite. The limit is far above a game's time on a quiet machine (20 to 50 s): a sanitizer
+// build on two busy cores plays the same game three to five times slower.
 
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +17,7 @@ namespace testsupport {
 // `output` gets what the game printed.
 inline int runStackfall(const std::string& program, const std::string& settings,
                         const std::string& args, const std::string& outputFile,
-                        std::string* output, int limitSeconds = 120) {
+                        std::string* output, int limitSeconds = 400) {
     const std::string command = "timeout " + std::to_string(limitSeconds) +
                                 " env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + settings +
                                 " " + program + " " + args + " > " + outputFile + " 2>&1";
