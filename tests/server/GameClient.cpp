@@ -75,6 +75,7 @@ HttpAnswer GameClient::perform() {
     HttpAnswer answer;
     handle_->body.clear();
     CURLcode result = curl_easy_perform(handle_->curl);
+    if (result == CURLE_COULDNT_CONNECT && serverMayBeGone_) return answer;
     if (result != CURLE_OK) {
         ADD_FAILURE() << "transfer failed: " << curl_easy_strerror(result);
         return answer;

@@ -53,6 +53,10 @@ public:
     HttpAnswer rankPage(int level, int page, int rows);
     HttpAnswer playerRank(int level, int uid);
 
+    // From now on a refused connection (the server has stopped) is an answer of status -1, not
+    // a failure; any other failed transfer (a request cut off) still fails the test.
+    void allowServerGone() { serverMayBeGone_ = true; }
+
     // Cookies: drop them all, or replace the session cookie with a given token.
     void forgetCookies();
     void useSessionToken(const std::string& token);
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<Handle> handle_;
     int port_;
     std::string device_;
+    bool serverMayBeGone_ = false;
 };
 
 // A tiny valid picture of each kind the server accepts.
