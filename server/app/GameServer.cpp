@@ -78,7 +78,8 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
     server->front_ = std::make_unique<HttpFront>(*server->context_, front);
     server->port_ = server->front_->bind(config.address, config.port);
     if (server->port_ < 0) return nullptr;
-    const int adminPort = config.adminPort >= 0 ? config.adminPort : config.port == 0 ? 0 : config.port + 1;
+    const int adminPort = config.adminPort >= 0 ? config.adminPort : config.port == 0 ? 0
+                                                                                      : config.port + 1;
     GameServer* self = server.get();
     AdminView view;
     view.ready = [self] { return self->store_->reachable() && self->ranks_->reachable(); };

@@ -85,7 +85,7 @@ void HttpConnection::waitForRequest() {
     }
     stream_.expires_after(services_.limits.idleTimeout);
     stream_.async_read_some(buffer_.prepare(kFirstRead), [self = shared_from_this()](beast::error_code error,
-                                                                                      std::size_t bytes) {
+                                                                                     std::size_t bytes) {
         if (self->stage_ != Stage::Idle) return;
         if (error || bytes == 0) return self->closeNow(); // idle too long, or the client left
         self->buffer_.commit(bytes);
@@ -249,7 +249,7 @@ void HttpConnection::linger() {
 void HttpConnection::dropIncoming() {
     buffer_.clear();
     stream_.async_read_some(buffer_.prepare(kFirstRead), [self = shared_from_this()](beast::error_code error,
-                                                                                      std::size_t) {
+                                                                                     std::size_t) {
         if (self->stage_ != Stage::Lingering) return;
         if (error) return self->closeNow(); // the client closed too, or the linger time is over
         self->dropIncoming();

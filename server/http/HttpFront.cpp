@@ -88,7 +88,7 @@ struct HttpFront::State {
 
 void HttpFront::State::accept(Listener& listener) {
     listener.acceptor.async_accept(asio::make_strand(io), [this, &listener](boost::system::error_code error,
-                                                                             tcp::socket socket) {
+                                                                            tcp::socket socket) {
         if (!listener.acceptor.is_open() || error == asio::error::operation_aborted) return;
         if (error) {
             // Out of descriptors (or another passing failure): try again shortly.

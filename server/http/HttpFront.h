@@ -30,7 +30,7 @@ struct FrontOptions {
 
 // What the operator's listener reports beyond the front's own figures.
 struct AdminView {
-    std::function<bool()> ready;                  // the database and the rank boards answer
+    std::function<bool()> ready;                   // the database and the rank boards answer
     std::function<void(MetricsText&)> moreFigures; // the store's figures
 };
 
