@@ -18,6 +18,7 @@ const std::string kHeaderStart = "POST /services/uploadscore28.action HTTP/1.1\r
 // What a connection of the attack sends as soon as it is open.
 std::string opening(Attack attack) {
     switch (attack) {
+    case Attack::IdleKeptAlive: return "GET /services/picture/1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     case Attack::HeaderTrickle: return kHeaderStart + "X-Slow: ";
     case Attack::BodyTrickle: return kHeaderStart + "Content-Length: 100000\r\n\r\n";
     case Attack::BodyOneByteShort: return kHeaderStart + "Content-Length: 40\r\n\r\n" + std::string(39, 'x');
@@ -31,6 +32,7 @@ std::string opening(Attack attack) {
 const char* attackName(Attack attack) {
     switch (attack) {
     case Attack::IdleReopened: return "idle connections, reopened";
+    case Attack::IdleKeptAlive: return "idle keep-alive connections";
     case Attack::HeaderTrickle: return "header tricklers";
     case Attack::BodyTrickle: return "body tricklers";
     case Attack::BodyOneByteShort: return "bodies one byte short";

@@ -13,6 +13,7 @@
 namespace servertest {
 
 enum class Attack { IdleReopened,
+                    IdleKeptAlive,
                     HeaderTrickle,
                     BodyTrickle,
                     BodyOneByteShort,

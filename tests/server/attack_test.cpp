@@ -33,7 +33,7 @@ TEST_F(AttackTest, EveryNormalUploadIsAnsweredWhileAttackersHold) {
     const int uid = phone->newGuest("Normal");
     ASSERT_GT(uid, 0);
     long long score = 0;
-    for (Attack attack : {Attack::IdleReopened, Attack::HeaderTrickle, Attack::BodyTrickle,
+    for (Attack attack : {Attack::IdleReopened, Attack::IdleKeptAlive, Attack::HeaderTrickle, Attack::BodyTrickle,
                           Attack::BodyOneByteShort, Attack::ConnectionFlood, Attack::OversizedHeaders}) {
         AttackCrowd crowd(port(), attack, kAttackers, 16);
         untilOpened(crowd, kAttackers);
