@@ -80,8 +80,7 @@ private:
 struct Player {
     explicit Player(int port) : client(port, true) {
         client.setTimeout(20);
-        client.post("logintest29.action", {{"ptcode", "20260101BRSH"}, {"imei", "bench-normal"}, {"phoneType", "2"},
-                                           {"lcode", "1000"}, {"username", "Normal"}, {"uuid", "0"}, {"img", "3"}});
+        client.post("logintest29.action", {{"ptcode", "20260101BRSH"}, {"imei", "bench-normal"}, {"phoneType", "2"}, {"lcode", "1000"}, {"username", "Normal"}, {"uuid", "0"}, {"img", "3"}});
         const std::string& body = client.body();
         const std::size_t at = body.find("\"uuid\":");
         uid = at == std::string::npos ? 0 : std::atoi(body.c_str() + at + 7);
@@ -89,8 +88,7 @@ struct Player {
     // One upload's time in ms; negative when it was not answered errcode 0.
     double upload() {
         const auto start = Clock::now();
-        const bool ok = client.post("uploadscore28.action", {{"ptcode", "20260101BRSH"}, {"uuid", std::to_string(uid)},
-                                                             {"level", "1"}, {"score", std::to_string(++score)}});
+        const bool ok = client.post("uploadscore28.action", {{"ptcode", "20260101BRSH"}, {"uuid", std::to_string(uid)}, {"level", "1"}, {"score", std::to_string(++score)}});
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         return ok ? ms : -ms;
     }
@@ -126,8 +124,7 @@ int main(int argc, char** argv) {
         Attack attack;
         int connections;
     };
-    const Case table[] = {{Attack::IdleReopened, 50},      {Attack::IdleKeptAlive, 200}, {Attack::IdleReopened, 400},
-                          {Attack::HeaderTrickle, 200},    {Attack::BodyOneByteShort, 200}};
+    const Case table[] = {{Attack::IdleReopened, 50}, {Attack::IdleKeptAlive, 200}, {Attack::IdleReopened, 400}, {Attack::HeaderTrickle, 200}, {Attack::BodyOneByteShort, 200}};
     std::printf("| attack | normal uploads (ms: each of 3; - = not answered in 20 s) |\n|---|---|\n");
     for (const Case& each : table) {
         ServerChild server(program);
