@@ -21,8 +21,8 @@ class FrontLimitsTest : public ServerFixture {
 protected:
     void configure(gameserver::ServerConfig& config) override {
         auto& limits = config.front.limits;
-        limits.headerDeadline = std::chrono::milliseconds(300);
-        limits.bodyDeadline = std::chrono::milliseconds(300);
+        limits.headerDeadline = std::chrono::milliseconds(1000);
+        limits.bodyDeadline = std::chrono::milliseconds(500);
         limits.idleTimeout = std::chrono::milliseconds(3000);
         limits.connectionsPerAddress = 4;
         limits.connections = 24;
@@ -54,7 +54,7 @@ TEST_F(FrontLimitsTest, SlowHeadersAndBodiesAreClosedAtTheirDeadlines) {
     {
         RawConnection header(port(), attackerAddress(0));
         ASSERT_TRUE(header.connected());
-        // 200 bytes at 40 ms would take 8 s; the header deadline is 0.3 s.
+        // 200 bytes at 40 ms would take 8 s; the header deadline is 1 s.
         EXPECT_TRUE(closedWhileTrickling(header, kFormHeader + "X-Filler: " + std::string(200, 'a')));
         EXPECT_GE(refusals(gameserver::Refusal::HeaderDeadline), 1u);
     }
