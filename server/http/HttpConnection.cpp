@@ -108,8 +108,14 @@ void HttpConnection::readHeader() {
                             });
 }
 
+// An aborted read is the stream's own deadline closing it: a close of ours changes the stage
+// first, and a read of a stage that has passed is ignored.
+static bool missedDeadline(beast::error_code error) {
+    return error == beast::error::timeout || error == asio::error::operation_aborted;
+}
+
 void HttpConnection::onHeader(beast::error_code error) {
-    if (error == beast::error::timeout) {
+    if (missedDeadline(error)) {
         services_.metrics.countRefusal(Refusal::HeaderDeadline);
         return closeNow();
     }
@@ -118,7 +124,7 @@ void HttpConnection::onHeader(beast::error_code error) {
         return refuseRequest(431, ErrorCode::TooLarge);
     }
     if (error == http::error::end_of_stream || error == asio::error::eof ||
-        error == asio::error::connection_reset || error == asio::error::operation_aborted)
+        error == asio::error::connection_reset)
         return closeNow();
     if (error) return refuseRequest(400, ErrorCode::BadRequest);
 
@@ -154,7 +160,7 @@ void HttpConnection::readBody() {
 }
 
 void HttpConnection::onBody(beast::error_code error) {
-    if (error == beast::error::timeout) {
+    if (missedDeadline(error)) {
         services_.metrics.countRefusal(Refusal::BodyDeadline);
         return closeNow();
     }
@@ -163,7 +169,7 @@ void HttpConnection::onBody(beast::error_code error) {
         return refuseRequest(413, ErrorCode::TooLarge);
     }
     if (error == http::error::end_of_stream || error == http::error::partial_message || error == asio::error::eof ||
-        error == asio::error::connection_reset || error == asio::error::operation_aborted)
+        error == asio::error::connection_reset)
         return closeNow();
     if (error) return refuseRequest(400, ErrorCode::BadRequest);
 
