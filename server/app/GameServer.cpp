@@ -78,13 +78,11 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
     server->front_ = std::make_unique<HttpFront>(*server->context_, front);
     server->port_ = server->front_->bind(config.address, config.port);
     if (server->port_ < 0) return nullptr;
-    const int adminPort = config.adminPort >= 0 ? config.adminPort : config.port == 0 ? 0
-                                                                                      : config.port + 1;
     GameServer* self = server.get();
     AdminView view;
     view.ready = [self] { return self->store_->reachable() && self->ranks_->reachable(); };
     view.moreFigures = [self](MetricsText& out) { writeStoreMetrics(out, storeCounters(*self->store_, self->sqlite_)); };
-    server->adminPort_ = server->front_->bindAdmin(config.adminAddress, adminPort, std::move(view));
+    server->adminPort_ = server->front_->bindAdmin(config.adminAddress, config.adminPort, std::move(view));
     if (server->adminPort_ < 0) return nullptr;
     server->address_ = config.address;
     return server;

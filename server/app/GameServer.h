@@ -28,10 +28,11 @@ struct ServerConfig {
     ServerSettings settings;
     // The connection limits, the I/O threads and the access log.
     FrontOptions front;
-    // The operator's listener (/healthz, /readyz, /metrics): loopback unless told otherwise;
-    // port -1 takes the game's port + 1 (a free port when the game's is 0).
+    // The operator's listener (/healthz, /readyz, /metrics): loopback unless told otherwise, on
+    // a free port unless told one (a port of its own next to the game's could be taken by
+    // another program that the game's launcher did not know of).
     std::string adminAddress = "127.0.0.1";
-    int adminPort = -1;
+    int adminPort = 0;
 };
 
 class GameServer {

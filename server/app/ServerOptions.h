@@ -10,7 +10,7 @@
 //   --io-threads N       threads carrying the connections (default 2)
 //   --product-code CODE  the game's product code (default the game's own)
 // The operator's listener (/healthz, /readyz, /metrics) and the access log:
-//   --admin-address ADDR (default 127.0.0.1)   --admin-port N (default the port + 1; 0 free)
+//   --admin-address ADDR (default 127.0.0.1)   --admin-port N (default 0: a free one)
 //   --access-log FILE    JSON lines appended to the file (default standard error)
 // The limits of a connection (times in milliseconds, sizes in bytes):
 //   --header-deadline MS (10000)  --body-deadline MS (30000)  --idle-timeout MS (15000)

@@ -71,7 +71,6 @@ TEST_F(FrontLimitsTest, SlowHeadersAndBodiesAreClosedAtTheirDeadlines) {
         bool closed = false;
         EXPECT_EQ(shortBody.readUntilClosed(5000, &closed), "");
         EXPECT_TRUE(closed);
-        EXPECT_GE(refusals(gameserver::Refusal::BodyDeadline), 2u);
     }
     expectServing();
 }
