@@ -28,6 +28,8 @@ constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 // client still sends, so that the answer reaches it before the close resets the connection.
 constexpr auto kLingerTime = std::chrono::milliseconds(1000);
 constexpr std::size_t kFirstRead = 1024;
+// How long a connection taken from the listening queue during the drain waits for its request.
+constexpr auto kDrainFirstRequestWait = std::chrono::milliseconds(200);
 
 template <typename Field>
 std::string fieldText(const http::request<http::string_body>& request, Field field) {
@@ -41,7 +43,7 @@ HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ConnectionServices&
                                const RequestRouter& router, std::string peer, bool counted,
                                bool exemptFromAddressLimit)
     : stream_(std::move(socket)), services_(services), router_(router), peer_(std::move(peer)),
-      counted_(counted), exempt_(exemptFromAddressLimit) {
+      counted_(counted), exempt_(exemptFromAddressLimit), admittedWhileDraining_(services.draining.load()) {
     if (counted_) services_.metrics.connectionOpened();
 }
 
@@ -60,7 +62,14 @@ void HttpConnection::start() {
 void HttpConnection::drain() {
     asio::post(stream_.get_executor(), [self = shared_from_this()] {
         self->draining_ = true;
-        if (self->stage_ != Stage::Answering && self->stage_ != Stage::Writing) self->closeNow();
+        // A request already received but not yet read is in flight: closing now would reset
+        // the connection under it.
+        boost::system::error_code error;
+        const bool requestWaiting = self->stream_.socket().available(error) > 0;
+        const bool awaitsItsRequest = self->stage_ == Stage::Idle &&
+                                      (requestWaiting || (self->admittedWhileDraining_ && !self->answeredOne_));
+        if (self->stage_ != Stage::Answering && self->stage_ != Stage::Writing && !awaitsItsRequest)
+            self->closeNow();
     });
 }
 
@@ -77,13 +86,17 @@ void HttpConnection::closeNow() {
 }
 
 void HttpConnection::waitForRequest() {
-    if (draining_) return closeNow();
+    const bool draining = draining_ || services_.draining.load();
+    if (draining && (answeredOne_ || !admittedWhileDraining_)) return closeNow();
     stage_ = Stage::Idle;
     if (buffer_.size() > 0) {
         requestStarted_ = Clock::now();
         return readHeader();
     }
-    stream_.expires_after(services_.limits.idleTimeout);
+    if (draining)
+        stream_.expires_after(kDrainFirstRequestWait);
+    else
+        stream_.expires_after(services_.limits.idleTimeout);
     stream_.async_read_some(buffer_.prepare(kFirstRead), [self = shared_from_this()](beast::error_code error,
                                                                                      std::size_t bytes) {
         if (self->stage_ != Stage::Idle) return;
@@ -205,7 +218,7 @@ void HttpConnection::writeAnswer(FrontAnswer answer, bool keepAlive) {
     response_.body() = std::move(answer.body);
     answer.body.clear();
     answered_ = std::move(answer);
-    const bool keep = keepAlive && !draining_;
+    const bool keep = keepAlive && !draining_ && !services_.draining.load();
     response_.keep_alive(keep);
     response_.prepare_payload();
     // A client that does not read its answer is given the body deadline to take it.
@@ -217,6 +230,7 @@ void HttpConnection::writeAnswer(FrontAnswer answer, bool keepAlive) {
 }
 
 void HttpConnection::onWritten(beast::error_code error, bool keepAlive) {
+    answeredOne_ = true;
     logRequest();
     if (error) return closeNow();
     if (!keepAlive) return linger();

@@ -20,6 +20,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -41,6 +42,9 @@ struct ConnectionServices {
     ConnectionRegistry& registry;
     boost::asio::thread_pool& handlers;
     AccessLog* accessLog; // null: no access log
+    // Set once the front drains; a connection taken from the listening queue after that gets a
+    // short while for its one request (the client sent it before the listener closed).
+    const std::atomic<bool>& draining;
 };
 
 // Answers one finished request; runs on the handler pool.
@@ -97,6 +101,8 @@ private:
     const bool exempt_;
     Stage stage_ = Stage::Idle;
     bool draining_ = false;
+    bool admittedWhileDraining_ = false;
+    bool answeredOne_ = false;
     Clock::time_point requestStarted_;
     FrontAnswer answered_; // the facts of the answer being written, for the log and the figures
     std::string method_;

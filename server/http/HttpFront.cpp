@@ -16,6 +16,7 @@
 #include <boost/asio/strand.hpp>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -54,7 +55,7 @@ struct HttpFront::State {
         : context(context), options(options),
           admission(options.limits.connections, options.limits.connectionsPerAddress),
           handlers(static_cast<std::size_t>(std::max(options.handlerThreads, 1))),
-          services{this->options.limits, metrics, admission, registry, handlers, nullptr} {
+          services{this->options.limits, metrics, admission, registry, handlers, nullptr, draining} {
         if (options.accessLog) {
             accessLog = AccessLog::open(options.accessLogPath);
             services.accessLog = accessLog.get();
@@ -74,6 +75,7 @@ struct HttpFront::State {
     asio::thread_pool handlers;
     ConnectionServices services;
     AdminView adminView;
+    std::atomic<bool> draining{false};
     const std::string refusal = refusalAnswer();
 
     std::mutex mutex;
@@ -135,13 +137,26 @@ void HttpFront::State::admit(Listener& listener, tcp::socket socket) {
 }
 
 void HttpFront::State::closeListeners() {
+    // Connections the system has already taken into the listening queue carry requests their
+    // clients have sent: take them in (closing the listener would reset them), then close.
+    std::vector<std::future<void>> closed;
     for (auto& listener : listeners) {
-        asio::post(listener->strand, [&listener = *listener] {
-            boost::system::error_code ignored;
+        auto done = std::make_shared<std::promise<void>>();
+        closed.push_back(done->get_future());
+        asio::post(listener->strand, [this, &listener = *listener, done] {
+            boost::system::error_code error;
             listener.retry.cancel();
-            listener.acceptor.close(ignored);
+            listener.acceptor.non_blocking(true, error);
+            while (!error) {
+                tcp::socket socket(asio::make_strand(io));
+                listener.acceptor.accept(socket, error);
+                if (!error) admit(listener, std::move(socket));
+            }
+            listener.acceptor.close(error);
+            done->set_value();
         });
     }
+    for (auto& each : closed) each.wait();
 }
 
 HttpFront::HttpFront(ActionContext& context, const FrontOptions& options)
@@ -219,6 +234,7 @@ bool HttpFront::serve() {
     }
     // The drain: no new connections; those waiting or still sending closed at once; those
     // being answered given until the deadline to finish and send their answer.
+    state.draining = true;
     state.closeListeners();
     state.registry.drainAll();
     const auto deadline = std::chrono::steady_clock::now() + state.options.limits.drainDeadline;

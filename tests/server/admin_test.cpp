@@ -39,5 +39,6 @@ TEST_F(AdminTest, HealthReadinessAndFigures) {
           "stackfall_request_seconds_bucket{action=\"logintest29.action\",le=\"+Inf\"} 1\n",
           "stackfall_open_connections ", "stackfall_refusals_total{limit=\"connections_per_address\"} 0\n",
           "# TYPE stackfall_commit_batch_writes histogram\n", "stackfall_database_pool_waits_total "})
-        EXPECT_NE(metrics.find(figure), std::string::npos) << figure << " in\n" << metrics;
+        EXPECT_NE(metrics.find(figure), std::string::npos) << figure << " in\n"
+                                                           << metrics;
 }
