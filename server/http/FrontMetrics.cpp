@@ -36,7 +36,7 @@ void FrontMetrics::write(MetricsText& out) const {
                        "action=\"" + key.first + "\",status=\"" + std::to_string(key.second) + "\"",
                        static_cast<double>(count));
         out.family("stackfall_request_seconds", "histogram",
-                   "From a request's first byte to its answer written, by action.");
+                   "From a request's first byte to its answer ready to send, by action.");
         for (const auto& [action, latency] : latency_)
             out.histogram("stackfall_request_seconds", "action=\"" + action + "\"", kLatencyBounds, latency.counts,
                           latency.sum);

@@ -26,7 +26,7 @@ enum class Refusal { HeaderDeadline,
 
 class FrontMetrics {
 public:
-    // Upper bounds (seconds) of the latency buckets, first byte of a request to its answer sent.
+    // Upper bounds (seconds) of the latency buckets, first byte of a request to its answer ready.
     static constexpr std::array<double, 12> kLatencyBounds = {0.001, 0.0025, 0.005, 0.01, 0.025, 0.05,
                                                               0.1, 0.25, 0.5, 1, 2.5, 10};
 

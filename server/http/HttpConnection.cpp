@@ -221,6 +221,9 @@ void HttpConnection::writeAnswer(FrontAnswer answer, bool keepAlive) {
     const bool keep = keepAlive && !draining_ && !services_.draining.load();
     response_.keep_alive(keep);
     response_.prepare_payload();
+    // Counted and logged before it leaves, so the line is in the log before the client has the
+    // answer.
+    logRequest();
     // A client that does not read its answer is given the body deadline to take it.
     stream_.expires_after(services_.limits.bodyDeadline);
     // Header and body go out together in one gathered write.
@@ -231,7 +234,6 @@ void HttpConnection::writeAnswer(FrontAnswer answer, bool keepAlive) {
 
 void HttpConnection::onWritten(beast::error_code error, bool keepAlive) {
     answeredOne_ = true;
-    logRequest();
     if (error) return closeNow();
     if (!keepAlive) return linger();
     waitForRequest();
