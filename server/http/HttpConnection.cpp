@@ -42,7 +42,7 @@ std::string fieldText(const http::request<http::string_body>& request, Field fie
 HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ConnectionServices& services,
                                const RequestRouter& router, std::string peer, bool counted,
                                bool exemptFromAddressLimit)
-    : stream_(std::move(socket)), services_(services), router_(router), peer_(std::move(peer)),
+    : stream_(std::move(socket)), drainWait_(stream_.get_executor()), services_(services), router_(router), peer_(std::move(peer)),
       counted_(counted), exempt_(exemptFromAddressLimit), admittedWhileDraining_(services.draining.load()) {
     if (counted_) services_.metrics.connectionOpened();
 }
@@ -66,10 +66,12 @@ void HttpConnection::drain() {
         // the connection under it.
         boost::system::error_code error;
         const bool requestWaiting = self->stream_.socket().available(error) > 0;
-        const bool awaitsItsRequest = self->stage_ == Stage::Idle &&
-                                      (requestWaiting || (self->admittedWhileDraining_ && !self->answeredOne_));
-        if (self->stage_ != Stage::Answering && self->stage_ != Stage::Writing && !awaitsItsRequest)
-            self->closeNow();
+        if (self->stage_ == Stage::Answering || self->stage_ == Stage::Writing || requestWaiting) return;
+        if (self->stage_ != Stage::Idle || self->answeredOne_) return self->closeNow();
+        self->drainWait_.expires_after(kDrainFirstRequestWait);
+        self->drainWait_.async_wait([self](beast::error_code waited) {
+            if (!waited && self->stage_ == Stage::Idle) self->closeNow();
+        });
     });
 }
 
@@ -80,6 +82,7 @@ void HttpConnection::close() {
 void HttpConnection::closeNow() {
     if (stage_ == Stage::Closed) return;
     stage_ = Stage::Closed;
+    drainWait_.cancel();
     beast::error_code ignored;
     stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     stream_.socket().close(ignored);

@@ -13,6 +13,7 @@
 #include "server/http/GameRoutes.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -62,7 +63,9 @@ public:
 
     void start();
     // From any thread: closes the connection now when it waits or is still sending; lets a
-    // request being answered finish and closes after its answer.
+    // request being answered finish and closes after its answer. A connection that has carried
+    // no request yet gets a moment for the one its client may be sending this instant (the game
+    // opens a connection for each request).
     void drain();
     // From any thread: closes the connection now.
     void close();
@@ -92,6 +95,7 @@ private:
 
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;
+    boost::asio::steady_timer drainWait_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     boost::beast::http::response<boost::beast::http::string_body> response_;
     ConnectionServices& services_;

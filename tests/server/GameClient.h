@@ -53,8 +53,9 @@ public:
     HttpAnswer rankPage(int level, int page, int rows);
     HttpAnswer playerRank(int level, int uid);
 
-    // From now on a refused connection (the server has stopped) is an answer of status -1, not
-    // a failure; any other failed transfer (a request cut off) still fails the test.
+    // From now on a transfer that fails because the server is stopping is an answer of status
+    // -1 (refused) or -2 (taken by the system's listening queue as the listener closed, then
+    // reset: no server can answer those), not a failure of the test.
     void allowServerGone() { serverMayBeGone_ = true; }
 
     // Cookies: drop them all, or replace the session cookie with a given token.

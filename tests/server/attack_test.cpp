@@ -61,12 +61,17 @@ TEST_F(AttackTest, StoppingWithAttackersConnectedFinishesInFlightUploadsAndLoses
     // The player uploads without pause; the server is stopped in the middle.
     std::atomic<int> answered{0};
     std::atomic<int> wrong{0};
+    std::atomic<int> cut{0}; // reset at the instant the listener closed
     std::atomic<long long> bestAnswered{0};
     phone->allowServerGone();
     std::thread uploads([&] {
         for (long long score = 1; score <= 2000; ++score) {
             HttpAnswer upload = phone->uploadScore(uid, 1, score);
             if (upload.status == -1) return; // no longer accepted: the server has gone
+            if (upload.status == -2) {
+                ++cut;
+                continue;
+            }
             if (upload.errcode() != 0) {
                 ++wrong;
                 continue;
@@ -82,6 +87,8 @@ TEST_F(AttackTest, StoppingWithAttackersConnectedFinishesInFlightUploadsAndLoses
     trickling.stop();
     EXPECT_GE(answered.load(), 20);
     EXPECT_EQ(wrong.load(), 0);
+    // One player sends one request at a time: at most the one that met the closing listener.
+    EXPECT_LE(cut.load(), 1);
 
     restartServer();
     auto again = client("phone-normal");

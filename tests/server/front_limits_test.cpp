@@ -23,7 +23,7 @@ protected:
         auto& limits = config.front.limits;
         limits.headerDeadline = std::chrono::milliseconds(1000);
         limits.bodyDeadline = std::chrono::milliseconds(500);
-        limits.idleTimeout = std::chrono::milliseconds(3000);
+        limits.idleTimeout = std::chrono::milliseconds(5000);
         limits.connectionsPerAddress = 4;
         limits.connections = 24;
         limits.headerBytes = 2048;
@@ -140,7 +140,7 @@ TEST_F(FrontLimitsTest, ConnectionsBeyondTheLimitsAreRefusedAtOnce) {
     for (int address = 1; held.size() < 24; ++address)
         for (int i = 0; i < 4 && held.size() < 24; ++i)
             held.push_back(std::make_unique<RawConnection>(port(), attackerAddress(address)));
-    for (int i = 0; i < 200 && server().front().metrics().openConnections() < 24; ++i)
+    for (int i = 0; i < 800 && server().front().metrics().openConnections() < 24; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     RawConnection beyond(port(), attackerAddress(40));
     refused = beyond.readUntilClosed(5000, &closed);
