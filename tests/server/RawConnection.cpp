@@ -24,6 +24,10 @@ RawConnection::RawConnection(int port, const std::string& source) {
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // The local port is chosen at connect, for the whole address pair: chosen at bind, it would
+    // have to be free for every destination, and floods (of this test process or another one
+    // beside it) leave thousands of an attacker address's ports waiting to close.
+    ::setsockopt(fd_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
     if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
         ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
         ::close(fd_);

@@ -140,6 +140,7 @@ TEST_F(FrontLimitsTest, ConnectionsBeyondTheLimitsAreRefusedAtOnce) {
     for (int address = 1; held.size() < 24; ++address)
         for (int i = 0; i < 4 && held.size() < 24; ++i)
             held.push_back(std::make_unique<RawConnection>(port(), attackerAddress(address)));
+    for (const auto& connection : held) ASSERT_TRUE(connection->connected());
     for (int i = 0; i < 800 && server().front().metrics().openConnections() < 24; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     RawConnection beyond(port(), attackerAddress(40));
