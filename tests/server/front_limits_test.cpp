@@ -23,12 +23,19 @@ protected:
         auto& limits = config.front.limits;
         limits.headerDeadline = std::chrono::milliseconds(1000);
         limits.bodyDeadline = std::chrono::milliseconds(500);
-        limits.idleTimeout = std::chrono::milliseconds(5000);
+        limits.idleTimeout = std::chrono::milliseconds(holdIdle_ ? 600'000 : 5000);
         limits.connectionsPerAddress = 4;
         limits.connections = 24;
         limits.headerBytes = 2048;
         limits.uploadBodyBytes = 16 * 1024;
     }
+    // Idle connections stay until the test lets them go (a loaded machine could take the idle
+    // time between opening them and counting them).
+    void holdIdleConnections() {
+        holdIdle_ = true;
+        restartServer();
+    }
+    bool holdIdle_ = false;
     std::uint64_t refusals(gameserver::Refusal reason) { return server().front().metrics().refusals(reason); }
     // Sends the bytes one at a time, a pause between each, until the server closes the
     // connection; true when it did before they were all sent.
@@ -124,6 +131,7 @@ TEST_F(FrontLimitsTest, OversizedHeadersAndBodiesGetTheirErrorAnswer) {
 
 TEST_F(FrontLimitsTest, ConnectionsBeyondTheLimitsAreRefusedAtOnce) {
     allowManyDescriptors();
+    holdIdleConnections();
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawConnection>(port(), attackerAddress(0)));
     // Admitted connections are held in silence; the fifth from that address is refused.
