@@ -1,7 +1,8 @@
 // stackfall-server: the local game server of the rank board. Prints
 // "listening on ADDRESS:PORT" on standard output once it accepts connections (so a test that
 // asked for port 0 learns the port), logs to standard error, and stops cleanly on SIGTERM or
-// SIGINT.
+// SIGINT: it stops accepting, closes waiting connections, finishes the requests in flight
+// (up to the drain deadline) and exits 0.
 
 #include "server/app/GameServer.h"
 #include "server/app/ServerOptions.h"
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <string_view>
 #include <thread>
 
@@ -29,6 +31,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Each connection is a descriptor: take every one the system allows this process.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
     auto server = gameserver::GameServer::open(*config);
     if (!server) {
         std::fprintf(stderr, "stackfall-server: cannot start (see the log above)\n");
@@ -40,6 +49,7 @@ int main(int argc, char** argv) {
         server->stop();
     });
     std::printf("listening on %s:%d\n", server->address().c_str(), server->port());
+    std::printf("admin on %s:%d\n", config->adminAddress.c_str(), server->adminPort());
     std::fflush(stdout);
     server->run();
     // run() also ends without a signal when the listening socket fails: wake the stopper.

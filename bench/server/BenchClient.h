@@ -37,6 +37,8 @@ public:
         return curl_easy_perform(curl_) == CURLE_OK && body_.rfind("{\"errcode\":0", 0) == 0;
     }
     const std::string& body() const { return body_; }
+    // Gives up on a request after that long, as the game does after 20 s.
+    void setTimeout(long seconds) { curl_easy_setopt(curl_, CURLOPT_TIMEOUT, seconds); }
 
 private:
     static size_t append(char* data, size_t size, size_t count, void* out) {

@@ -37,6 +37,7 @@ struct ActionCall {
     std::optional<std::string> picture; // the "img" file part of a picture upload
     std::string sessionToken;           // from the session cookie; empty when none came
     std::string siteAddress;            // "http://host:port" as the client reached us, for picture links
+    std::string clientAddress;          // the player's address (the trusted proxy's word for it behind one)
 };
 
 struct ActionReply {

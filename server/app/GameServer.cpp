@@ -1,6 +1,7 @@
 #include "server/app/GameServer.h"
 
 #include "engine/base/Log.h"
+#include "server/app/StoreMetrics.h"
 #include "server/http/HttpFront.h"
 #include "server/rank/OrderStatisticsRankIndex.h"
 #include "server/rank/RedisRankIndex.h"
@@ -72,9 +73,17 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
     if (!server->ranks_) return nullptr;
     RankIndex& ranks = *server->ranks_;
     server->context_.reset(new ActionContext{*server->store_, ranks, server->settings_});
-    server->front_ = std::make_unique<HttpFront>(*server->context_, config.threads);
+    FrontOptions front = config.front;
+    front.handlerThreads = config.threads;
+    server->front_ = std::make_unique<HttpFront>(*server->context_, front);
     server->port_ = server->front_->bind(config.address, config.port);
     if (server->port_ < 0) return nullptr;
+    GameServer* self = server.get();
+    AdminView view;
+    view.ready = [self] { return self->store_->reachable() && self->ranks_->reachable(); };
+    view.moreFigures = [self](MetricsText& out) { writeStoreMetrics(out, storeCounters(*self->store_, self->sqlite_)); };
+    server->adminPort_ = server->front_->bindAdmin(config.adminAddress, config.adminPort, std::move(view));
+    if (server->adminPort_ < 0) return nullptr;
     server->address_ = config.address;
     return server;
 }

@@ -3,6 +3,7 @@
 // HTTP front. The executable runs one; tests and benchmarks run one in their own process.
 
 #include "server/actions/Action.h"
+#include "server/http/HttpFront.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +11,6 @@
 
 namespace gameserver {
 
-class HttpFront;
 class RankIndex;
 class SqliteStore;
 class Store;
@@ -24,8 +24,15 @@ struct ServerConfig {
     // Empty: the rank boards are kept in this process, rebuilt from the database at start.
     // "redis://host:port[/prefix]": in Redis sorted sets that several processes share.
     std::string ranksUrl;
-    int threads = 16;
+    int threads = 16; // requests answered at once (database connections, handler threads)
     ServerSettings settings;
+    // The connection limits, the I/O threads and the access log.
+    FrontOptions front;
+    // The operator's listener (/healthz, /readyz, /metrics): loopback unless told otherwise, on
+    // a free port unless told one (a port of its own next to the game's could be taken by
+    // another program that the game's launcher did not know of).
+    std::string adminAddress = "127.0.0.1";
+    int adminPort = 0;
 };
 
 class GameServer {
@@ -39,13 +46,17 @@ public:
 
     const std::string& address() const { return address_; }
     int port() const { return port_; }
+    int adminPort() const { return adminPort_; }
 
     // Serves on this thread until stop().
     void run();
     // Serves on a thread of its own (tests); stop() or the destructor ends it.
     void start();
-    // Ends serving; safe from any thread and from a signal-waiting thread.
+    // Starts the drain (no new connections, requests in flight finished); safe from any thread
+    // and from a signal-waiting thread. run() returns once the drain is done.
     void stop();
+
+    HttpFront& front() { return *front_; }
 
     Store& store() { return *store_; }
     // The SQLite store when that is the backend (its batching figures); else null.
@@ -63,6 +74,7 @@ private:
     std::unique_ptr<HttpFront> front_;
     std::string address_;
     int port_ = -1;
+    int adminPort_ = -1;
     std::thread thread_;
 };
 

@@ -6,8 +6,18 @@
 //                        a PostgreSQL address "postgresql://user@host:port/database"
 //   --ranks URL          where the rank boards live: in this process (default), or in Redis,
 //                        "redis://host:port[/prefix]", shared by several server processes
-//   --threads N          connections served at once (default 16)
+//   --threads N          requests answered at once (default 16)
+//   --io-threads N       threads carrying the connections (default 2)
 //   --product-code CODE  the game's product code (default the game's own)
+// The operator's listener (/healthz, /readyz, /metrics) and the access log:
+//   --admin-address ADDR (default 127.0.0.1)   --admin-port N (default 0: a free one)
+//   --access-log FILE    JSON lines appended to the file (default standard error)
+// The limits of a connection (times in milliseconds, sizes in bytes):
+//   --header-deadline MS (10000)  --body-deadline MS (30000)  --idle-timeout MS (15000)
+//   --drain-deadline MS (10000)   --max-connections N (20000)
+//   --max-connections-per-address N (64)
+//   --max-header-bytes N (8192)   --max-upload-bytes N (1114112, the picture upload's body)
+//   --trusted-proxy ADDR the load balancer's address: only its X-Forwarded-For is believed
 
 #include "server/app/GameServer.h"
 

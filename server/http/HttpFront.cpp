@@ -1,221 +1,272 @@
 #include "server/http/HttpFront.h"
 
 #include "engine/base/Log.h"
-#include "server/actions/ActionTable.h"
-#include "server/actions/DownloadPicture.h"
-#include "server/http/RequestLog.h"
+#include "server/http/AccessLog.h"
+#include "server/http/AdminRoutes.h"
+#include "server/http/ConnectionAdmission.h"
+#include "server/http/ConnectionRegistry.h"
+#include "server/http/FrontMetrics.h"
+#include "server/http/HttpConnection.h"
 #include "server/protocol/JsonAnswer.h"
-#include "server/session/SessionCookie.h"
 
-#include <httplib.h>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 
-#include <chrono>
-#include <map>
-#include <sys/socket.h>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace gameserver {
 
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
 namespace {
 
-constexpr std::string_view kServicesPrefix = "/services/";
-constexpr const char* kJsonType = "application/json";
-// Every form the game sends fits easily; feedback text is bounded below this too.
-constexpr std::size_t kMaxFormBytes = 8 * 1024;
-// Room for the multipart framing around the largest picture.
-constexpr std::size_t kMultipartOverhead = 64 * 1024;
-
-// The action path of a request path ".../services/<action>"; empty when it has none.
-std::string_view actionPath(std::string_view path) {
-    std::size_t at = path.rfind(kServicesPrefix);
-    if (at == std::string_view::npos) return {};
-    std::string_view rest = path.substr(at + kServicesPrefix.size());
-    if (rest.empty() || rest.find('/') != std::string_view::npos) return {};
-    return rest;
+// A connection over a limit is told so in one write and closed, without reading anything.
+std::string refusalAnswer() {
+    const std::string body = JsonAnswer::error(ErrorCode::ServerFault);
+    return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-bool isHostText(std::string_view host) {
-    if (host.empty() || host.size() > 255) return false;
-    for (char c : host) {
-        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
-        if (!allowed) return false;
-    }
-    return true;
-}
-
-void sendReply(httplib::Response& response, int status, const ActionReply& reply) {
-    response.status = status;
-    response.set_content(reply.body, kJsonType);
-    if (!reply.sessionToken.empty())
-        response.set_header("Set-Cookie", sessionCookieValue(reply.sessionToken));
-}
-
-// Decodes the request into a call; BadRequest or TooLarge when it cannot be.
-ErrorCode decodeCall(const httplib::Request& request, std::string_view path, ActionCall& call) {
-    if (path == kPictureUploadPath) {
-        if (!request.is_multipart_form_data()) return ErrorCode::BadRequest;
-        std::map<std::string, std::string> fields;
-        for (const auto& [name, part] : request.files) {
-            if (name == "img") {
-                if (call.picture) return ErrorCode::BadRequest;
-                call.picture = part.content;
-            } else if (!fields.emplace(name, part.content).second) {
-                return ErrorCode::BadRequest;
-            }
-        }
-        call.fields = FormBody::fromFields(std::move(fields));
-        return ErrorCode::Ok;
-    }
-    if (request.body.size() > kMaxFormBytes) return ErrorCode::TooLarge;
-    auto form = FormBody::parse(request.body);
-    if (!form) return ErrorCode::BadRequest;
-    call.fields = std::move(*form);
-    return ErrorCode::Ok;
-}
-
-// The library listens with a queue of five pending connections; a burst of new connections
-// (the game opens one per request) beyond that waits a second or more for the client to try
-// again. This lets the listening socket take the system's full queue.
-class ListeningServer : public httplib::Server {
-public:
-    bool widenListenQueue() {
-        socket_t socket = svr_sock_;
-        return socket != INVALID_SOCKET && ::listen(socket, SOMAXCONN) == 0;
-    }
-};
+// Accepting again right after the system ran out of descriptors would spin; wait this long.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
 
 } // namespace
 
-HttpFront::HttpFront(ActionContext& context, int threads)
-    : context_(context), server_(std::make_unique<ListeningServer>()) {
-    std::size_t workers = threads > 0 ? static_cast<std::size_t>(threads) : 1;
-    // The library takes ownership of the queue it is handed.
-    server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    server_->set_payload_max_length(context.settings.maxPictureBytes + kMultipartOverhead);
-    // The game opens a connection per request; clients that keep one open (benchmarks, other
-    // tools) get a short idle time, which also bounds how long stopping waits for them.
-    server_->set_keep_alive_max_count(1000);
-    server_->set_keep_alive_timeout(1);
-    // An answer is written as headers, then body: without this the body waits for the
-    // client's delayed acknowledgement of the headers (tens of milliseconds).
-    server_->set_tcp_nodelay(true);
-    server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        beginRequestLog();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        answerAction(request, response);
-    });
-    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        answerDownload(request, response);
-    });
-    // Whatever the library refuses itself (a body over the limit, an unknown method) still
-    // gets a JSON answer the game can read.
-    server_->set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request&, httplib::Response& response) {
-            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            ErrorCode code = response.status == 413   ? ErrorCode::TooLarge
-                             : response.status == 404 ? ErrorCode::NotFound
-                                                      : ErrorCode::BadRequest;
-            response.set_content(JsonAnswer::error(code), kJsonType);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        writeMissingRequestLog(request.method, response.status);
+struct Listener {
+    explicit Listener(asio::io_context& io) : strand(asio::make_strand(io)), acceptor(strand), retry(strand) {}
+    asio::strand<asio::io_context::executor_type> strand;
+    tcp::acceptor acceptor;
+    asio::steady_timer retry;
+    RequestRouter router;
+    bool admin = false;
+    std::string host; // "address:port", for picture links when a request names no usable Host
+};
+
+struct HttpFront::State {
+    State(ActionContext& context, const FrontOptions& options)
+        : context(context), options(options),
+          admission(options.limits.connections, options.limits.connectionsPerAddress),
+          handlers(static_cast<std::size_t>(std::max(options.handlerThreads, 1))),
+          services{this->options.limits, metrics, admission, registry, handlers, nullptr, draining} {
+        if (options.accessLog) {
+            accessLog = AccessLog::open(options.accessLogPath);
+            services.accessLog = accessLog.get();
+        }
+    }
+
+    void accept(Listener& listener);
+    void admit(Listener& listener, tcp::socket socket);
+    void closeListeners();
+
+    ActionContext& context;
+    const FrontOptions options;
+    FrontMetrics metrics;
+    ConnectionAdmission admission;
+    ConnectionRegistry registry;
+    std::unique_ptr<AccessLog> accessLog;
+    asio::thread_pool handlers;
+    ConnectionServices services;
+    AdminView adminView;
+    std::atomic<bool> draining{false};
+    const std::string refusal = refusalAnswer();
+
+    std::mutex mutex;
+    std::condition_variable stopRequested;
+    bool stopping = false;
+    bool serving = false;
+
+    // Declared last, so that the connections its pending work still holds go first.
+    asio::io_context io;
+    std::vector<std::unique_ptr<Listener>> listeners;
+};
+
+void HttpFront::State::accept(Listener& listener) {
+    listener.acceptor.async_accept(asio::make_strand(io), [this, &listener](boost::system::error_code error,
+                                                                            tcp::socket socket) {
+        if (!listener.acceptor.is_open() || error == asio::error::operation_aborted) return;
+        if (error) {
+            // Out of descriptors (or another passing failure): try again shortly.
+            listener.retry.expires_after(kAcceptRetry);
+            listener.retry.async_wait([this, &listener](boost::system::error_code waited) {
+                if (!waited && listener.acceptor.is_open()) accept(listener);
+            });
+            return;
+        }
+        admit(listener, std::move(socket));
+        accept(listener);
     });
 }
+
+void HttpFront::State::admit(Listener& listener, tcp::socket socket) {
+    boost::system::error_code error;
+    const tcp::endpoint peer = socket.remote_endpoint(error);
+    if (error) return;
+    std::string address = peer.address().to_string();
+    socket.set_option(tcp::no_delay(true), error);
+    const RequestRouter& router = listener.router;
+    if (listener.admin) {
+        auto connection = std::make_shared<HttpConnection>(std::move(socket), services, router, std::move(address),
+                                                           false, true);
+        registry.add(connection);
+        connection->start();
+        return;
+    }
+    const bool exempt = !options.limits.trustedProxy.empty() && address == options.limits.trustedProxy;
+    const Admission admission = this->admission.admit(address, exempt);
+    if (admission != Admission::Admitted) {
+        metrics.countRefusal(admission == Admission::TooManyInAll ? Refusal::ConnectionsInAll
+                                                                  : Refusal::ConnectionsPerAddress);
+        socket.non_blocking(true, error);
+        socket.write_some(asio::buffer(refusal), error);
+        socket.shutdown(tcp::socket::shutdown_both, error);
+        socket.close(error);
+        return;
+    }
+    auto connection =
+        std::make_shared<HttpConnection>(std::move(socket), services, router, std::move(address), true, exempt);
+    registry.add(connection);
+    connection->start();
+}
+
+void HttpFront::State::closeListeners() {
+    // Connections the system has already taken into the listening queue carry requests their
+    // clients have sent: take them in (closing the listener would reset them), then close.
+    std::vector<std::future<void>> closed;
+    for (auto& listener : listeners) {
+        auto done = std::make_shared<std::promise<void>>();
+        closed.push_back(done->get_future());
+        asio::post(listener->strand, [this, &listener = *listener, done] {
+            boost::system::error_code error;
+            listener.retry.cancel();
+            listener.acceptor.non_blocking(true, error);
+            while (!error) {
+                tcp::socket socket(asio::make_strand(io));
+                listener.acceptor.accept(socket, error);
+                if (!error) admit(listener, std::move(socket));
+            }
+            listener.acceptor.close(error);
+            done->set_value();
+        });
+    }
+    for (auto& each : closed) each.wait();
+}
+
+HttpFront::HttpFront(ActionContext& context, const FrontOptions& options)
+    : state_(std::make_unique<State>(context, options)) {}
 
 HttpFront::~HttpFront() {
     stop();
+    // serve() may never have run: the handler pool still has to end before the state goes.
+    state_->handlers.join();
 }
 
+namespace {
+
+int bindListener(Listener& listener, const std::string& address, int port) {
+    boost::system::error_code error;
+    const tcp::endpoint endpoint(asio::ip::make_address(address, error), static_cast<unsigned short>(port));
+    if (!error) listener.acceptor.open(endpoint.protocol(), error);
+    if (!error) listener.acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error) listener.acceptor.bind(endpoint, error);
+    // The game opens a connection per request: take the system's whole queue of pending ones.
+    if (!error) listener.acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (error) {
+        engine::log("server: cannot listen on %s:%d (%s)", address.c_str(), port, error.message().c_str());
+        return -1;
+    }
+    const int bound = listener.acceptor.local_endpoint(error).port();
+    listener.host = address + ":" + std::to_string(bound);
+    return bound;
+}
+
+} // namespace
+
 int HttpFront::bind(const std::string& address, int port) {
-    if (port == 0) {
-        boundPort_ = server_->bind_to_any_port(address);
-    } else {
-        boundPort_ = server_->bind_to_port(address, port) ? port : -1;
-    }
-    if (boundPort_ <= 0) {
-        engine::log("server: cannot listen on %s:%d", address.c_str(), port);
-        boundPort_ = -1;
-    } else if (!static_cast<ListeningServer&>(*server_).widenListenQueue()) {
-        engine::log("server: keeps the short queue of pending connections");
-    }
-    boundAddress_ = address;
-    return boundPort_;
+    auto listener = std::make_unique<Listener>(state_->io);
+    const int bound = bindListener(*listener, address, port);
+    if (bound < 0) return -1;
+    State& state = *state_;
+    listener->router = [&state, host = listener->host](const FrontRequest& request) {
+        return answerGameRequest(request, state.context, host);
+    };
+    state_->listeners.push_back(std::move(listener));
+    return bound;
+}
+
+int HttpFront::bindAdmin(const std::string& address, int port, AdminView view) {
+    auto listener = std::make_unique<Listener>(state_->io);
+    const int bound = bindListener(*listener, address, port);
+    if (bound < 0) return -1;
+    state_->adminView = std::move(view);
+    State& state = *state_;
+    listener->admin = true;
+    listener->router = [&state](const FrontRequest& request) {
+        return answerAdminRequest(request, state.adminView, state.metrics);
+    };
+    state_->listeners.push_back(std::move(listener));
+    return bound;
 }
 
 bool HttpFront::serve() {
-    if (boundPort_ < 0) {
-        finished_ = true;
-        return false;
+    State& state = *state_;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.listeners.empty() || state.serving) return false;
+        state.serving = true;
+        if (state.stopping) return true;
     }
-    serving_ = true;
-    bool served = stopRequested_ ? true : server_->listen_after_bind();
-    finished_ = true;
-    return served;
+    auto work = asio::make_work_guard(state.io);
+    for (auto& listener : state.listeners) state.accept(*listener);
+    std::vector<std::thread> ioThreads;
+    for (int i = 0; i < std::max(state.options.ioThreads, 1); ++i) ioThreads.emplace_back([&state] { state.io.run(); });
+
+    {
+        std::unique_lock lock(state.mutex);
+        state.stopRequested.wait(lock, [&state] { return state.stopping; });
+    }
+    // The drain: no new connections; those waiting or still sending closed at once; those
+    // being answered given until the deadline to finish and send their answer.
+    state.draining = true;
+    state.closeListeners();
+    state.registry.drainAll();
+    const auto deadline = std::chrono::steady_clock::now() + state.options.limits.drainDeadline;
+    if (!state.registry.waitUntilEmpty(deadline)) {
+        engine::log("server: %zu connections still open at the drain deadline; closing them",
+                    state.registry.size());
+        state.registry.closeAll();
+    }
+    state.handlers.join();
+    state.registry.closeAll();
+    state.registry.waitUntilEmpty(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+    work.reset();
+    state.io.stop();
+    for (std::thread& thread : ioThreads) thread.join();
+    if (state.accessLog) state.accessLog->flush();
+    return true;
 }
 
 void HttpFront::stop() {
-    stopRequested_ = true;
-    if (!serving_) return;
-    // The library only stops a loop that has started; wait for it to start or to end.
-    while (!finished_ && !server_->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    server_->stop();
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+    }
+    state_->stopRequested.notify_all();
 }
 
-std::string HttpFront::siteAddress(const httplib::Request& request) const {
-    std::string host = request.get_header_value("Host");
-    if (!isHostText(host)) host = boundAddress_ + ":" + std::to_string(boundPort_);
-    return "http://" + host;
+FrontMetrics& HttpFront::metrics() {
+    return state_->metrics;
 }
 
-void HttpFront::answerAction(const httplib::Request& request, httplib::Response& response) {
-    std::string_view path = actionPath(request.path);
-    ActionHandler handler = handlerForPath(path);
-    if (!handler) {
-        noteRequestAction("-", ErrorCode::NotFound);
-        sendReply(response, 404, errorReply(ErrorCode::NotFound));
-        writeRequestLog(request.method, response.status);
-        return;
-    }
-    ActionCall call;
-    ErrorCode decoded = decodeCall(request, path, call);
-    if (decoded != ErrorCode::Ok) {
-        noteRequestAction(path, decoded);
-        sendReply(response, decoded == ErrorCode::TooLarge ? 413 : 200, errorReply(decoded));
-        writeRequestLog(request.method, response.status);
-        return;
-    }
-    call.sessionToken = sessionTokenFromCookies(request.get_header_value("Cookie"));
-    call.siteAddress = siteAddress(request);
-    ActionReply reply = handler(call, context_);
-    noteRequestAction(path, reply.code);
-    sendReply(response, reply.code == ErrorCode::TooLarge ? 413 : 200, reply);
-    writeRequestLog(request.method, response.status);
-}
-
-void HttpFront::answerDownload(const httplib::Request& request, httplib::Response& response) {
-    constexpr std::string_view kPicturePrefix = "/services/picture/";
-    std::string_view path = request.path;
-    std::size_t at = path.rfind(kPicturePrefix);
-    std::optional<PictureDownload> picture;
-    if (at != std::string_view::npos)
-        picture = downloadPicture(path.substr(at + kPicturePrefix.size()), context_);
-    if (!picture) {
-        noteRequestAction(at == std::string_view::npos ? "-" : "picture", ErrorCode::NotFound);
-        sendReply(response, 404, errorReply(ErrorCode::NotFound));
-        writeRequestLog(request.method, response.status);
-        return;
-    }
-    noteRequestAction("picture", ErrorCode::Ok);
-    response.status = 200;
-    // A picture's address names its version, so what it shows never changes.
-    response.set_header("Cache-Control", "public, max-age=31536000, immutable");
-    response.set_content(picture->bytes, picture->contentType);
-    writeRequestLog(request.method, response.status);
+void HttpFront::flushAccessLog() {
+    if (state_->accessLog) state_->accessLog->flush();
 }
 
 } // namespace gameserver

@@ -108,3 +108,12 @@ std::int64_t OrderStatisticsRankIndex::size(int board) const {
 }
 
 } // namespace gameserver
+
+namespace gameserver {
+
+// The boards are in this process: reachable while it runs.
+bool OrderStatisticsRankIndex::reachable() const {
+    return true;
+}
+
+} // namespace gameserver

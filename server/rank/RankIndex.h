@@ -42,6 +42,9 @@ public:
 
     // How many players have a score on the board.
     virtual std::int64_t size(int board) const = 0;
+
+    // True when the boards can be read now (the operator's readiness check).
+    virtual bool reachable() const = 0;
 };
 
 // Boards are the game's levels, 1 to kBoardCount.

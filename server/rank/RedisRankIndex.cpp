@@ -280,3 +280,14 @@ bool RedisRankIndex::refillFrom(
 }
 
 } // namespace gameserver
+
+namespace gameserver {
+
+bool RedisRankIndex::reachable() const {
+    auto connection = take();
+    Reply pong = connection->command({"PING"});
+    giveBack(std::move(connection));
+    return pong && pong->type == REDIS_REPLY_STATUS;
+}
+
+} // namespace gameserver

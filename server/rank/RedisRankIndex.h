@@ -41,6 +41,7 @@ public:
     RankStanding standingOf(int board, int uid) const override;
     std::vector<RankEntry> page(int board, std::int64_t first, int count) const override;
     std::int64_t size(int board) const override;
+    bool reachable() const override;
 
     // True when this Redis already holds a complete copy (a refill finished on it).
     bool isFilled() const;

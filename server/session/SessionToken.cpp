@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 namespace gameserver {
@@ -36,6 +37,17 @@ std::string digestText(std::string_view text) {
     unsigned int size = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
         engine::log("session: SHA-256 failed");
+        return {};
+    }
+    return hex(digest, size);
+}
+
+std::string keyedDigest(std::string_view key, std::string_view text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+             reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, &size) == nullptr) {
+        engine::log("session: HMAC-SHA256 failed");
         return {};
     }
     return hex(digest, size);

@@ -15,4 +15,8 @@ std::string newSessionToken();
 // SHA-256 of the text, as 64 lower-case hex digits.
 std::string digestText(std::string_view text);
 
+// HMAC-SHA256 of the text under the key, as 64 lower-case hex digits: a digest nobody without
+// the key can match against guessed device ids (the access log's use).
+std::string keyedDigest(std::string_view key, std::string_view text);
+
 } // namespace gameserver

@@ -330,3 +330,13 @@ bool PostgresStore::saveFeedback(const FeedbackRecord& feedback) {
 }
 
 } // namespace gameserver
+
+namespace gameserver {
+
+bool PostgresStore::reachable() {
+    auto db = pool_->lease();
+    PgResult answer(db.get(), "SELECT 1");
+    return answer.ok() && answer.rows() == 1;
+}
+
+} // namespace gameserver

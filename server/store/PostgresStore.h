@@ -39,6 +39,7 @@ public:
     std::optional<int> savePicture(int uid, PictureKind kind, const std::string& bytes) override;
     std::optional<StoredPicture> picture(int uid) override;
     bool saveFeedback(const FeedbackRecord& feedback) override;
+    bool reachable() override;
 
 private:
     explicit PostgresStore(std::unique_ptr<PostgresConnectionPool> pool) : pool_(std::move(pool)) {}

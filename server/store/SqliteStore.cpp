@@ -374,3 +374,14 @@ bool SqliteStore::saveFeedback(const FeedbackRecord& feedback) {
 }
 
 } // namespace gameserver
+
+namespace gameserver {
+
+bool SqliteStore::reachable() {
+    auto db = readers_.lease();
+    if (!db) return false;
+    auto query = db->query("SELECT 1");
+    return query && query->step();
+}
+
+} // namespace gameserver

@@ -43,6 +43,7 @@ public:
     std::optional<StoredPicture> picture(int uid) override;
 
     bool saveFeedback(const FeedbackRecord& feedback) override;
+    bool reachable() override;
 
     // Batches committed so far (the benchmark reports writes per flush).
     std::uint64_t commitBatches() const { return writer_->batches(); }

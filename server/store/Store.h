@@ -100,6 +100,9 @@ public:
     virtual std::optional<StoredPicture> picture(int uid) = 0;
 
     virtual bool saveFeedback(const FeedbackRecord& feedback) = 0;
+
+    // True when the database answers a trivial query now (the operator's readiness check).
+    virtual bool reachable() = 0;
 };
 
 } // namespace gameserver

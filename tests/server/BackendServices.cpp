@@ -4,6 +4,7 @@
 #include <hiredis/hiredis.h>
 
 #include <cerrno>
+#include <fstream>
 #include <functional>
 #include <vector>
 #include <chrono>
@@ -138,6 +139,7 @@ BackendServices* BackendServices::shared() {
 BackendServices::~BackendServices() {
     stop(postgres_, SIGINT); // fast shutdown
     stopRedis();
+    stopNginx();
 }
 
 bool BackendServices::startPostgres(std::string& error) {
@@ -203,6 +205,57 @@ bool BackendServices::startRedis(std::string& error) {
 }
 
 void BackendServices::stopRedis() { stop(redis_, SIGTERM); }
+
+int BackendServices::startNginx(const std::vector<int>& upstreamPorts, const std::string& proxyAddress) {
+    stopNginx();
+    std::ifstream deployed(STACKFALL_DEPLOY_DIR "/nginx/stackfall.conf");
+    if (!deployed) return -1;
+    const int port = freePort();
+    // The deployed site as it is, with this test's listening port and server processes.
+    std::string site;
+    bool upstreamsWritten = false;
+    for (std::string line; std::getline(deployed, line);) {
+        if (line.find("server 127.0.0.1:") != std::string::npos) {
+            if (upstreamsWritten) continue;
+            upstreamsWritten = true;
+            for (int upstream : upstreamPorts)
+                site += "    server 127.0.0.1:" + std::to_string(upstream) + " max_fails=0;\n";
+            continue;
+        }
+        if (line.find("listen 8080;") != std::string::npos) line = "    listen 127.0.0.1:" + std::to_string(port) + ";";
+        site += line + "\n";
+    }
+    const std::string folder = dir_->file("nginx");
+    mkdir(folder.c_str(), 0700);
+    std::string config = getuid() == 0 ? "user root;\n" : "";
+    config += "daemon off;\nworker_processes 1;\npid " + folder + "/nginx.pid;\nerror_log " + folder +
+              "/error.log warn;\nevents { worker_connections 4096; }\nhttp {\n  access_log off;\n";
+    for (const char* temp : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
+        config += std::string("  ") + temp + "_temp_path " + folder + "/" + temp + ";\n";
+    config += "  proxy_bind " + proxyAddress + ";\n" + site + "}\n";
+    std::ofstream(folder + "/nginx.conf") << config;
+    nginx_ = spawn({"/usr/sbin/nginx", "-p", folder, "-c", folder + "/nginx.conf"}, nullptr, folder + "/output.log");
+    const bool up = untilTrue(
+        [&] {
+            const int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<unsigned short>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            close(fd);
+            return connected;
+        },
+        10000);
+    if (!up) {
+        error_ = "nginx did not start (see " + folder + "/error.log)";
+        stopNginx();
+        return -1;
+    }
+    return port;
+}
+
+void BackendServices::stopNginx() { stop(nginx_, SIGQUIT); }
 
 bool BackendServices::restartRedisEmpty() {
     stopRedis();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace servertest {
@@ -29,6 +30,12 @@ public:
     std::string freshRanks();
     // Redis restarted empty (its data gone), on the same port.
     bool restartRedisEmpty();
+    // nginx with the configuration of deploy/nginx on a free loopback port in front of those
+    // server ports, connecting to them from proxyAddress (a loopback address, so a server can
+    // tell the proxy from its own clients); its port, or -1. One at a time: a new start stops
+    // the one before.
+    int startNginx(const std::vector<int>& upstreamPorts, const std::string& proxyAddress);
+    void stopNginx();
     int postgresPort() const { return postgresPort_; }
     int redisPort() const { return redisPort_; }
 
@@ -41,6 +48,7 @@ private:
     std::unique_ptr<testsupport::TempDir> dir_;
     pid_t postgres_ = -1;
     pid_t redis_ = -1;
+    pid_t nginx_ = -1;
     int postgresPort_ = 0;
     int redisPort_ = 0;
     int databases_ = 0;

@@ -75,6 +75,12 @@ HttpAnswer GameClient::perform() {
     HttpAnswer answer;
     handle_->body.clear();
     CURLcode result = curl_easy_perform(handle_->curl);
+    if (result == CURLE_COULDNT_CONNECT && serverMayBeGone_) return answer;
+    if ((result == CURLE_RECV_ERROR || result == CURLE_SEND_ERROR || result == CURLE_GOT_NOTHING) &&
+        serverMayBeGone_) {
+        answer.status = -2;
+        return answer;
+    }
     if (result != CURLE_OK) {
         ADD_FAILURE() << "transfer failed: " << curl_easy_strerror(result);
         return answer;

@@ -53,6 +53,11 @@ public:
     HttpAnswer rankPage(int level, int page, int rows);
     HttpAnswer playerRank(int level, int uid);
 
+    // From now on a transfer that fails because the server is stopping is an answer of status
+    // -1 (refused) or -2 (taken by the system's listening queue as the listener closed, then
+    // reset: no server can answer those), not a failure of the test.
+    void allowServerGone() { serverMayBeGone_ = true; }
+
     // Cookies: drop them all, or replace the session cookie with a given token.
     void forgetCookies();
     void useSessionToken(const std::string& token);
@@ -66,6 +71,7 @@ private:
     std::unique_ptr<Handle> handle_;
     int port_;
     std::string device_;
+    bool serverMayBeGone_ = false;
 };
 
 // A tiny valid picture of each kind the server accepts.

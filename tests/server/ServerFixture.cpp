@@ -6,6 +6,7 @@
 
 #include <libpq-fe.h>
 
+#include <fstream>
 #include <ostream>
 
 namespace servertest {
@@ -27,6 +28,8 @@ void ServerFixture::startServer() {
     }
     config.port = 0;
     config.threads = 4;
+    config.front.accessLogPath = dir_.file("access.log");
+    configure(config);
     server_ = gameserver::GameServer::open(config);
     ASSERT_TRUE(server_) << "the server did not start";
     server_->start();
@@ -57,6 +60,14 @@ std::vector<std::vector<std::string>> ServerFixture::databaseRows(const std::str
         for (int c = 0; c < columns; ++c) rows.back().push_back(query->text(c));
     }
     return rows;
+}
+
+std::vector<std::string> ServerFixture::accessLogLines() {
+    if (server_) server_->front().flushAccessLog();
+    std::vector<std::string> lines;
+    std::ifstream log(dir_.file("access.log"));
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    return lines;
 }
 
 void ServerFixture::restartServer() {

@@ -22,6 +22,11 @@ protected:
     void startServer();
     // Stops the server and starts a new one on the same database file, as after a restart.
     void restartServer();
+    // A test's own settings (limits, a trusted proxy), applied before each start.
+    virtual void configure(gameserver::ServerConfig&) {}
+
+    // The access log's lines so far (written out first).
+    std::vector<std::string> accessLogLines();
 
     int port() const { return server_ ? server_->port() : -1; }
     gameserver::GameServer& server() { return *server_; }

@@ -2,6 +2,7 @@
 // "--port 0", it names its port on one line of standard output, serves, and ends with exit
 // status 0 on SIGTERM or SIGINT.
 
+#include "AttackCrowd.h"
 #include "GameClient.h"
 #include "server/store/SqliteConnection.h"
 #include "support/TempDir.h"
@@ -15,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -173,4 +176,19 @@ TEST(ServerExecutableTest, RefusesABadCommandLineAndAnUnusableDatabase) {
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << arguments.back();
     }
+}
+
+TEST(ServerExecutableTest, SigtermWithAttackersConnectedDrainsAndExitsZero) {
+    testsupport::TempDir dir("gameserver-exe-");
+    ServerProcess server(dir.file("game.db"));
+    int port = portOf(server.firstLine());
+    ASSERT_GT(port, 0);
+    servertest::GameClient phone(port, "phone-1");
+    ASSERT_GT(phone.newGuest("Last"), 0);
+    // Idle connections and header tricklers that would hold a thread-per-connection server.
+    servertest::AttackCrowd idle(port, servertest::Attack::IdleReopened, 50, 16);
+    servertest::AttackCrowd trickling(port, servertest::Attack::HeaderTrickle, 50, 16);
+    for (int i = 0; i < 400 && (idle.opened() < 50 || trickling.opened() < 50); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(server.stopWith(SIGTERM), 0);
 }

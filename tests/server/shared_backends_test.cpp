@@ -5,9 +5,11 @@
 
 #include "BackendServices.h"
 #include "GameClient.h"
+#include "RawConnection.h"
 #include "ServerFixture.h"
 
 #include "server/app/GameServer.h"
+#include "server/http/FrontMetrics.h"
 #include "server/store/PostgresStore.h"
 
 #include <gtest/gtest-spi.h>
@@ -15,6 +17,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <fstream>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -187,4 +190,77 @@ TEST_F(SharedBackendsTest, TheLayoutIsMigratedOnceAndANewerOneIsRefused) {
 }
 
 } // namespace
+} // namespace servertest
+
+namespace servertest {
+namespace {
+
+class BehindNginxTest : public SharedBackendsTest {
+protected:
+    std::unique_ptr<gameserver::GameServer> startBehindProxy(const std::string& accessLog) {
+        gameserver::ServerConfig config;
+        config.databasePath = database;
+        config.ranksUrl = ranks;
+        config.threads = 4;
+        config.front.limits.trustedProxy = kProxyAddress;
+        config.front.accessLogPath = logs.file(accessLog);
+        auto server = gameserver::GameServer::open(config);
+        if (server) server->start();
+        return server;
+    }
+    std::vector<std::string> clientsLogged(gameserver::GameServer& server, const std::string& accessLog) {
+        server.front().flushAccessLog();
+        std::vector<std::string> clients;
+        std::ifstream lines(logs.file(accessLog));
+        for (std::string line; std::getline(lines, line);) {
+            rapidjson::Document json;
+            json.Parse(line.c_str());
+            if (json.IsObject()) clients.push_back(json["client"].GetString());
+        }
+        return clients;
+    }
+    static constexpr const char* kProxyAddress = "127.0.0.3";
+    testsupport::TempDir logs{"gameserver-logs-"};
+};
+
+} // namespace
+
+TEST_F(BehindNginxTest, TwoProcessesServeThroughTheDeployedProxyWhichAloneNamesTheClient) {
+    auto first = startBehindProxy("first.log");
+    auto second = startBehindProxy("second.log");
+    ASSERT_TRUE(first && second);
+    const int proxy = services->startNginx({first->port(), second->port()}, kProxyAddress);
+    ASSERT_GT(proxy, 0) << BackendServices::lastError();
+
+    GameClient phone(proxy, "phone-a");
+    const int uid = phone.newGuest("Ann");
+    ASSERT_GT(uid, 0);
+    for (int level = 1; level <= 20; ++level)
+        EXPECT_EQ(phone.uploadScore(uid, level, 100 + level).errcode(), 0) << level;
+    HttpAnswer rank = phone.playerRank(20, uid);
+    ASSERT_EQ(rank.errcode(), 0) << rank.body;
+    EXPECT_EQ((*rank.statusMember())["score"].GetInt64(), 120);
+    // nginx keeps its connections to the processes open between requests.
+    EXPECT_GT(first->front().metrics().openConnections() + second->front().metrics().openConnections(), 0);
+
+    // A player's own forwarded-for header is replaced by the proxy; a client that reaches a
+    // process directly is not believed at all.
+    const std::string lie = "GET /services/picture/1 HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: 6.6.6.6\r\n"
+                            "Connection: close\r\n\r\n";
+    for (int port : {proxy, first->port()}) {
+        RawConnection liar(port, "127.0.0.1");
+        ASSERT_TRUE(liar.send(lie));
+        EXPECT_EQ(liar.readUntilClosed(5000).substr(0, 12), "HTTP/1.1 404");
+    }
+    services->stopNginx();
+
+    std::vector<std::string> clients = clientsLogged(*first, "first.log");
+    const std::vector<std::string> onSecond = clientsLogged(*second, "second.log");
+    EXPECT_FALSE(clients.empty());
+    EXPECT_FALSE(onSecond.empty()) << "both processes take requests";
+    clients.insert(clients.end(), onSecond.begin(), onSecond.end());
+    EXPECT_EQ(clients.size(), 1u + 20 + 1 + 2);
+    for (const std::string& client : clients) EXPECT_EQ(client, "127.0.0.1") << "never the proxy's, never the lie";
+}
+
 } // namespace servertest
