@@ -2,8 +2,8 @@
 # (below every library that has one).
 game_library(NAME game_state)
 
-# game_common: the game's free helpers (Base64, encoded integers, time, trimming typed text),
-# used everywhere.
+# game_common: the game's free helpers (Base64, encoded integers, time, trimming typed text)
+# and its random numbers, used everywhere.
 game_library(NAME game_common)
 
 # game_tables: the table reader (namespace CT), the game's four configuration tables and their

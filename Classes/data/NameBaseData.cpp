@@ -1,8 +1,7 @@
 #include "data/NameBaseData.h"
 
 #include "table/ExcelParser.h"
-
-#include <cstdlib>
+#include "platform/GameRandom.h"
 
 bool NameBaseData::loadFromFile(const std::string& name) {
     return loadFromTable(CT::ExcelParser::Get(name));
@@ -26,8 +25,8 @@ bool NameBaseData::loadFromTable(const CT::ExcelParser* table) {
 std::string NameBaseData::getRandomName() const {
     std::string name;
     if (!firstNames_.empty())
-        name += firstNames_[static_cast<std::size_t>(std::rand()) % firstNames_.size()];
+        name += firstNames_[static_cast<std::size_t>(gameRand()) % firstNames_.size()];
     if (!secondNames_.empty())
-        name += secondNames_[static_cast<std::size_t>(std::rand()) % secondNames_.size()];
+        name += secondNames_[static_cast<std::size_t>(gameRand()) % secondNames_.size()];
     return name;
 }

@@ -3,6 +3,7 @@
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
 #include "scene/EnergyBar.h"
+#include "platform/GameRandom.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/CreateNode.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -106,7 +106,7 @@ engine::SpriteFrame* Brick::getCancellIconFrame() {
     if (multicolorTimer_ > 0.03f) {
         multicolorTimer_ -= 0.03f;
         const auto& colors = Constant::COLOR_SYSTEM_VECTOR;
-        if (!colors.empty()) color = colors[static_cast<size_t>(std::rand()) % colors.size()];
+        if (!colors.empty()) color = colors[static_cast<size_t>(gameRand()) % colors.size()];
     }
     return frameNamed(colorFrameName(kGridBody, color));
 }
@@ -175,13 +175,13 @@ void Brick::setData(BrickData* data) {
 
 void Brick::updateSelfByColor() {
     // The game reseeds from the clock at every shot; the engine clock keeps replays exact.
-    std::srand(static_cast<unsigned>(engine::clock().nowMilliseconds()));
+    gameSrand(static_cast<unsigned>(engine::clock().nowMilliseconds()));
     const auto& colors = Constant::COLOR_PLAYER_VECTOR;
     if (colors.empty()) {
         engine::log("Brick: the player's colour set is empty; the shoot brick keeps its colour");
         return;
     }
-    colorIndex_ = colors[static_cast<size_t>(std::rand()) % colors.size()];
+    colorIndex_ = colors[static_cast<size_t>(gameRand()) % colors.size()];
     const std::string name = colorFrameName(kShootBody, colorIndex_);
     engine::SpriteFrame* frame = frameNamed(name);
     if (frame == nullptr) {

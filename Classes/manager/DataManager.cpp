@@ -4,11 +4,11 @@
 #include "manager/RulesOutlet.h"
 #include "manager/ScoreManager.h"
 #include "manager/GameState.h"
+#include "platform/GameRandom.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -40,7 +40,7 @@ void DataManager::destroyGameSceneDM() { GameState::get().reset(GameSlot::GAME_G
 void DataManager::destroyBuySceneDM() { GameState::get().reset(GameSlot::SHOP_GRID); }
 
 void DataManager::seedRandomFromClock() {
-    std::srand(static_cast<unsigned>(engine::clock().nowTime()));
+    gameSrand(static_cast<unsigned>(engine::clock().nowTime()));
 }
 
 // ---- grid creation and refilling ----
@@ -88,7 +88,7 @@ BrickData* DataManager::createSystemBrick(BrickGrid& grid, int row, int col,
     int newColor = color;
     if (randomBrick) {
         const auto& colors = Constant::COLOR_SYSTEM_VECTOR;
-        const int draw = std::rand();
+        const int draw = gameRand();
         if (colors.empty()) {
             ENGINE_ASSERT(false, "no colours in play");
             newColor = BrickData::COLOR_SKYBLUE;
@@ -97,7 +97,7 @@ BrickData* DataManager::createSystemBrick(BrickGrid& grid, int row, int col,
         }
     }
     BrickData::CellType newType = type;
-    if (randomBrick) newType = drawCellType(weights, std::rand() % 10000);
+    if (randomBrick) newType = drawCellType(weights, gameRand() % 10000);
     if (noSpecials) newType = BrickData::CELL_NONE;
 
     cell->setColorIndex(newColor);
@@ -203,7 +203,7 @@ float DataManager::addTotalTime(float dt) {
 
 int DataManager::getShootBrickColor() {
     const auto& colors = Constant::COLOR_PLAYER_VECTOR;
-    const int draw = std::rand();
+    const int draw = gameRand();
     if (colors.empty()) {
         engine::log("rules: no player colours in play");
         return BrickData::COLOR_SKYBLUE;

@@ -9,7 +9,8 @@
 //
 // Two instances exist: one for the playing scene and one for the skill shop's demonstration
 // grid. They share the code and the globals of namespace Constant. Random numbers come from
-// the C library generator (rand), seeded from the engine clock at game start.
+// the game's generator (gameRand, platform/GameRandom.h), seeded from the engine clock at game
+// start.
 //
 // The rules reach layers, sounds, the stage table and the player data through RulesOutlet.
 // Main thread only.

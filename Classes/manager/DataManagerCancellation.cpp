@@ -6,10 +6,10 @@
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
 #include "manager/ScoreManager.h"
+#include "platform/GameRandom.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 void DataManager::swapData(BrickData& a, BrickData& b) { std::swap(a, b); }
@@ -114,7 +114,7 @@ EmptiedRows DataManager::checkCancellation(BrickGrid& grid, int shot, bool& trig
                     continue;
                 }
                 const size_t colorCount = colors.size();
-                if (static_cast<size_t>(std::rand()) % colorCount == 0) {
+                if (static_cast<size_t>(gameRand()) % colorCount == 0) {
                     lower->clear();
                     if (upper->getFlag()) continue;
                     found = true;
@@ -205,7 +205,7 @@ void DataManager::getCancellGrid(int row, int col, BrickData::CellType type, Bri
         std::vector<BrickData*> candidates;
         getVisibleBrick(grid, candidates);
         for (int made = 0; made < picks && !candidates.empty(); ++made) {
-            const size_t k = static_cast<size_t>(std::rand()) % candidates.size();
+            const size_t k = static_cast<size_t>(gameRand()) % candidates.size();
             BrickData* next = candidates[k];
             depth += 1;
             getCancellGrid(next->getRow(), next->getCol(), next->getCancellType(), grid, sweep,

@@ -7,6 +7,7 @@
 namespace {
 
 const char* const kSlotNames[] = {
+    "random numbers",
     "table files",
     "table cache",
     "game data",

@@ -23,6 +23,8 @@
 
 // The slots, first made (and last reset) first.
 enum class GameSlot : int {
+    // The game's random numbers, first: anything may draw while it is made.
+    RANDOM,
     // The tables: the reader's file access, the parsed table files, the game's four tables.
     TABLE_FILES,
     TABLE_CACHE,

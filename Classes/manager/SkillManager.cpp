@@ -3,9 +3,9 @@
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
 #include "manager/GameState.h"
+#include "platform/GameRandom.h"
 #include "engine/base/Log.h"
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -96,13 +96,13 @@ void SkillManager::doRandomColor(DataManager* dm, BrickGrid& grid, bool demo) {
     std::vector<BrickData*> visible;
     dm->getVisibleBrick(grid, visible);
     for (BrickData* brick : visible) {
-        const int colorDraw = std::rand();
+        const int colorDraw = gameRand();
         if (colors.empty()) {
             ENGINE_ASSERT(false, "no colours in play");
         } else {
             brick->setColorIndex(colors[static_cast<size_t>(colorDraw) % colors.size()]);
         }
-        const BrickData::CellType type = DataManager::drawCellType(weights, std::rand() % 10000);
+        const BrickData::CellType type = DataManager::drawCellType(weights, gameRand() % 10000);
         // Origins stay, so the player's bricks are recoloured and retyped too.
         brick->setCancellType(demo ? BrickData::CELL_NONE : type);
     }
@@ -113,7 +113,7 @@ void SkillManager::doAddBomb(DataManager* dm, BrickGrid& grid, std::vector<Brick
     std::vector<BrickData*> candidates;
     dm->getVisibleBrick(grid, candidates);
     for (int made = 0; made < kMostNewBombs && !candidates.empty(); ++made) {
-        const size_t k = static_cast<size_t>(std::rand()) % candidates.size();
+        const size_t k = static_cast<size_t>(gameRand()) % candidates.size();
         BrickData* brick = candidates[k];
         out.push_back(brick);
         brick->setCancellType(BrickData::CELL_BOMB);

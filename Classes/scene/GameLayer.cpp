@@ -7,11 +7,11 @@
 #include "manager/SkillManager.h"
 #include "manager/UserDataManager.h"
 #include "newbieguide/NewbieGuideManager.h"
+#include "platform/GameRandom.h"
 
 #include "engine/core/Director.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -59,7 +59,7 @@ void GameLayer::chooseStartLevel() {
     std::vector<int> candidates{most};
     if (most - 1 >= 0) candidates.push_back(most - 1);
     if (most - 2 >= 0) candidates.push_back(most - 2);
-    Constant::BASE_LEVEL = 1000 * candidates[static_cast<size_t>(std::rand()) % candidates.size()];
+    Constant::BASE_LEVEL = 1000 * candidates[static_cast<size_t>(gameRand()) % candidates.size()];
     DataManager* dm = DataManager::getGameScenInstance();
     dm->setCurrLevel(Constant::BASE_LEVEL + 1);
     StageSettings stage;

@@ -14,6 +14,7 @@
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
 #include "tavosns/ConfigureReader.h"
+#include "platform/GameRandom.h"
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -96,7 +97,7 @@ bool GameOverLayer::init() {
     }
 
     DataManager::seedRandomFromClock();
-    const int r = std::rand() % 10;
+    const int r = gameRand() % 10;
     continueOffered = shouldOfferContinue(r);
     if (continueOffered) {
         toContinuePanel();

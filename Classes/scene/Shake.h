@@ -3,8 +3,8 @@
 // it back there when the action stops (at its end or earlier). At every step the node moves to
 // the start position plus a random offset of at most strengthX and strengthY points either way.
 //
-// The offsets come from the shake's own generator, never from the C library's rand that the
-// grid rules draw from, so a shake never changes what a game deals.
+// The offsets come from the shake's own generator, never from the game's generator that the
+// grid rules draw from (platform/GameRandom.h), so a shake never changes what a game deals.
 //
 // Reference counted; `create` hands out autoreleased actions. Main thread only.
 

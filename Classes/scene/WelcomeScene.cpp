@@ -7,16 +7,15 @@
 #include "manager/SkillManager.h"
 #include "manager/UserDataManager.h"
 #include "scene/WelcomeLayer.h"
+#include "platform/GameRandom.h"
 
 #include "engine/render/SpriteFrameCache.h"
-
-#include <cstdlib>
 
 bool WelcomeScene::init() {
     if (!engine::Scene::init()) return false;
     // Every entry to the welcome screen restarts the generator's sequence; games reseed it from
     // the clock when they start.
-    std::srand(0);
+    gameSrand(0);
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/atlas_0.plist");
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/frame.plist");
     // Made now so that reading their files falls on start-up, not on the first effect.

@@ -1,7 +1,8 @@
 #include "tavosns/SNSRankCache.h"
 
+#include "platform/GameRandom.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -207,8 +208,8 @@ CUser* CSNSRankCache::GetChallengeUser(int level, int score, bool random) {
     if (random && !list.empty()) {
         const size_t probe = list.size() < 10 ? list.size() - 1 : 9;
         if (users_.GetUserByUID(list[probe])->m_vScore[index] > score) {
-            std::srand(static_cast<unsigned>(std::time(nullptr)));
-            size_t pick = static_cast<size_t>(std::rand()) % list.size();
+            gameSrand(static_cast<unsigned>(std::time(nullptr)));
+            size_t pick = static_cast<size_t>(gameRand()) % list.size();
             if (pick > list.size() - 1) pick = list.size() - 1;
             return users_.GetUserByUID(list[pick]);
         }

@@ -1,8 +1,7 @@
 #include "tavosns/User.h"
 
 #include "tavosns/SNSSettings.h"
-
-#include <cstdlib>
+#include "platform/GameRandom.h"
 
 void CUser::initData() {
     email.clear();
@@ -32,9 +31,9 @@ void CUser::initTAVOData(const std::string& userName) {
 }
 
 int CUser::randomHeadId() {
-    const double first = static_cast<double>(std::rand()) / RAND_MAX;
+    const double first = static_cast<double>(gameRand()) / GAME_RAND_MAX;
     if (12.0 * first > 11.0) return 11;
-    const double second = static_cast<double>(std::rand()) / RAND_MAX;
+    const double second = static_cast<double>(gameRand()) / GAME_RAND_MAX;
     const int head = static_cast<int>(12.0 * second);
     return head > 11 ? 11 : head;
 }

@@ -8,11 +8,11 @@
 #include "manager/DataManager.h"
 #include "manager/RulesOutlet.h"
 #include "manager/ScoreManager.h"
+#include "platform/GameRandom.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace {
 
@@ -80,7 +80,7 @@ DataManager* setUp() {
     Constant::INIT_COL = 4;
     Constant::LIFE_LINE_PY = 640.0f;
     DataManager::destroyGameSceneDM();
-    std::srand(7);
+    gameSrand(7);
     DataManager* dm = DataManager::getGameScenInstance();
     dm->setRowCount(22);
     dm->addLevel();

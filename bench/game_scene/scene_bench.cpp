@@ -1,8 +1,11 @@
 // The playing scene's costs: one frame of a running game (update, actions, redraw of every
 // cell, the draw list) without and with rasterisation at 540 x 960, a whole bot game headless,
+// a recorded game played again without drawing (what checking a score from its replay costs),
 // and a counting score label changing its number.
 #include "autoplay/GameBot.h"
 #include "autoplay/GameSession.h"
+#include "autoplay/GameStateHash.h"
+#include "autoplay/Replay.h"
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
 #include "manager/ScoreManager.h"
@@ -119,6 +122,42 @@ void BM_BotGameHeadless(benchmark::State& state) {
     engine::Director::getInstance()->setFrameDrawer(nullptr);
 }
 BENCHMARK(BM_BotGameHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The recorded game of the replay tests, from game start to its loss, on the null backend with
+// no frame drawer: the frames a second one core re-simulates. Each run must end on the stored
+// hash and score, or the figure is of another game.
+void BM_ReplayGameHeadless(benchmark::State& state) {
+    prepareWorld();
+    Replay replay;
+    if (!loadReplayFile(GAME_BENCH_STORED_REPLAY, replay)) {
+        state.SkipWithError("the recorded game could not be read");
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->reset();
+        engine::AutoreleasePool::getInstance().clear();
+        director->runWithScene(engine::Scene::create());
+        GameSession session(replay.player, replay.startSeconds, replay.frameSeconds);
+        state.ResumeTiming();
+        session.start();
+        session.play(replay);
+        frames += session.runUntilLost(replay.frames + 1);
+        state.PauseTiming();
+        const bool sameGame = GameSession::isLost() && hashGameState(*DataManager::getGameScenInstance()) == GAME_BENCH_STORED_REPLAY_HASH &&
+                              ScoreManager::getInstance()->getScore() == GAME_BENCH_STORED_REPLAY_SCORE;
+        state.ResumeTiming();
+        if (!sameGame) {
+            state.SkipWithError("the recorded game did not end on its stored hash and score");
+            break;
+        }
+    }
+    state.counters["frames"] = static_cast<double>(replay.frames);
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReplayGameHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_CountingScoreLabelChange(benchmark::State& state) {
     prepareWorld();

@@ -10,12 +10,11 @@
 #include "scene/EnergyBar.h"
 #include "scene/GameSkillLayer.h"
 #include "scene/WelcomeScene.h"
+#include "platform/GameRandom.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/scene/Label.h"
-
-#include <cstdlib>
 
 namespace apptest {
 namespace {
@@ -87,13 +86,13 @@ TEST_F(SceneFlowTest, EveryEntryToTheWelcomeScreenRestartsTheRandomSequence) {
     preparePlayer({});
     std::vector<int> draws[2];
     for (auto& sequence : draws) {
-        std::srand(12345); // whatever came before
+        gameSrand(12345); // whatever came before
         ASSERT_NE(WelcomeScene::create(), nullptr);
-        for (int i = 0; i < 5; ++i) sequence.push_back(std::rand());
+        for (int i = 0; i < 5; ++i) sequence.push_back(gameRand());
     }
     EXPECT_EQ(draws[0], draws[1]);
-    std::srand(0);
-    EXPECT_EQ(std::rand(), draws[0][0]);
+    gameSrand(0);
+    EXPECT_EQ(gameRand(), draws[0][0]);
 }
 
 TEST_F(SceneFlowTest, FirstEntrySetsHalfMusicAndFullEffectsLaterEntriesTheStoredVolume) {

@@ -10,10 +10,10 @@
 #include "scene/BuySkillLayer.h"
 #include "scene/GameScene.h"
 #include "scene/MyLabel.h"
+#include "platform/GameRandom.h"
 
 #include "engine/base/Log.h"
 
-#include <cstdlib>
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
@@ -297,9 +297,9 @@ TEST_F(ShopTest, LeavingStopsTheDemonstrationSoTheNextScreenKeepsItsRandomSequen
     EXPECT_TRUE(leavingShop->isLeaving());
     frames(FADE_FRAMES);
     // The welcome screen restarted the sequence; nothing of the shop drew from it since.
-    const int next = std::rand();
-    std::srand(0);
-    EXPECT_EQ(next, std::rand());
+    const int next = gameRand();
+    gameSrand(0);
+    EXPECT_EQ(next, gameRand());
 }
 
 TEST_F(ShopTest, HomeGoesBackToTheWelcomeScreen) {

@@ -3,13 +3,13 @@
 #include "data/Constant.h"
 #include "scene/GameOverLayer.h"
 #include "scene/GameScene.h"
+#include "platform/GameRandom.h"
 
 #include "engine/base/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutLoader.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <variant>
 
 namespace overlaytest {
@@ -48,8 +48,8 @@ void OverlayTest::setClockForDraw(bool lowDraw) {
     engine::ManualClock& manual = clock();
     double second = std::floor(manual.nowSeconds()) + 1;
     for (;; second += 1) {
-        std::srand(static_cast<unsigned>(second));
-        if ((std::rand() % 10 <= 4) == lowDraw) break;
+        gameSrand(static_cast<unsigned>(second));
+        if ((gameRand() % 10 <= 4) == lowDraw) break;
     }
     manual.set(second);
 }

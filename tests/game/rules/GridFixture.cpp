@@ -2,8 +2,8 @@
 
 #include "data/Constant.h"
 #include "manager/GameState.h"
+#include "platform/GameRandom.h"
 
-#include <cstdlib>
 #include <sstream>
 
 namespace rulestest {
@@ -32,7 +32,7 @@ void RulesTest::SetUp() {
     Constant::FALL_SPEED_DEFAULT = 50.0f;
     Constant::isRollBack = false;
     useColors(8);
-    std::srand(1);
+    gameSrand(1);
 
     stages.add(0, 8, 50);
     RulesOutlet* outlet = RulesOutlet::getInstance();

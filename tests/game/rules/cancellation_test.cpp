@@ -5,11 +5,11 @@
 
 #include "data/Constant.h"
 #include "manager/ScoreManager.h"
+#include "platform/GameRandom.h"
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -110,7 +110,7 @@ TEST_F(Cancellation, RowOfPlayerBricksOnlyRaisesTheLevelWithoutMovingTheWindow) 
 TEST_F(Cancellation, MulticolourCellMatchesOneTimeInThreeWithThreeColours) {
     useColors(3);
     stages.add(0, 3, 50); // a match raises the level, which must keep three colours in play
-    std::srand(20240);
+    gameSrand(20240);
     int matches = 0;
     const int trials = 3000;
     for (int trial = 0; trial < trials; ++trial) {

@@ -4,13 +4,12 @@
 #include "GridFixture.h"
 
 #include "data/Constant.h"
+#include "platform/GameRandom.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "support/AssertionLines.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace rulestest {
 namespace {
@@ -249,9 +248,9 @@ namespace {
 TEST_F(GridModel, RandomNumbersAreSeededFromTheEngineClock) {
     engine::ScopedManualClock clock(1'766'000'123.75);
     DataManager::seedRandomFromClock();
-    const int first = std::rand();
-    std::srand(1'766'000'123u);
-    EXPECT_EQ(first, std::rand()) << "seeded with the whole seconds of the engine clock";
+    const int first = gameRand();
+    gameSrand(1'766'000'123u);
+    EXPECT_EQ(first, gameRand()) << "seeded with the whole seconds of the engine clock";
 }
 
 TEST_F(GridModel, VisibleHeightCanFollowItsOwner) {

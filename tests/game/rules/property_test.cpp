@@ -8,12 +8,12 @@
 #include "data/Constant.h"
 #include "manager/ScoreManager.h"
 #include "manager/SkillManager.h"
+#include "platform/GameRandom.h"
 #include "engine/base/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -33,7 +33,7 @@ protected:
     int checkedCells = 0;
     int checkedSteps = 0;
 
-    int randomInt(int low, int high) { return low + std::rand() % (high - low + 1); }
+    int randomInt(int low, int high) { return low + gameRand() % (high - low + 1); }
 
     // Every cell of the rows the redraw reaches, empty ones too (a skill may start on one).
     void takeSnapshot() {
@@ -245,17 +245,13 @@ TEST_F(RulesProperty, SameSeedSameGame) {
     EXPECT_GT(ScoreManager::getInstance()->getScore(), 0);
 
     // And the same game as yesterday: a change to the rules that alters any fixed-seed game
-    // changes this hash of the grid, score, level and window. The rules draw from the C
-    // library's rand, as the game requires, so the stored value belongs to that library; after
-    // a deliberate change of the rules, check the game and store the value printed here.
+    // changes this hash of the grid, score, level and window. The rules draw from the game's
+    // own generator, so the stored value holds on every C library; after a deliberate change
+    // of the rules, check the game and store the value printed here.
     uint64_t hash = 1469598103934665603ull; // FNV-1a
     for (const char c : first) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-#if defined(__GLIBC__)
     EXPECT_EQ(hash, 0xe8909a27c6b68262ull) << std::hex << "hash of this game: 0x" << hash << "\n"
                                            << first;
-#else
-    GTEST_SKIP() << "no stored game for this C library's rand; its hash is 0x" << std::hex << hash;
-#endif
 }
 
 } // namespace
