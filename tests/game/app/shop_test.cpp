@@ -13,7 +13,6 @@
 #include "platform/GameRandom.h"
 
 #include "engine/base/Log.h"
-
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
