@@ -40,3 +40,13 @@ void GameDataManager::parseConfigData() {
     nameBaseData_ = std::make_unique<NameBaseData>();
     nameBaseData_->loadFromFile("name");
 }
+
+std::string GameDataManager::getMessage(const std::string& id, const std::string& fallback) const {
+    const _LaungeProperty* record = laungeData_ ? laungeData_->getPropertyById(id) : nullptr;
+    if (record == nullptr || record->str[0] == '\0') return fallback;
+    return record->str;
+}
+
+std::string GameDataManager::message(const std::string& id, const std::string& fallback) {
+    return getInstance()->getMessage(id, fallback);
+}

@@ -11,6 +11,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,8 @@ constexpr uint8_t STRIP_OPACITY = 150;
 constexpr uint8_t OVERLAY_OPACITY = 180;
 constexpr int OVERLAY_Z = 21;
 constexpr float SCORE_TICK = 0.1f;
+// Points kept free around the swollen score.
+constexpr float SWELL_GAP = 8.0f;
 } // namespace
 
 bool GameScoreLayer::init() {
@@ -32,6 +35,14 @@ bool GameScoreLayer::init() {
     strip->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     strip->setPosition(win.width / 2, win.height - STRIP_HEIGHT / 2);
     addChild(strip);
+    // The bar's picture covers the strip: the grid's top rows slide out from under it instead
+    // of showing through it.
+    if (engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("topbar.png")) {
+        bar->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+        bar->setPosition(win.width / 2, STRIP_HEIGHT);
+        bar->setScaleX(win.width / bar->getContentSize().width);
+        strip->addChild(bar, -1);
+    }
 
     if (engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("coin.png")) {
         coin->setPosition(50, 40);
@@ -77,7 +88,25 @@ void GameScoreLayer::updateScore(float dt) {
     ScoreManager* score = ScoreManager::getInstance();
     if (!dm->isCancelling() && !pauseFlag_) score->addComboIntervalTime(dt);
     if (coinLabel_ != nullptr) coinLabel_->setScore(score->getCoin());
-    if (scoreLabel_ != nullptr) scoreLabel_->setScore(score->getScore());
+    if (scoreLabel_ != nullptr) {
+        boundScoreSwell();
+        scoreLabel_->setScore(score->getScore());
+    }
+}
+
+void GameScoreLayer::boundScoreSwell() {
+    // The swollen score stays between the coin count and the pause button, and inside the
+    // strip's height plus a little; it swells around its centre, so the room is symmetric.
+    const float centre = scoreLabel_->getPositionX();
+    float left = 0;
+    if (coinLabel_ != nullptr) {
+        const engine::Size coins = coinLabel_->getContentSize();
+        left = coinLabel_->getPositionX() + coins.width * coinLabel_->getScaleX();
+    }
+    float right = centre * 2;
+    if (pauseButton_ != nullptr) right = pauseButton_->getPositionX() - pauseButton_->getContentSize().width / 2;
+    const float half = std::min(centre - left, right - centre) - SWELL_GAP;
+    scoreLabel_->setSwellRoom(engine::Size(std::max(0.0f, 2 * half), STRIP_HEIGHT + 2 * SWELL_GAP));
 }
 
 void GameScoreLayer::pauseBtnTouchEvent(engine::Ref* /*sender*/, engine::ui::Widget::TouchEventType type) {

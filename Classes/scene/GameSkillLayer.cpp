@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
 
@@ -23,6 +24,8 @@ namespace {
 constexpr const char* kFont = "fonts/myfonts.TTF";
 constexpr int kStartEnergy = 10;
 constexpr int kMaxEnergy = 100;
+constexpr float kUseCountFontSize = 16.0f;
+const engine::Size kUseCountBadge(56.0f, 22.0f);
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
@@ -58,11 +61,20 @@ bool GameSkillLayer::init() {
     }
 
     useCountLabel = engine::Label::createWithTTF(useCountText(energyBar ? energyBar->getUseCount() : 0),
-                                                 kFont, 20);
+                                                 kFont, kUseCountFontSize);
     if (useCountLabel != nullptr) {
-        useCountLabel->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-        useCountLabel->setPosition(size.width / 2, 0);
-        addChild(useCountLabel, 1);
+        // On a badge of its own over the middle of the energy bar, which can be narrower than
+        // the text; the badge is wide enough for two digits.
+        if (auto* badge = engine::Scale9Sprite::createWithSpriteFrameName(
+                "pill_dark.png", engine::Rect(12, 0, 24, 22))) {
+            badge->setContentSize(kUseCountBadge);
+            badge->setPosition(size.width / 2, Constant::ENERGY_BAY_HEIGHT / 2);
+            addChild(badge, 1);
+            useCountBadge = badge;
+        }
+        useCountLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        useCountLabel->setPosition(size.width / 2, Constant::ENERGY_BAY_HEIGHT / 2);
+        addChild(useCountLabel, 2);
     }
 
     if (inShop()) {
@@ -71,6 +83,7 @@ bool GameSkillLayer::init() {
             energyBar->setVisible(false);
         }
         if (useCountLabel != nullptr) useCountLabel->setVisible(false);
+        if (useCountBadge != nullptr) useCountBadge->setVisible(false);
     }
     scheduleUpdate();
     return true;

@@ -1,0 +1,13 @@
+#pragma once
+// Fits a message to the box a screen shows it in. Messages come from the message table in the
+// player's language, so their length is not known where the box is drawn: the text wraps at the
+// box's width (a word wider than the box breaks between characters) and, when the wrapped lines
+// are still taller than the box, the font steps down until they fit or reach the smallest size.
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Label;
+}
+
+void fitLabelToBox(engine::Label* label, const engine::Size& box, float smallestFontSize = 16.0f);
