@@ -38,6 +38,11 @@ constexpr float kShopSeconds = 2.5f;
 // while it waits for the result panel to store the best score.
 constexpr float kLostSeconds = 3.0f;
 constexpr float kLostSecondsAtMost = 30.0f;
+// Seconds a scene's screenshot waits at most for the screen to settle: a game in play never
+// quite does, and the launch screen's wait to move on is an action of its own.
+constexpr float kSettleAtMost = 1.2f;
+// The same on the rank board, once its list was answered.
+constexpr float kBoardSettleAtMost = 3.0f;
 
 } // namespace
 
@@ -67,11 +72,11 @@ void Autopilot::beforeFrame(float dt) {
     if (scene.empty()) return; // a fade is running
     sceneSeconds_ += dt;
     // The frame drawn last is the one the player sees now.
-    if (!shotTaken_ && sceneSeconds_ >= kShotDelay) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!shotTaken_ && sceneSeconds_ >= kShotDelay && (screenSettled(running) || sceneSeconds_ >= kSettleAtMost)) {
         saveShot(scene);
         shotTaken_ = true;
     }
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (scene == "welcome" && gameDone_) {
         if (sceneSeconds_ >= kWelcomeSeconds && rankVisit_.stepLogin(running)) saveShot("guest-name");
     } else if (scene == "welcome" && !pressed_ && sceneSeconds_ >= kWelcomeSeconds) {
@@ -98,7 +103,9 @@ void Autopilot::beforeFrame(float dt) {
             lostSeconds_ += dt;
             // The result panel stores the best score; the board shows what was stored.
             const bool stored = UserDataManager::getInstance()->getUserMaxIntegral() >= ScoreManager::getInstance()->getScore();
-            if ((lostSeconds_ >= kLostSeconds && stored) || lostSeconds_ >= kLostSecondsAtMost) {
+            // The shot waits for the result panel to finish counting and popping in.
+            const bool settled = stored && screenSettled(running);
+            if ((lostSeconds_ >= kLostSeconds && settled) || lostSeconds_ >= kLostSecondsAtMost) {
                 summary_.gameLost = true;
                 leaveGame("game-over");
             }
@@ -121,6 +128,8 @@ void Autopilot::leaveGame(const char* shot) {
 void Autopilot::stepRankBoard(engine::Scene* running) {
     RankLayer* board = static_cast<RankScene*>(running)->getRankLayer();
     if (!rankVisit_.boardSettled(board, sceneSeconds_)) return;
+    // A failure panel still growing, rows still fading in: the board is not what it will show.
+    if (!screenSettled(running) && sceneSeconds_ < kBoardSettleAtMost + RankVisit::ROWS_SECONDS) return;
     summary_.rankRows = board->getRowCount();
     if (engine::ui::Widget* own = board->getMyselfItem()) {
         if (auto* text = engine::ui::findWidget<engine::ui::Text>(own, "Text_name")) summary_.ownName = text->getString();

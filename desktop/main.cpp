@@ -165,7 +165,13 @@ int runHeadless(const desktop::Options& options, AppDelegate& app, FrameHooks& h
             backend.requestQuit();
         }
     };
-    int code = engine::runApplication(backend, engine::BackendConfig(), &app, run);
+    engine::BackendConfig config;
+    if (options.scale > 0) {
+        // The pictures at the size a window of that scale has, text drawn at its density.
+        config.width = static_cast<int>(std::lround(540 * options.scale));
+        config.height = static_cast<int>(std::lround(960 * options.scale));
+    }
+    int code = engine::runApplication(backend, config, &app, run);
     hooks.pilot = nullptr;
     const desktop::RunSummary& summary = pilot.finish();
     std::printf("%s", desktop::Autopilot::summaryText(summary).c_str());
@@ -243,6 +249,10 @@ int main(int argc, char** argv) {
         setenv(engine::FileUtils::kWritableDirEnv, options.writableDir.c_str(), 1);
         engine::FileUtils::getInstance().resetWritablePath();
     }
+
+    // The message table is chosen at start-up from the device language, which this sets.
+    if (!options.language.empty())
+        engine::Application::setLanguageOverride(engine::Application::languageFromLocale(options.language));
 
     desktop::LocalServer server;
     DesktopHostSettings hostSettings;
