@@ -95,16 +95,19 @@ void GameScoreLayer::updateScore(float dt) {
 }
 
 void GameScoreLayer::boundScoreSwell() {
-    // The swollen score stays between the coin count and the pause button, and inside the
-    // strip's height plus a little; it swells around its centre, so the room is symmetric.
-    const float centre = scoreLabel_->getPositionX();
+    // The score sits in the middle of the room between the coin count and the pause button, and
+    // swells only as far as that room and the strip's height (plus a little) allow: a coin
+    // count that gains digits moves the score over instead of being covered by it.
     float left = 0;
     if (coinLabel_ != nullptr) {
         const engine::Size coins = coinLabel_->getContentSize();
         left = coinLabel_->getPositionX() + coins.width * coinLabel_->getScaleX();
     }
-    float right = centre * 2;
+    const engine::Size win = engine::Director::getInstance()->getVisibleSize();
+    float right = win.width;
     if (pauseButton_ != nullptr) right = pauseButton_->getPositionX() - pauseButton_->getContentSize().width / 2;
+    const float centre = std::max(win.width / 2, (left + right) / 2);
+    scoreLabel_->setPositionX(centre);
     const float half = std::min(centre - left, right - centre) - SWELL_GAP;
     scoreLabel_->setSwellRoom(engine::Size(std::max(0.0f, 2 * half), STRIP_HEIGHT + 2 * SWELL_GAP));
 }

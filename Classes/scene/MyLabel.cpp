@@ -122,6 +122,12 @@ void MyLabel::update(float dt) {
         return;
     }
     if (mode_ == MODE_COUNT) setString(prefix_ + std::to_string(shown));
+    // A number that gained a digit while swollen may no longer fit the room: shrink to it.
+    if (enlarge_ && swellScale() < getScale()) {
+        stopActionByTag(SCALE_ACTION_TAG);
+        currentSwell_ = swellScale();
+        setScale(currentSwell_);
+    }
 }
 
 float MyLabel::swellScale() const {
