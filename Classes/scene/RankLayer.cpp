@@ -79,6 +79,8 @@ bool RankLayer::init() {
     addChild(root, 2);
     rankList = engine::ui::findWidget<engine::ui::ListView>(root, "rank_list");
     itemTemplate = engine::ui::findWidget<engine::ui::Widget>(root, "item");
+    // The row every list row is cloned from waits off the screen: it is never drawn itself.
+    if (itemTemplate != nullptr) itemTemplate->setVisible(false);
     myselfItem = engine::ui::findWidget<engine::ui::Widget>(root, "item_myself");
     if (myselfItem != nullptr) {
         if (auto* bg = engine::ui::findWidget<engine::ui::ImageView>(myselfItem, "itembg"))
@@ -252,6 +254,7 @@ void RankLayer::showRank() {
         for (int i = 0; i < rowCount; ++i) {
             engine::ui::Widget* row = itemTemplate->clone();
             if (row == nullptr) continue;
+            row->setVisible(true);
             const engine::Size listSize = rankList->getContentSize();
             row->setPosition(engine::Vec2(listSize.width / 2.0f, listSize.height / 2.0f));
             const bool isPlayer = i == myRowIndex;

@@ -138,9 +138,12 @@ TEST_F(LabelDensity, DensityIsTheLargerStretchKeptBetweenOneAndFour) {
         float density;
     };
     const Case cases[] = {
-        {Size(kWidth, kHeight), 1.0f},          {Size(kWidth * 2, kHeight * 2), 2.0f},
-        {Size(kWidth * 3, kHeight), 3.0f},      {Size(kWidth, kHeight * 1.5f), 1.5f},
-        {Size(kWidth / 2, kHeight / 2), 1.0f},  {Size(kWidth * 10, kHeight * 10), 4.0f},
+        {Size(kWidth, kHeight), 1.0f},
+        {Size(kWidth * 2, kHeight * 2), 2.0f},
+        {Size(kWidth * 3, kHeight), 3.0f},
+        {Size(kWidth, kHeight * 1.5f), 1.5f},
+        {Size(kWidth / 2, kHeight / 2), 1.0f},
+        {Size(kWidth * 10, kHeight * 10), 4.0f},
     };
     for (const Case& c : cases) {
         director()->setFrameSize(c.drawable.width, c.drawable.height);

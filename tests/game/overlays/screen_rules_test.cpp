@@ -12,9 +12,6 @@
 #include "tavosns/ConfigureReader.h"
 #include "support/GameResources.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-
 #include <gtest/gtest.h>
 
 namespace overlaytest {
@@ -22,24 +19,13 @@ namespace {
 
 class PlayingScreenRules : public OverlayTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    // Checks the running scene and saves its picture; the faults go to the list, named by screen.
+    // Checks the running scene and saves its picture.
     void checkScreen(const std::string& screen) {
-        const std::string name = std::string(GetParam()) + " " + screen;
-        for (const std::string& fault : screenrules::check(engine::Director::getInstance()->getRunningScene(),
-                                                           engine::Director::getInstance()->getVisibleSize()))
-            faults.push_back(name + ": " + fault);
+        report.check(std::string(GetParam()) + " " + screen);
         screenshot(std::string("rules_") + GetParam() + "_" + screen);
-        ++screensChecked;
     }
-    std::vector<std::string> faults;
-    int screensChecked = 0;
+    screenrules::Report report;
 };
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "\n  " + line;
-    return text;
-}
 
 TEST_P(PlayingScreenRules, EveryScreenOfAGameKeepsItsTextInsideItsBoxesAndTheScreen) {
     testsupport::ScopedGameLanguage language(GetParam());
@@ -84,8 +70,8 @@ TEST_P(PlayingScreenRules, EveryScreenOfAGameKeepsItsTextInsideItsBoxesAndTheScr
         checkScreen("no_ads");
     }
 
-    EXPECT_GE(screensChecked, 6);
-    EXPECT_TRUE(faults.empty()) << faults.size() << " broken rules:" << joined(faults);
+    EXPECT_GE(report.screens(), 6);
+    EXPECT_TRUE(report.clean()) << report.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PlayingScreenRules, ::testing::Values("en", "cn"),

@@ -1,6 +1,8 @@
 #include "ScreenRules.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -28,11 +30,11 @@ constexpr uint8_t kInk = 24;
 
 struct Drawn {
     engine::Node* node = nullptr;
-    engine::Rect rect;       // on the screen
+    engine::Rect rect;             // on the screen
     engine::Node* layer = nullptr; // the root's child it belongs to
-    bool picture = false;    // draws a picture text can be written on
+    bool picture = false;          // draws a picture text can be written on
     engine::Label* label = nullptr;
-    engine::Rect ink;        // the label's letters on the screen
+    engine::Rect ink; // the label's letters on the screen
 };
 
 bool drawsPicture(engine::Node* node) {
@@ -206,6 +208,19 @@ std::vector<std::string> check(engine::Node* root, const engine::Size& screen) {
     walk.visit(root, nullptr, std::nullopt);
     walk.judge();
     return walk.faults;
+}
+
+void Report::check(const std::string& screen) {
+    engine::Director* director = engine::Director::getInstance();
+    for (const std::string& fault : screenrules::check(director->getRunningScene(), director->getVisibleSize()))
+        faults_.push_back(screen + ": " + fault);
+    ++screens_;
+}
+
+std::string Report::text() const {
+    std::string text = std::to_string(faults_.size()) + " broken rules:";
+    for (const std::string& fault : faults_) text += "\n  " + fault;
+    return text;
 }
 
 } // namespace screenrules

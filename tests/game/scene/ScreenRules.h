@@ -23,4 +23,19 @@ namespace screenrules {
 // by their names and texts. Empty when the screen is fine.
 std::vector<std::string> check(engine::Node* root, const engine::Size& screen);
 
+// The broken rules of the screens a test walks through, each line led by the screen's name.
+class Report {
+public:
+    // Checks the Director's running scene on its visible size, as the screen of the name.
+    void check(const std::string& screen);
+    int screens() const { return screens_; }
+    bool clean() const { return faults_.empty(); }
+    // Every fault, one an indented line, for a failure message.
+    std::string text() const;
+
+private:
+    std::vector<std::string> faults_;
+    int screens_ = 0;
+};
+
 } // namespace screenrules
