@@ -2,6 +2,7 @@
 
 #include "GiveUpPlay.h"
 #include "SceneSearch.h"
+#include "ShotTiming.h"
 #include "TouchInjector.h"
 
 #include "manager/DataManager.h"
@@ -30,19 +31,9 @@ namespace desktop {
 
 namespace {
 
-// Seconds a scene is shown before the pilot takes its screenshot and presses on.
-constexpr float kShotDelay = 0.4f;
+// Seconds the welcome screen and the shop are shown before the pilot presses on.
 constexpr float kWelcomeSeconds = 1.0f;
 constexpr float kShopSeconds = 2.5f;
-// Seconds the lost game's end sequence runs at least before the pilot leaves it, and at most
-// while it waits for the result panel to store the best score.
-constexpr float kLostSeconds = 3.0f;
-constexpr float kLostSecondsAtMost = 30.0f;
-// Seconds a scene's screenshot waits at most for the screen to settle: a game in play never
-// quite does, and the launch screen's wait to move on is an action of its own.
-constexpr float kSettleAtMost = 1.2f;
-// The same on the rank board, once its list was answered.
-constexpr float kBoardSettleAtMost = 3.0f;
 
 } // namespace
 
@@ -73,7 +64,7 @@ void Autopilot::beforeFrame(float dt) {
     sceneSeconds_ += dt;
     // The frame drawn last is the one the player sees now.
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (!shotTaken_ && sceneSeconds_ >= kShotDelay && (screenSettled(running) || sceneSeconds_ >= kSettleAtMost)) {
+    if (!shotTaken_ && sceneShotDue(sceneSeconds_, screenSettled(running))) {
         saveShot(scene);
         shotTaken_ = true;
     }
@@ -104,8 +95,7 @@ void Autopilot::beforeFrame(float dt) {
             // The result panel stores the best score; the board shows what was stored.
             const bool stored = UserDataManager::getInstance()->getUserMaxIntegral() >= ScoreManager::getInstance()->getScore();
             // The shot waits for the result panel to finish counting and popping in.
-            const bool settled = stored && screenSettled(running);
-            if ((lostSeconds_ >= kLostSeconds && settled) || lostSeconds_ >= kLostSecondsAtMost) {
+            if (gameOverShotDue(lostSeconds_, stored, screenSettled(running))) {
                 summary_.gameLost = true;
                 leaveGame("game-over");
             }
@@ -129,7 +119,7 @@ void Autopilot::stepRankBoard(engine::Scene* running) {
     RankLayer* board = static_cast<RankScene*>(running)->getRankLayer();
     if (!rankVisit_.boardSettled(board, sceneSeconds_)) return;
     // A failure panel still growing, rows still fading in: the board is not what it will show.
-    if (!screenSettled(running) && sceneSeconds_ < kBoardSettleAtMost + RankVisit::ROWS_SECONDS) return;
+    if (!boardShotDue(sceneSeconds_, screenSettled(running))) return;
     summary_.rankRows = board->getRowCount();
     if (engine::ui::Widget* own = board->getMyselfItem()) {
         if (auto* text = engine::ui::findWidget<engine::ui::Text>(own, "Text_name")) summary_.ownName = text->getString();

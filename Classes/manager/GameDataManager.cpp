@@ -1,5 +1,7 @@
 #include "manager/GameDataManager.h"
 
+#include "engine/base/Log.h"
+
 #include <cstdio>
 
 std::unique_ptr<GameDataManager> GameDataManager::pGameDataManager;
@@ -42,8 +44,14 @@ void GameDataManager::parseConfigData() {
 }
 
 std::string GameDataManager::getMessage(const std::string& id, const std::string& fallback) const {
-    const _LaungeProperty* record = laungeData_ ? laungeData_->getPropertyById(id) : nullptr;
-    if (record == nullptr || record->str[0] == '\0') return fallback;
+    if (!laungeData_) return fallback;
+    const _LaungeProperty* record = laungeData_->getPropertyById(id);
+    if (record == nullptr || record->str[0] == '\0') {
+        // A screen naming a message its language's table lacks shows its English text: worth a
+        // line, since a Chinese player then reads English there.
+        engine::log("message table: no message \"%s\", showing \"%s\"", id.c_str(), fallback.c_str());
+        return fallback;
+    }
     return record->str;
 }
 

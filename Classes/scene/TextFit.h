@@ -10,4 +10,7 @@ namespace engine {
 class Label;
 }
 
-void fitLabelToBox(engine::Label* label, const engine::Size& box, float smallestFontSize = 16.0f);
+// Whether the message fits the box. A message still too tall at the smallest size stays at that
+// size (still wrapped at the box, so it never runs past the box's sides) and is logged, so that a
+// message too long for its screen is found in the log rather than on the screen.
+bool fitLabelToBox(engine::Label* label, const engine::Size& box, float smallestFontSize = 16.0f);
