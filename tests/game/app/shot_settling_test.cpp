@@ -43,10 +43,12 @@ TEST_F(ShotSettlingTest, TheScreenSettlesOnceItsEndingActionsAndCountsHaveRunOut
         {"an endless spin does not hold the shot",
          [](engine::Node* deep) { deep->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360))); },
          true},
-        {"a number counting up",
+        {"a number counting up, without its swell",
          [](engine::Node* deep) {
              MyLabel* number = MyLabel::createWithTTF("0", "fonts/myfonts.TTF", 30);
              ASSERT_NE(number, nullptr);
+             number->setEnlarge(false);
+             number->setName("number");
              number->setIncreaseSpeed(100);
              number->setScore(5000);
              deep->addChild(number);
@@ -71,6 +73,10 @@ TEST_F(ShotSettlingTest, TheScreenSettlesOnceItsEndingActionsAndCountsHaveRunOut
             ++waited;
         }
         EXPECT_TRUE(desktop::screenSettled(scene)) << "still moving after " << waited << " frames";
+        // Settled means the number shows where it counted to ("BEST 5100", not "BEST 0").
+        if (auto* number = dynamic_cast<MyLabel*>(deep->getChildByName("number"))) {
+            EXPECT_EQ(number->getString(), "5000");
+        }
         EXPECT_TRUE(desktop::screenSettled(nullptr));
     }
 }
@@ -83,7 +89,9 @@ TEST(ShotTiming, ShotsWaitForTheSettledScreenUpToTheirCaps) {
     };
     const SceneCase scenes[] = {
         {0.1f, true, false}, // the scene is shown a moment first
-        {0.5f, true, true},  {0.5f, false, false}, {1.1f, false, false},
+        {0.5f, true, true},
+        {0.5f, false, false},
+        {1.1f, false, false},
         {1.3f, false, true}, // a game in play never settles: shot at the cap
     };
     for (const SceneCase& c : scenes)
@@ -96,10 +104,12 @@ TEST(ShotTiming, ShotsWaitForTheSettledScreenUpToTheirCaps) {
         bool due;
     };
     const LostCase lost[] = {
-        {1.0f, true, true, false},   // the end sequence runs its least time
-        {3.5f, true, true, true},    {3.5f, false, true, false}, // "BEST 0": the best score not stored yet
-        {3.5f, true, false, false},  // the best score still counting up
-        {29.0f, false, false, false}, {31.0f, false, false, true},
+        {1.0f, true, true, false}, // the end sequence runs its least time
+        {3.5f, true, true, true},
+        {3.5f, false, true, false}, // "BEST 0": the best score not stored yet
+        {3.5f, true, false, false}, // the best score still counting up
+        {29.0f, false, false, false},
+        {31.0f, false, false, true},
     };
     for (const LostCase& c : lost)
         EXPECT_EQ(desktop::gameOverShotDue(c.seconds, c.stored, c.settled), c.due)

@@ -23,7 +23,7 @@ TEST_F(TextFitTest, MessagesWrapAtTheBoxAndShrinkUntilTheyFitOrReachTheSmallestS
         float fontSize;
         engine::Size box;
         bool fits;
-        bool shrinks;   // the font steps down from its size
+        bool shrinks; // the font steps down from its size
         int linesAtLeast;
     };
     const Case cases[] = {
@@ -32,8 +32,7 @@ TEST_F(TextFitTest, MessagesWrapAtTheBoxAndShrinkUntilTheyFitOrReachTheSmallestS
         {"the board's failure message", "        LOAD FAILED! \nPLEASE CHECK YOUR NETWORK!", 35, {420, 120}, true, true, 2},
         {"a word wider than the box breaks", "CONNECTIONFAILEDWITHOUTANYSPACES", 35, {200, 400}, true, false, 2},
         {"Chinese wraps between characters", "加载失败！请检查你的网络连接后再试一次", 35, {240, 300}, true, false, 2},
-        {"too long even at the smallest size", "THIS MESSAGE IS MUCH TOO LONG FOR A BOX THIS SMALL, EVEN AT ITS SMALLEST", 35,
-         {120, 40}, false, true, 2},
+        {"too long even at the smallest size", "THIS MESSAGE IS MUCH TOO LONG FOR A BOX THIS SMALL, EVEN AT ITS SMALLEST", 35, {120, 40}, false, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
