@@ -15,6 +15,7 @@
 #include "scene/GameScene.h"
 #include "scene/RankLayer.h"
 #include "scene/RankScene.h"
+#include "scene/ScreenSettled.h"
 #include "scene/WelcomeLayer.h"
 
 #include "engine/base/Log.h"

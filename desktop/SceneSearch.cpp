@@ -3,11 +3,9 @@
 #include "manager/SceneManager.h"
 #include "scene/BuySkillScene.h"
 #include "scene/GameScene.h"
-#include "scene/MyLabel.h"
 #include "scene/RankScene.h"
 #include "scene/WelcomeScene.h"
 
-#include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/TransitionScene.h"
 
@@ -22,16 +20,6 @@ std::string settledSceneName() {
     if (dynamic_cast<RankScene*>(scene) != nullptr) return "rank";
     if (SceneManager::getInstance()->getSceneType() == SceneManager::SCENE_NONE) return "launch";
     return "other";
-}
-
-bool screenSettled(engine::Node* root) {
-    if (root == nullptr) return true;
-    const engine::ActionManager* actions = root->getActionManager();
-    if (actions != nullptr && actions->getNumberOfEndingActionsInTarget(root) > 0) return false;
-    if (auto* number = dynamic_cast<MyLabel*>(root); number != nullptr && number->isCounting()) return false;
-    for (engine::Node* child : root->getChildren())
-        if (!screenSettled(child)) return false;
-    return true;
 }
 
 } // namespace desktop

@@ -12,11 +12,6 @@ namespace desktop {
 // "playing", "rank" or "other"); empty during a fade.
 std::string settledSceneName();
 
-// Whether the screen has settled: no action of the tree that ends by itself is still running
-// (a panel growing, rows fading in, a pop-up) and no counting number is still counting. A
-// screenshot waits for this, so it shows what the player looks at once the screen is still.
-bool screenSettled(engine::Node* root);
-
 // The first node of the type in the tree below the node, depth first.
 template <class T> T* findBelow(engine::Node* node) {
     if (node == nullptr) return nullptr;

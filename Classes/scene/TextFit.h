@@ -3,6 +3,7 @@
 // player's language, so their length is not known where the box is drawn: the text wraps at the
 // box's width (a word wider than the box breaks between characters) and, when the wrapped lines
 // are still taller than the box, the font steps down until they fit or reach the smallest size.
+// Spaces around each written line are dropped, as the box centres the lines itself.
 
 #include "engine/base/Geometry.h"
 

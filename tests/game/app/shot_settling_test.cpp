@@ -3,10 +3,10 @@
 // has a cap, so a screen that never settles is still shot.
 #include "FrontEndFixture.h"
 
-#include "SceneSearch.h"
 #include "ShotTiming.h"
 
 #include "scene/MyLabel.h"
+#include "scene/ScreenSettled.h"
 
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
@@ -66,18 +66,18 @@ TEST_F(ShotSettlingTest, TheScreenSettlesOnceItsEndingActionsAndCountsHaveRunOut
         middle->addChild(deep);
         c.dress(deep);
         frames(2);
-        EXPECT_EQ(desktop::screenSettled(scene), c.settledAtOnce);
+        EXPECT_EQ(screenSettled(scene), c.settledAtOnce);
         int waited = 0;
-        while (!desktop::screenSettled(scene) && waited < 600) {
+        while (!screenSettled(scene) && waited < 600) {
             frames(1);
             ++waited;
         }
-        EXPECT_TRUE(desktop::screenSettled(scene)) << "still moving after " << waited << " frames";
+        EXPECT_TRUE(screenSettled(scene)) << "still moving after " << waited << " frames";
         // Settled means the number shows where it counted to ("BEST 5100", not "BEST 0").
         if (auto* number = dynamic_cast<MyLabel*>(deep->getChildByName("number"))) {
             EXPECT_EQ(number->getString(), "5000");
         }
-        EXPECT_TRUE(desktop::screenSettled(nullptr));
+        EXPECT_TRUE(screenSettled(nullptr));
     }
 }
 

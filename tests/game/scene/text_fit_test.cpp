@@ -47,6 +47,9 @@ TEST_F(TextFitTest, MessagesWrapAtTheBoxAndShrinkUntilTheyFitOrReachTheSmallestS
         EXPECT_LE(shown.width, c.box.width + 0.5f);
         EXPECT_GE(label->getStringNumLines(), c.linesAtLeast);
         EXPECT_GE(size, smallest);
+        // No line starts or ends with the spaces that centred it by hand.
+        EXPECT_EQ(label->getString().find(" \n"), std::string::npos);
+        EXPECT_NE(label->getString().front(), ' ');
         if (c.shrinks) {
             EXPECT_LT(size, c.fontSize);
         } else {
