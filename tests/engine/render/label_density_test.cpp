@@ -1,7 +1,7 @@
 // Labels on a window with more pixels than design points: the text is rendered at the window's
 // pixel density, the box stays in points.
 
-#include "ScreenshotTest.h"
+#include "LabelFontTest.h"
 
 #include "engine/render/TrueTypeFont.h"
 #include "engine/scene/Label.h"
@@ -14,22 +14,8 @@ using namespace rendertest;
 
 namespace {
 
-constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-class LabelDensity : public ScreenshotTest {
+class LabelDensity : public LabelFontTest {
 protected:
-    void SetUp() override {
-        ScreenshotTest::SetUp();
-        std::ifstream in(kSystemFont, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(bytes.empty()) << "the DejaVu font is part of the project's packages";
-        res.writeText("fonts/myfonts.TTF", bytes);
-    }
-    void TearDown() override {
-        ScreenshotTest::TearDown();
-        TrueTypeFont::purgeCache();
-    }
-
     // Reopens the picture at `density` pixels per design point.
     void openAt(float density) {
         backend.close();
@@ -72,19 +58,22 @@ TEST_F(LabelDensity, TwiceTheDensityGivesTwiceThePixelsInTheSameBox) {
         {"a fixed box", "HI", 40, Size(121, 61), 3},
         {"explicit new lines", "one\ntwo\nthree", 20, Size::ZERO, 0},
     };
+    // The case's label, made on a picture opened at the density.
+    auto labelAt = [this](float density, const DensityCase& c) {
+        openAt(density);
+        Label* label = Label::createWithTTF(c.text, "fonts/myfonts.TTF", c.fontSize, c.dimensions);
+        if (label != nullptr && c.outline > 0) label->enableOutline(Color4B(255, 0, 0, 255), c.outline);
+        return label;
+    };
     for (const DensityCase& c : cases) {
         SCOPED_TRACE(c.what);
-        openAt(1);
-        Label* one = Label::createWithTTF(c.text, "fonts/myfonts.TTF", c.fontSize, c.dimensions);
+        Label* one = labelAt(1, c);
         ASSERT_NE(one, nullptr);
-        if (c.outline > 0) one->enableOutline(Color4B(255, 0, 0, 255), c.outline);
         ASSERT_NE(one->getTexture(), nullptr);
         EXPECT_EQ(one->getRenderedDensity(), 1.0f);
 
-        openAt(2);
-        Label* two = Label::createWithTTF(c.text, "fonts/myfonts.TTF", c.fontSize, c.dimensions);
+        Label* two = labelAt(2, c);
         ASSERT_NE(two, nullptr);
-        if (c.outline > 0) two->enableOutline(Color4B(255, 0, 0, 255), c.outline);
         ASSERT_NE(two->getTexture(), nullptr);
         EXPECT_EQ(two->getRenderedDensity(), 2.0f);
 
