@@ -3,8 +3,8 @@
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
 #include "manager/SceneManager.h"
-#include "platform/GameSNSHost.h"
-#include "scene/GameConfigureHost.h"
+#include "platform/GameSNSClientHost.h"
+#include "scene/GameConfigureReaderHost.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
@@ -30,7 +30,10 @@ void AppDelegate::initGLContextAttrs() {
     setGLContextAttrs(attrs);
 }
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate(HostAnswers answers)
+    : snsClientHost(std::make_unique<GameSNSClientHost>(answers == HostAnswers::JavaHostOnly
+                                                            ? GameSNSClientHost::Fallback::JavaOnly
+                                                            : GameSNSClientHost::Fallback::BuiltIn)) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -54,8 +57,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::ui::LayoutLoader::setTextLookup(
         [](const std::string& key, const std::string& written) { return GameDataManager::message(key, written); });
 
-    GameConfigureHost::install();
-    if (!snsHost) snsHost = std::make_unique<GameSNSHost>();
+    GameConfigureReaderHost::install();
     SceneManager::getInstance();
 
     engine::Scene* launch = TavoLounch::createScene();

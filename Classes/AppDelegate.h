@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class GameSNSHost;
+class GameSNSClientHost;
 
 class AppDelegate : public engine::Application {
 public:
@@ -22,7 +22,16 @@ public:
     static constexpr float DESIGN_HEIGHT = 960.0f;
     static constexpr float FRAME_INTERVAL = 1.0f / 60.0f;
 
-    AppDelegate();
+    // Where the game-server client's host questions go: the Java host with the client's
+    // built-in answers standing in for empty ones (the desktop), or the Java host alone (the
+    // phone's library). Installed when the object is made, so that host calls arriving before
+    // the launch (the feedback screen's export) are answered the same way.
+    enum class HostAnswers {
+        WithBuiltInFallback,
+        JavaHostOnly,
+    };
+
+    explicit AppDelegate(HostAnswers answers = HostAnswers::WithBuiltInFallback);
     ~AppDelegate() override;
 
     void initGLContextAttrs() override;
@@ -31,7 +40,7 @@ public:
     void applicationWillEnterForeground() override;
 
 private:
-    // Installed at launch, before the launch screen starts the game-server client (which
-    // observes the Facebook side it names); uninstalled with the application.
-    std::unique_ptr<GameSNSHost> snsHost;
+    // Installed with the application, before the launch screen starts the game-server client
+    // (which observes the Facebook side it names); uninstalled with the application.
+    std::unique_ptr<GameSNSClientHost> snsClientHost;
 };

@@ -13,25 +13,34 @@ endif()
 find_package(JNI REQUIRED)
 
 # game_jni_text: texts across JNI (UTF-8 to and from Java's UTF-16), for every export.
-add_library(game_jni_text STATIC ${CMAKE_CURRENT_LIST_DIR}/platform/jni/JniStrings.cpp)
-target_include_directories(game_jni_text PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${JNI_INCLUDE_DIRS})
-target_link_libraries(game_jni_text PUBLIC engine_base PRIVATE game_warnings)
+game_library(NAME game_jni_text)
+target_include_directories(game_jni_text PUBLIC ${JNI_INCLUDE_DIRS})
 
-add_library(game_bridge STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/platform/JavaHost.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/JniCommon.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/NativeUtils.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/MobClickCpp.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/UmengUtil.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/HostExports.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/platform/jni/JniJavaHost.cpp
-)
-target_include_directories(game_bridge PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${JNI_INCLUDE_DIRS})
-target_link_libraries(game_bridge PUBLIC game_jni_text game_player game_common engine_base PRIVATE game_warnings)
+game_library(NAME game_bridge)
+target_include_directories(game_bridge PUBLIC ${JNI_INCLUDE_DIRS})
 
 # game_native: the game's native library as the phone app's Java side loads it (and as the
-# desktop JVM test loads it). Every exported function must be in it, so the bridge and the
-# game-server client (the utility and feedback exports) go in whole, not only the parts
-# something inside the library calls.
-add_library(game_native SHARED ${CMAKE_CURRENT_LIST_DIR}/platform/jni/JniOnLoad.cpp)
-target_link_libraries(game_native PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,game_bridge,game_sns>" game_warnings)
+# desktop JVM tests load it): the whole game. The load hook makes the application object; the
+# GL view's natives drive the engine's phone platform. Every game library goes in whole, so
+# every exported function is in it and the JVM tests' helper libraries, which link only this
+# library, find the game's code here instead of holding copies of its state; so do the
+# engine's drawing libraries (the tests compare the surface with the rasteriser's picture).
+add_library(game_native SHARED ${GAME_LAYER_SOURCES_game_native})
+target_include_directories(game_native PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+set(game_native_whole game_state game_common game_tables game_player game_rules game_jni_text game_bridge
+  game_net game_gif game_sns game_social game_effects game_scene game_autoplay game_app engine_render
+  engine_resource engine_platform_gles engine_platform_android)
+# Whole archives by their files: the libraries also reach the link as the others' dependencies,
+# which CMake's whole-archive link feature refuses.
+set(game_native_archives)
+foreach(library ${game_native_whole})
+  list(APPEND game_native_archives $<TARGET_FILE:${library}>)
+endforeach()
+target_link_libraries(game_native PRIVATE -Wl,--whole-archive ${game_native_archives} -Wl,--no-whole-archive
+  ${game_native_whole} game_warnings)
+# On the phone the engine's log lines go to the system log (liblog).
+if(ANDROID)
+  target_link_libraries(game_native PRIVATE log)
+endif()
+# Nothing may stay unresolved until the phone loads it.
+target_link_options(game_native PRIVATE -Wl,--no-undefined)

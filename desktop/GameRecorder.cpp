@@ -2,6 +2,7 @@
 
 #include "autoplay/GameSession.h"
 #include "data/Constant.h"
+#include "data/SkillBaseData.h"
 #include "manager/UserDataManager.h"
 #include "scene/GameScene.h"
 
@@ -18,7 +19,7 @@ ReplayPlayerSetup GameRecorder::readPlayer() {
     ReplayPlayerSetup player;
     player.coins = user->getUserCoin();
     player.bestScore = user->getUserMaxIntegral();
-    player.skill = Constant::sType >= 1 && Constant::sType <= 8 ? Constant::sType : 1;
+    player.skill = Constant::sType >= SkillBaseData::FIRST_SKILL && Constant::sType <= SkillBaseData::SKILL_COUNT ? Constant::sType : 1;
     player.shootGuidePending = user->isGuideShootBrick();
     player.skillGuidePending = user->isGuideUseSkill();
     player.previousLevelBase = Constant::BASE_LEVEL;
@@ -38,7 +39,7 @@ bool GameRecorder::beforeFrame() {
     started_ = true;
     ReplayPlayerSetup player = havePlayer_ ? playerBeforeGame_ : readPlayer();
     // The chosen skill is the game's own (the shop's start button sets it as it leaves).
-    player.skill = Constant::sType >= 1 && Constant::sType <= 8 ? Constant::sType : player.skill;
+    player.skill = Constant::sType >= SkillBaseData::FIRST_SKILL && Constant::sType <= SkillBaseData::SKILL_COUNT ? Constant::sType : player.skill;
     // The game was dealt from the clock as it is now: it has not moved since the scene was made.
     recorder_.start(player, engine::clock().nowSeconds(), frameSeconds_);
     engine::log("stackfall: recording the game to %s", path_.c_str());

@@ -6,7 +6,7 @@
 #include "manager/DataManager.h"
 #include "manager/SceneManager.h"
 #include "scene/GameScene.h"
-#include "scene/GameScoreLayer.h"
+#include "scene/PauseKey.h"
 
 #include "engine/core/Director.h"
 
@@ -64,13 +64,9 @@ bool KeyControls::perform(const Command& command) {
     case Action::SwipeUp:
         swipe(columnPoint(lastColumn_, middle - 60.0f), columnPoint(lastColumn_, middle + 60.0f));
         return true;
-    case Action::Pause: {
+    case Action::Pause:
         // Pressing the button itself, so a lost game (whose button takes no touches) stays as it is.
-        GameScoreLayer* score = game->getScoreLayer();
-        if (score == nullptr || score->getPauseButton() == nullptr || !score->getPauseButton()->isTouchEnabled()) return false;
-        score->pauseBtnTouchEvent(score->getPauseButton(), engine::ui::Widget::TouchEventType::ENDED);
-        return true;
-    }
+        return pressPauseOfPlayedGame();
     case Action::None: break;
     }
     return false;

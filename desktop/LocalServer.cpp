@@ -1,5 +1,6 @@
 #include "LocalServer.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 #include <arpa/inet.h>
@@ -45,13 +46,16 @@ struct Socket {
 
 LocalServer::~LocalServer() { stop(); }
 
-std::string LocalServer::findProgram(const std::string& gameExecutable) {
-    std::string folder = gameExecutable;
-    size_t slash = folder.find_last_of('/');
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+std::string LocalServer::findProgram(const std::string& gameFolder) {
+    if (gameFolder.empty()) return {};
+    const std::string& folder = gameFolder;
     for (const std::string& candidate : {folder + "/stackfall-server", folder + "/../server/stackfall-server"})
         if (isExecutable(candidate)) return candidate;
     return {};
+}
+
+std::string LocalServer::findProgramBesideThisGame() {
+    return findProgram(engine::FileUtils::getExecutableDirectory());
 }
 
 int LocalServer::freeLoopbackPort() {

@@ -2,8 +2,9 @@
 // The local game server that the desktop game starts for itself: the program
 // "stackfall-server" beside the game's executable (or in the build tree's server folder),
 // started on 127.0.0.1 with a free port and its database in the writable folder, and stopped
-// when this object goes away (or, should the game itself die, as the game's process ends). When no such program is installed, nothing is started and the
-// game runs without a server (the rank board then reports the network as missing).
+// when this object goes away (or, should the game itself die, as the game's process ends).
+// When no such program is installed, nothing is started and the game runs without a server
+// (the rank board then reports the network as missing).
 //
 // The server is started as
 //     stackfall-server --address 127.0.0.1 --port PORT --db DIR/stackfall-server.db
@@ -21,8 +22,12 @@ public:
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    // Where the server program would be, next to the game executable; empty when none is there.
-    static std::string findProgram(const std::string& gameExecutable);
+    // The server program in the game's folder, or in the build tree's server folder beside it;
+    // empty when neither holds one (or the folder is empty).
+    static std::string findProgram(const std::string& gameFolder);
+    // findProgram for the folder of the running program's file (not of argv[0], which names no
+    // folder when the game was started from PATH).
+    static std::string findProgramBesideThisGame();
 
     // Starts the program and waits up to waitSeconds for it to accept connections. False, with
     // a log line, when it could not start or did not answer (it is then stopped again).

@@ -14,7 +14,7 @@
 #include "autoplay/GameBot.h"
 #include "autoplay/GameSession.h"
 #include "autoplay/Replay.h"
-#include "host/DesktopHost.h"
+#include "host/DesktopJavaHost.h"
 #include "tavosns/SNSSettings.h"
 #include "manager/SimpleAudio.h"
 
@@ -47,14 +47,6 @@ const char* kHeadlessHint =
     "  Play headless instead, with the bot and screenshots:\n"
     "    %s --headless --autoplay 60 --shots shots/\n";
 
-bool hasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0') ||
-           (driver != nullptr && *driver != '\0');
-}
-
 bool makeFolder(const std::string& path) {
     std::string partial;
     for (size_t i = 0; i <= path.size(); ++i) {
@@ -66,9 +58,9 @@ bool makeFolder(const std::string& path) {
 }
 
 // The address the game talks to: the option, or the local server started now.
-std::string serverAddress(const desktop::Options& options, const char* program, desktop::LocalServer& server) {
+std::string serverAddress(const desktop::Options& options, desktop::LocalServer& server) {
     if (!options.serverUrl.empty()) return options.serverUrl;
-    const std::string binary = desktop::LocalServer::findProgram(program);
+    const std::string binary = desktop::LocalServer::findProgramBesideThisGame();
     if (binary.empty()) {
         engine::log("stackfall: no stackfall-server beside the game; playing without the game server");
         return {};
@@ -237,7 +229,7 @@ int main(int argc, char** argv) {
         std::printf("%s", desktop::usageText(argv[0]).c_str());
         return 0;
     }
-    if (!options.headless && !hasDisplay()) {
+    if (!options.headless && !engine::SdlBackend::hasDisplay()) {
         std::fprintf(stderr, kHeadlessHint, argv[0]);
         return 2;
     }
@@ -255,10 +247,10 @@ int main(int argc, char** argv) {
         engine::Application::setLanguageOverride(engine::Application::languageFromLocale(options.language));
 
     desktop::LocalServer server;
-    DesktopHostSettings hostSettings;
-    hostSettings.serverAddress = serverAddress(options, argv[0], server);
+    DesktopJavaHostSettings hostSettings;
+    hostSettings.serverAddress = serverAddress(options, server);
     useGameServer(hostSettings.serverAddress);
-    DesktopHost host(hostSettings);
+    DesktopJavaHost host(hostSettings);
     host.install();
 
     AppDelegate app;

@@ -6,6 +6,7 @@
 // Ownership as any engine node: create() hands it out autoreleased; the scene owns it once
 // added. Main thread only.
 
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 
@@ -14,7 +15,7 @@ public:
     // Found and removed on the running scene by this tag; drawn at this z, above the barrier.
     static constexpr int TAG = 1003;
     static constexpr int Z_ORDER = 101;
-    static constexpr const char* FONT = "fonts/myfonts.TTF";
+    static constexpr const char* FONT = engine::kDefaultFontFile;
 
     static AdvertScreen* create(int secondsLeft);
     bool initWithSeconds(int secondsLeft);

@@ -2,7 +2,7 @@
 
 #include "host/JavaMethodTable.h"
 #include "platform/NativeUtils.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -25,7 +25,7 @@ void defineDesktopFacebook(JavaMethodTable& methods) {
         engine::log("Facebook login %d: no Facebook on this desktop; answering with a failure", code);
         // The phone's host answers later, on the engine's thread; so does this one.
         engine::Director::getInstance()->performFunctionInMainThread(
-            [code] { snsHost().onFacebookResponse(code, nullptr); });
+            [code] { snsClientHost().onFacebookResponse(code, nullptr); });
         return JavaValue{};
     });
     methods.define({activity, "isLogin", "()Z"}, [](const std::vector<JavaValue>&) { return JavaValue{false}; });

@@ -14,8 +14,8 @@
 namespace {
 
 // Where the finger goes: the middle of the column, low on the screen (below the grid).
-constexpr float TOUCH_Y = 200.0f;
-constexpr float SWIPE_RISE = 40.0f;
+constexpr float kTouchY = 200.0f;
+constexpr float kSwipeRise = 40.0f;
 
 float columnX(int col) {
     return Constant::EDGE_WIDTH + static_cast<float>(col) * (Constant::BRICKWIDTH + Constant::GAP_WIDTH) +
@@ -121,8 +121,8 @@ void GameBot::act(GameSession& session) {
     if (guide->isGuiding()) {
         // The guides ask for column 1: a tap for the shooting guide, a swipe for the skill's.
         const bool skillGuide = guide->getCurrentGuide() == NewbieGuideManager::GUIDE_USE_SKILL;
-        session.touch(ReplayTouch::BEGAN, engine::Vec2(columnX(1), TOUCH_Y));
-        touchEnd_ = engine::Vec2(columnX(1), TOUCH_Y + (skillGuide ? SWIPE_RISE : 0.0f));
+        session.touch(ReplayTouch::BEGAN, engine::Vec2(columnX(1), kTouchY));
+        touchEnd_ = engine::Vec2(columnX(1), kTouchY + (skillGuide ? kSwipeRise : 0.0f));
         touching_ = true;
         return;
     }
@@ -133,8 +133,8 @@ void GameBot::act(GameSession& session) {
     const int col = chooseColumn(*grid, shootColor, &worth);
     if (bar != nullptr && bar->getFull()) {
         const int aim = col >= 0 ? col : 0;
-        session.touch(ReplayTouch::BEGAN, engine::Vec2(columnX(aim), TOUCH_Y));
-        touchEnd_ = engine::Vec2(columnX(aim), TOUCH_Y + SWIPE_RISE);
+        session.touch(ReplayTouch::BEGAN, engine::Vec2(columnX(aim), kTouchY));
+        touchEnd_ = engine::Vec2(columnX(aim), kTouchY + kSwipeRise);
         touching_ = true;
         ++skills_;
         return;
@@ -142,8 +142,8 @@ void GameBot::act(GameSession& session) {
     if (col < 0) return;
     if (worth <= 0 && ++waited_ < PATIENCE_FRAMES) return;
     waited_ = 0;
-    session.touch(ReplayTouch::BEGAN, engine::Vec2(columnX(col), TOUCH_Y));
-    touchEnd_ = engine::Vec2(columnX(col), TOUCH_Y);
+    session.touch(ReplayTouch::BEGAN, engine::Vec2(columnX(col), kTouchY));
+    touchEnd_ = engine::Vec2(columnX(col), kTouchY);
     touching_ = true;
     ++shots_;
 }

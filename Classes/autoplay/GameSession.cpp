@@ -18,18 +18,22 @@ GameSession::GameSession(const ReplayPlayerSetup& player, double startSeconds, f
 GameSession::~GameSession() { engine::setClock(nullptr); }
 
 void GameSession::start() {
+    writePlayerRecord(player_);
+    SceneManager::getInstance()->toGameScene();
+}
+
+void GameSession::writePlayerRecord(const ReplayPlayerSetup& player) {
     UserDataManager* user = UserDataManager::getInstance();
     user->initFirstEnterUserData();
-    user->setUserCoin(player_.coins);
-    user->setUserMaxIntegral(player_.bestScore);
-    user->buySkillByIndex(player_.skill);
-    if (!player_.shootGuidePending) user->setGuideShootedBrick();
-    if (!player_.skillGuidePending) user->setGuideUsedSkill();
-    Constant::sType = player_.skill;
-    Constant::BASE_LEVEL = player_.previousLevelBase;
+    user->setUserCoin(player.coins);
+    user->setUserMaxIntegral(player.bestScore);
+    user->buySkillByIndex(player.skill);
+    if (!player.shootGuidePending) user->setGuideShootedBrick();
+    if (!player.skillGuidePending) user->setGuideUsedSkill();
+    Constant::sType = player.skill;
+    Constant::BASE_LEVEL = player.previousLevelBase;
     // Game start reads the record afresh.
     UserDataManager::destory();
-    SceneManager::getInstance()->toGameScene();
 }
 
 void GameSession::play(const Replay& replay) {

@@ -26,6 +26,9 @@ public:
     // Writes the player's record (coins, best score, chosen and owned skill, guides), puts back
     // the level base the previous game left, and enters the playing scene.
     void start();
+    // The player's record and the level base as start() writes them, without entering the
+    // game: for a game entered through the welcome screen (the phone path's test).
+    static void writePlayerRecord(const ReplayPlayerSetup& player);
     // Plays the replay's touches at their frames from now on (the session should have been
     // made with the replay's player, clock and step).
     void play(const Replay& replay);

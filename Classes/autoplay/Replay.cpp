@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* MAGIC = "stackfall-replay";
+constexpr const char* kMagic = "stackfall-replay";
 
 const char* phaseName(ReplayTouch::Phase phase) {
     switch (phase) {
@@ -37,7 +37,7 @@ bool fail(std::string* error, int line, const std::string& what) {
 std::string writeReplay(const Replay& replay) {
     std::string text;
     char line[160];
-    std::snprintf(line, sizeof(line), "%s %d\n", MAGIC, Replay::VERSION);
+    std::snprintf(line, sizeof(line), "%s %d\n", kMagic, Replay::VERSION);
     text += line;
     // Enough digits that the clock and the step read back bit for bit.
     std::snprintf(line, sizeof(line), "start %.17g\n", replay.startSeconds);
@@ -74,9 +74,9 @@ bool parseReplay(const std::string& text, Replay& out, std::string* error) {
         std::istringstream words(line);
         std::string key;
         words >> key;
-        if (number == 1 || key == MAGIC) {
+        if (number == 1 || key == kMagic) {
             int version = 0;
-            if (key != MAGIC || !(words >> version)) return fail(error, number, "not a replay file");
+            if (key != kMagic || !(words >> version)) return fail(error, number, "not a replay file");
             if (version != Replay::VERSION) return fail(error, number, "unknown version " + std::to_string(version));
             continue;
         }

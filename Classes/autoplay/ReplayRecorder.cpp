@@ -9,7 +9,7 @@
 
 namespace {
 // Asked before every other listener.
-constexpr int RECORDER_PRIORITY = INT_MIN + 1;
+constexpr int kRecorderPriority = INT_MIN + 1;
 } // namespace
 
 ReplayRecorder::~ReplayRecorder() { stop(); }
@@ -40,7 +40,7 @@ void ReplayRecorder::start(const ReplayPlayerSetup& player, double startSeconds,
         record(ReplayTouch::ENDED, touch->getLocation().x, touch->getLocation().y);
     };
     listener->onTouchCancelled = listener->onTouchEnded;
-    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, RECORDER_PRIORITY);
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, kRecorderPriority);
     listener_ = listener;
 }
 

@@ -26,6 +26,11 @@ struct _SkillProperty {
 
 class SkillBaseData {
 public:
+    // The skills are numbered FIRST_SKILL to SKILL_COUNT, one row each: the skill table, the
+    // player's owned skills, the shop's carousel and the skill rules all count them from here.
+    static constexpr int FIRST_SKILL = 1;
+    static constexpr int SKILL_COUNT = 8;
+
     SkillBaseData() = default;
     virtual ~SkillBaseData() = default;
     SkillBaseData(const SkillBaseData&) = delete;

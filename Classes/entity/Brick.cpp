@@ -26,11 +26,11 @@ engine::SpriteFrame* frameNamed(const std::string& name) {
     return engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
 }
 
-constexpr const char* GRID_BODY = "color_%d.png";
-constexpr const char* SHOOT_BODY = "color_shoot_%d.png";
+constexpr const char* kGridBody = "color_%d.png";
+constexpr const char* kShootBody = "color_shoot_%d.png";
 // The streak up the column is stretched far along its length: its picture is a plain band of
 // the colour, since the body's cue shapes would be drawn out into spikes.
-constexpr const char* TRAIL_PICTURE = "trail_%d.png";
+constexpr const char* kTrailPicture = "trail_%d.png";
 
 } // namespace
 
@@ -40,7 +40,7 @@ Brick* Brick::createWithData(BrickData* data, bool isShootBrick) {
     int color = data != nullptr ? data->getColorIndex() : 0;
     if (color < 0) color = 0;
     const bool shootLook = isShootBrick && Constant::OPERATION_TYPE == 1;
-    const std::string name = colorFrameName(shootLook ? SHOOT_BODY : GRID_BODY, color);
+    const std::string name = colorFrameName(shootLook ? kShootBody : kGridBody, color);
     engine::SpriteFrame* frame = frameNamed(name);
     if (frame == nullptr) {
         engine::reportInvalidSpriteFrameName(name, __func__, __LINE__);
@@ -81,7 +81,7 @@ Brick* Brick::createWithBrick(Brick* source) {
 }
 
 void Brick::showGridBody() {
-    if (engine::SpriteFrame* frame = frameNamed(colorFrameName(GRID_BODY, colorIndex_ < 0 ? 0 : colorIndex_)))
+    if (engine::SpriteFrame* frame = frameNamed(colorFrameName(kGridBody, colorIndex_ < 0 ? 0 : colorIndex_)))
         setSpriteFrame(frame);
 }
 
@@ -116,7 +116,7 @@ engine::SpriteFrame* Brick::getCancellIconFrame() {
         const auto& colors = Constant::COLOR_SYSTEM_VECTOR;
         if (!colors.empty()) color = colors[static_cast<size_t>(std::rand()) % colors.size()];
     }
-    return frameNamed(colorFrameName(GRID_BODY, color));
+    return frameNamed(colorFrameName(kGridBody, color));
 }
 
 void Brick::addCellTypeSign() {
@@ -160,7 +160,7 @@ void Brick::setData(BrickData* data) {
     }
     if (colorIndex_ != color) {
         colorIndex_ = color;
-        if (engine::SpriteFrame* frame = frameNamed(colorFrameName(GRID_BODY, color))) {
+        if (engine::SpriteFrame* frame = frameNamed(colorFrameName(kGridBody, color))) {
             setSpriteFrame(frame);
         }
     }
@@ -190,7 +190,7 @@ void Brick::updateSelfByColor() {
         return;
     }
     colorIndex_ = colors[static_cast<size_t>(std::rand()) % colors.size()];
-    const std::string name = colorFrameName(SHOOT_BODY, colorIndex_);
+    const std::string name = colorFrameName(kShootBody, colorIndex_);
     engine::SpriteFrame* frame = frameNamed(name);
     if (frame == nullptr) {
         engine::reportInvalidSpriteFrameName(name, __func__, __LINE__);
@@ -206,7 +206,7 @@ void Brick::setMotionStreak(engine::Node* parent) {
     if (parent == nullptr) return;
     engine::MotionStreak* streak = engine::MotionStreak::create(
         0.2f, 3.0f, Constant::BRICKWIDTH, engine::Color3B(255, 255, 255),
-        colorFrameName(TRAIL_PICTURE, colorIndex_));
+        colorFrameName(kTrailPicture, colorIndex_));
     if (streak == nullptr) return;
     streak->setFastMode(true);
     streak->setPosition(getPosition() +

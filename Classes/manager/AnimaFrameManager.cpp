@@ -1,5 +1,7 @@
 #include "manager/AnimaFrameManager.h"
 
+#include "manager/GameState.h"
+
 #include "engine/base/Log.h"
 #include "engine/scene/Animation.h"
 
@@ -7,11 +9,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<AnimaFrameManager>& instanceSlot() {
-    static std::unique_ptr<AnimaFrameManager> instance;
-    return instance;
-}
 
 struct AnimaRecipe {
     const char* name;
@@ -34,12 +31,10 @@ const AnimaRecipe kAnimations[] = {
 } // namespace
 
 AnimaFrameManager* AnimaFrameManager::getInstance() {
-    auto& instance = instanceSlot();
-    if (!instance) instance.reset(new AnimaFrameManager());
-    return instance.get();
+    return GameState::get().getOrMake<AnimaFrameManager>(GameSlot::ANIMATIONS, [] { return std::unique_ptr<AnimaFrameManager>(new AnimaFrameManager()); });
 }
 
-void AnimaFrameManager::destory() { instanceSlot().reset(); }
+void AnimaFrameManager::destory() { GameState::get().reset(GameSlot::ANIMATIONS); }
 
 AnimaFrameManager::AnimaFrameManager() {
     for (const AnimaRecipe& recipe : kAnimations) {

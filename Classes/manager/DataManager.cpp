@@ -3,7 +3,7 @@
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
 #include "manager/ScoreManager.h"
-#include "platform/InstanceSlot.h"
+#include "manager/GameState.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
@@ -12,10 +12,6 @@
 #include <utility>
 
 namespace {
-
-// The playing scene's grid model and the skill shop's.
-enum InstanceTag { kGameScene,
-                   kBuyScene };
 
 // Levels a game can climb above its level base.
 constexpr int kLevelSpan = 136;
@@ -30,18 +26,18 @@ DataManager::DataManager(int rows, int cols)
 DataManager::~DataManager() = default;
 
 DataManager* DataManager::getGameScenInstance() {
-    return instanceSlot<DataManager, kGameScene>().getOrMake(
-        [] { return std::unique_ptr<DataManager>(new DataManager(0, Constant::INIT_COL)); });
+    return GameState::get().getOrMake<DataManager>(
+        GameSlot::GAME_GRID, [] { return std::unique_ptr<DataManager>(new DataManager(0, Constant::INIT_COL)); });
 }
 
 DataManager* DataManager::getBuyScenInstance() {
-    return instanceSlot<DataManager, kBuyScene>().getOrMake(
-        [] { return std::unique_ptr<DataManager>(new DataManager(0, 0)); });
+    return GameState::get().getOrMake<DataManager>(
+        GameSlot::SHOP_GRID, [] { return std::unique_ptr<DataManager>(new DataManager(0, 0)); });
 }
 
-void DataManager::destroyGameSceneDM() { instanceSlot<DataManager, kGameScene>().reset(); }
+void DataManager::destroyGameSceneDM() { GameState::get().reset(GameSlot::GAME_GRID); }
 
-void DataManager::destroyBuySceneDM() { instanceSlot<DataManager, kBuyScene>().reset(); }
+void DataManager::destroyBuySceneDM() { GameState::get().reset(GameSlot::SHOP_GRID); }
 
 void DataManager::seedRandomFromClock() {
     std::srand(static_cast<unsigned>(engine::clock().nowTime()));

@@ -43,10 +43,8 @@ bool DataManager::executeCellate(BrickGrid& grid, int shot, bool& matched, bool&
     dataMoveDown(grid, systemRowCount(rows));
     commitEmptyCells(grid);
 
-    RulesOutlet* outlet = RulesOutlet::getInstance();
-    if (outlet->getSceneType() == RulesOutlet::SCENE_GAME && outlet->getPlayingLayer() != nullptr) {
-        outlet->getPlayingLayer()->shootArrive(shot);
-    }
+    // Only the playing grid is shot at: its screen is the playing layer.
+    if (IRulesPlayingLayer* layer = RulesOutlet::getInstance()->getPlayingLayer()) layer->shootArrive(shot);
     return matched;
 }
 
@@ -310,11 +308,10 @@ void DataManager::specialCancell(BrickGrid& grid, BrickData::CellType type, int 
     commitEmptyCells(grid);
 
     RulesOutlet* outlet = RulesOutlet::getInstance();
-    const int scene = outlet->getSceneType();
-    if (demo && scene == RulesOutlet::SCENE_BUY_SKILL && outlet->getShopLayer() != nullptr) {
-        outlet->getShopLayer()->useSkillCompelet(1);
-    } else if (!demo && scene == RulesOutlet::SCENE_GAME && outlet->getPlayingLayer() != nullptr) {
-        outlet->getPlayingLayer()->shootArrive(1);
+    if (demo) {
+        if (IRulesShopLayer* layer = outlet->getShopLayer()) layer->useSkillCompelet(1);
+    } else if (IRulesPlayingLayer* layer = outlet->getPlayingLayer()) {
+        layer->shootArrive(1);
     }
 }
 

@@ -1,19 +1,17 @@
 #include "manager/GameDataManager.h"
 
+#include "manager/GameState.h"
+
 #include "engine/base/Log.h"
 
 #include <cstdio>
 
-std::unique_ptr<GameDataManager> GameDataManager::pGameDataManager;
-
 GameDataManager* GameDataManager::getInstance() {
-    if (!pGameDataManager) pGameDataManager.reset(new GameDataManager());
-    return pGameDataManager.get();
+    return GameState::get().getOrMake<GameDataManager>(
+        GameSlot::GAME_DATA, [] { return std::unique_ptr<GameDataManager>(new GameDataManager()); });
 }
 
-void GameDataManager::destroyInstance() {
-    pGameDataManager.reset();
-}
+void GameDataManager::destroyInstance() { GameState::get().reset(GameSlot::GAME_DATA); }
 
 GameDataManager::~GameDataManager() = default;
 

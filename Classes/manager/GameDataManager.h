@@ -15,7 +15,8 @@
 
 class GameDataManager {
 public:
-    // The process-wide holder, made with empty fields on first use; never destroyed by the game.
+    // The holder in the game state, made with empty fields on first use; never destroyed by
+    // the game.
     static GameDataManager* getInstance();
     // Destroys the holder and its tables; the next getInstance makes a fresh one. For tests.
     static void destroyInstance();
@@ -51,8 +52,6 @@ public:
 
 private:
     GameDataManager() = default;
-
-    static std::unique_ptr<GameDataManager> pGameDataManager;
 
     std::unique_ptr<ChapterBaseData> chapterBaseData_;
     std::unique_ptr<LaungeData> laungeData_;

@@ -1,44 +1,14 @@
 #include "manager/ParticleManager.h"
 
+#include "manager/EffectFiles.h"
+#include "manager/GameState.h"
+
 #include "engine/base/Log.h"
 #include "engine/scene/ParticleSystemQuad.h"
 
 #include <memory>
 
 namespace {
-
-std::unique_ptr<ParticleManager>& instanceSlot() {
-    static std::unique_ptr<ParticleManager> instance;
-    return instance;
-}
-
-// Read when the manager is made, in this order.
-const char* const kShippedFiles[] = {
-    "particle/blue.plist",
-    "particle/bomb.plist",
-    "particle/gray.plist",
-    "particle/life.plist",
-    "particle/pink.plist",
-    "particle/purple.plist",
-    "particle/red.plist",
-    "particle/salmonpink.plist",
-    "particle/skyblue.plist",
-    "particle/yellow.plist",
-    "particle/skill_dld.plist",
-    "particle/skill_bigbomb.plist",
-};
-
-// The burst of each brick colour, by colour number.
-const char* const kColorFiles[] = {
-    "particle/skyblue.plist",
-    "particle/pink.plist",
-    "particle/yellow.plist",
-    "particle/purple.plist",
-    "particle/salmonpink.plist",
-    "particle/red.plist",
-    "particle/gray.plist",
-    "particle/blue.plist",
-};
 
 // The folder of a file name, with its slash ("particle/"), where a particle file's picture
 // may also lie.
@@ -50,24 +20,22 @@ std::string folderOf(const std::string& fileName) {
 } // namespace
 
 ParticleManager* ParticleManager::getInstance() {
-    auto& instance = instanceSlot();
-    if (!instance) instance.reset(new ParticleManager());
-    return instance.get();
+    return GameState::get().getOrMake<ParticleManager>(GameSlot::PARTICLES, [] { return std::unique_ptr<ParticleManager>(new ParticleManager()); });
 }
 
-void ParticleManager::destroyInstance() { instanceSlot().reset(); }
+void ParticleManager::destroyInstance() { GameState::get().reset(GameSlot::PARTICLES); }
 
 const char* ParticleManager::getParticleFileByColor(int colorIndex) {
-    constexpr int kColors = static_cast<int>(sizeof kColorFiles / sizeof kColorFiles[0]);
-    if (colorIndex < 0 || colorIndex >= kColors) {
+    const auto& bursts = effectfiles::COLOR_PARTICLES;
+    if (colorIndex < 0 || colorIndex >= static_cast<int>(bursts.size())) {
         engine::log("ParticleManager: no burst for colour %d, using the sky-blue one", colorIndex);
-        return kColorFiles[0];
+        return bursts[0];
     }
-    return kColorFiles[colorIndex];
+    return bursts[static_cast<size_t>(colorIndex)];
 }
 
 ParticleManager::ParticleManager() {
-    for (const char* file : kShippedFiles) load(file);
+    for (const char* file : effectfiles::PARTICLES) load(file);
 }
 
 const engine::PlistValue& ParticleManager::load(const std::string& fileName) {

@@ -1,19 +1,17 @@
 #include "manager/RulesOutlet.h"
 
+#include "manager/GameState.h"
+
 #include "manager/RulesDefaults.h"
 
 #include "engine/base/Log.h"
 
 RulesOutlet* RulesOutlet::getInstance() {
-    static RulesOutlet instance;
-    return &instance;
+    return GameState::get().getOrMake<RulesOutlet>(
+        GameSlot::RULES_OUTLET, [] { return std::unique_ptr<RulesOutlet>(new RulesOutlet()); });
 }
 
 void RulesOutlet::reset() { *this = RulesOutlet(); }
-
-int RulesOutlet::getSceneType() const {
-    return sceneTypeSource_ ? sceneTypeSource_() : sceneType_;
-}
 
 float RulesOutlet::getVisibleHeight() const {
     return visibleHeightSource_ ? visibleHeightSource_() : visibleHeight_;

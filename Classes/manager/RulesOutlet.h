@@ -3,10 +3,10 @@
 // ScoreManager) never know the scenes, layers, sounds, tables or the player store directly:
 // whoever owns those registers an implementation here, and the rules ask the outlet.
 //
-// Who is told is decided by the current scene type, as in the rest of the game: the playing
-// layer hears about cancellation steps only while the playing scene is current (type 1), the
-// shop layer only while the skill shop is current (type 2). A registered object that is not
-// asked is simply left alone. Nothing registered means nothing is told; the stage table and
+// The rules tell the screen that shows the grid they work on, never a scene: the playing
+// grid's steps and redraws go to the playing layer, the skill shop's demonstration grid's to
+// the shop layer. Each layer registers while it is on the stage, so a grid whose screen is
+// gone tells nobody. Nothing registered means nothing is told; the stage table and
 // the player data fall back to the shipped tables (GameDataManager) and the stored player
 // record (UserDataManager) when nothing else is registered.
 //
@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // The part of one stage record that the rules use: colours in play, sinking speed and the
 // weights (in ten-thousandths) of the nine special-cell kinds, indexed by stage column 0..8.
@@ -36,7 +37,7 @@ public:
     virtual bool findStage(int level, StageSettings& out) const = 0;
 };
 
-// The playing scene's playing layer (scene type 1).
+// The screen that shows the playing grid: the playing scene's playing layer.
 class IRulesPlayingLayer {
 public:
     virtual ~IRulesPlayingLayer() = default;
@@ -46,7 +47,7 @@ public:
     virtual void drawBrick(float dt) = 0;
 };
 
-// The skill shop's layer with its demonstration grid (scene type 2).
+// The screen that shows the demonstration grid: the skill shop's layer.
 class IRulesShopLayer {
 public:
     virtual ~IRulesShopLayer() = default;
@@ -98,22 +99,9 @@ public:
 
 class RulesOutlet {
 public:
-    // Scene types as the scene manager records them.
-    static constexpr int SCENE_NONE = -1;
-    static constexpr int SCENE_WELCOME = 0;
-    static constexpr int SCENE_GAME = 1;
-    static constexpr int SCENE_BUY_SKILL = 2;
-    static constexpr int SCENE_RANK = 3;
-
     static RulesOutlet* getInstance();
-    // Forgets every registration and setting, back to the defaults above.
+    // Forgets every registration and setting, back to the defaults.
     void reset();
-
-    // The current scene type: the source when one is installed (the scene manager installs
-    // one reading its own current type), otherwise the value last set; -1 at first.
-    int getSceneType() const;
-    void setSceneType(int type) { sceneType_ = type; }
-    void setSceneTypeSource(std::function<int()> source) { sceneTypeSource_ = std::move(source); }
 
     // The visible height of the screen in points: the source when installed (the engine's
     // view), otherwise the value last set; the design height 960 at first.
@@ -155,12 +143,11 @@ public:
     bool isGuideUseSkill() const;
 
 private:
+    friend struct std::default_delete<RulesOutlet>;
     RulesOutlet() = default;
     const IRulesStageTable& stageTable() const;
     IRulesPlayerData& playerData() const;
 
-    int sceneType_ = SCENE_NONE;
-    std::function<int()> sceneTypeSource_;
     float visibleHeight_ = 960.0f;
     std::function<float()> visibleHeightSource_;
     const IRulesStageTable* stageTable_ = nullptr;

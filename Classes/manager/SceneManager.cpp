@@ -1,7 +1,8 @@
 #include "manager/SceneManager.h"
 
+#include "manager/GameState.h"
+
 #include "data/Constant.h"
-#include "manager/RulesOutlet.h"
 #include "scene/BuySkillScene.h"
 #include "scene/GameScene.h"
 #include "scene/RankScene.h"
@@ -10,8 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/TransitionFade.h"
-
-SceneManager* SceneManager::instance = nullptr;
 
 namespace {
 
@@ -28,14 +27,11 @@ void fadeTo(engine::Scene* scene) {
 } // namespace
 
 SceneManager* SceneManager::getInstance() {
-    if (instance == nullptr) instance = new SceneManager();
-    return instance;
+    return GameState::get().getOrMake<SceneManager>(
+        GameSlot::SCENE_MANAGER, [] { return std::unique_ptr<SceneManager>(new SceneManager()); });
 }
 
-SceneManager::SceneManager() : sceneType(SCENE_NONE), nextSceneType(SCENE_NONE) {
-    // The grid rules and the skill bar ask the outlet which scene is current; it reads ours.
-    RulesOutlet::getInstance()->setSceneTypeSource([this] { return sceneType; });
-}
+SceneManager::SceneManager() : sceneType(SCENE_NONE), nextSceneType(SCENE_NONE) {}
 
 SceneManager::~SceneManager() = default;
 

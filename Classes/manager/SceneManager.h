@@ -2,12 +2,15 @@
 // The one place that switches between the game's full-screen scenes. It records the current
 // scene type (the type is stored before the new scene is built, so everything made during the
 // new scene's set-up already sees it) and hands the new scene to the engine with a 0.5-second
-// fade. Shared code that serves two scenes (the grid rules, the skill bar, the background
-// handling of the application) asks it for the current type; the grid rules read it through
-// RulesOutlet, which the manager feeds from its own field when it is made.
+// fade. Scene code that serves two scenes (the skill bar, the background handling of the
+// application) asks it for the current type. The grid rules never do: they tell the screen
+// that shows their grid (RulesOutlet).
 //
-// Scene types: -1 none yet, 0 welcome, 1 playing, 2 skill shop, 3 rank board.
-// The manager lives for the whole process. Main thread only.
+// Scene types: -1 none yet, 0 welcome, 1 playing, 2 skill shop, 3 rank board. These constants
+// are the one place the numbers are written.
+// The manager lives in the game state, made on first use. Main thread only.
+
+#include <memory>
 
 class SceneManager {
 public:
@@ -40,12 +43,11 @@ public:
     void toSpecifiedScene();
 
 private:
+    friend struct std::default_delete<SceneManager>;
     SceneManager();
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
-
-    static SceneManager* instance;
 
     int sceneType;
     int nextSceneType;

@@ -2,7 +2,7 @@
 
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
-#include "platform/InstanceSlot.h"
+#include "manager/GameState.h"
 #include "platform/Base64.h"
 
 #include <algorithm>
@@ -26,10 +26,10 @@ ScoreManager::ScoreManager()
       baseIntegral(Constant::BASE_SCORE_DEFAULT) {}
 
 ScoreManager* ScoreManager::getInstance() {
-    return instanceSlot<ScoreManager>().getOrMake([] { return std::unique_ptr<ScoreManager>(new ScoreManager()); });
+    return GameState::get().getOrMake<ScoreManager>(GameSlot::SCORE, [] { return std::unique_ptr<ScoreManager>(new ScoreManager()); });
 }
 
-void ScoreManager::destory() { instanceSlot<ScoreManager>().reset(); }
+void ScoreManager::destory() { GameState::get().reset(GameSlot::SCORE); }
 
 void ScoreManager::addScore(int n) {
     const int score = getScore() + n;

@@ -1,5 +1,8 @@
 #include "manager/SimpleAudio.h"
 
+#include "manager/EffectFiles.h"
+#include "manager/GameState.h"
+
 #include "manager/UserDataManager.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -9,32 +12,7 @@
 
 namespace {
 
-std::unique_ptr<SimpleAudio>& instanceSlot() {
-    // The audio player and the file search it uses must outlive the instance, whose
-    // destruction unloads the effects: statics go in the reverse order of their making, so
-    // both are made first.
-    engine::FileUtils::getInstance();
-    engine::AudioEngine::getInstance();
-    static std::unique_ptr<SimpleAudio> instance;
-    return instance;
-}
-
-// Files by sound number; index 0 is unused.
-const char* const kSoundFiles[] = {
-    "",
-    "sound/background.mp3",
-    "sound/click.mp3",
-    "sound/breakrecord.mp3",
-    "sound/shoot.mp3",
-    "sound/fall.mp3",
-    "sound/bomb.mp3",
-    "sound/celllife.mp3",
-    "sound/cellnone.mp3",
-    "sound/cellVorH.mp3",
-    "sound/cellother.mp3",
-    "sound/useSkill.mp3",
-    "sound/end.mp3",
-};
+static_assert(effectfiles::SOUNDS.size() == SimpleAudio::AUDIO_END, "one file for every sound number");
 
 bool isEffect(int type) {
     return type >= SimpleAudio::AUDIO_CLICK && type <= SimpleAudio::AUDIO_USE_SKILL;
@@ -45,16 +23,20 @@ engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
 } // namespace
 
 SimpleAudio* SimpleAudio::getInstance() {
-    auto& instance = instanceSlot();
-    if (!instance) instance.reset(new SimpleAudio());
-    return instance.get();
+    return GameState::get().getOrMake<SimpleAudio>(GameSlot::AUDIO, [] {
+        // The audio player and the file search outlive the instance, whose destruction unloads
+        // the effects: made first, they are destroyed after the game state at exit.
+        engine::FileUtils::getInstance();
+        engine::AudioEngine::getInstance();
+        return std::unique_ptr<SimpleAudio>(new SimpleAudio());
+    });
 }
 
-void SimpleAudio::destroyInstance() { instanceSlot().reset(); }
+void SimpleAudio::destroyInstance() { GameState::get().reset(GameSlot::AUDIO); }
 
 std::string SimpleAudio::fileOf(int type) {
     if (type < AUDIO_BACKGROUND || type > AUDIO_END) return {};
-    return kSoundFiles[type];
+    return effectfiles::SOUNDS[static_cast<size_t>(type - 1)].file;
 }
 
 SimpleAudio::SimpleAudio() {

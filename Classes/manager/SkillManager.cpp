@@ -2,7 +2,7 @@
 
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
-#include "platform/InstanceSlot.h"
+#include "manager/GameState.h"
 #include "engine/base/Log.h"
 
 #include <cstdlib>
@@ -18,10 +18,15 @@ constexpr int kMostNewBombs = 5;
 } // namespace
 
 SkillManager* SkillManager::getInstance() {
-    return instanceSlot<SkillManager>().getOrMake([] { return std::unique_ptr<SkillManager>(new SkillManager()); });
+    return GameState::get().getOrMake<SkillManager>(GameSlot::SKILLS, [] { return std::unique_ptr<SkillManager>(new SkillManager()); });
 }
 
-void SkillManager::destory() { instanceSlot<SkillManager>().reset(); }
+void SkillManager::destory() { GameState::get().reset(GameSlot::SKILLS); }
+
+// The skills of the enumeration are the ones the skill table counts.
+static_assert(SkillManager::SKILL_ROW == SkillBaseData::FIRST_SKILL &&
+                  SkillManager::SKILL_ALL_COLUMNS == SkillBaseData::SKILL_COUNT,
+              "SkillManager::SkillType and SkillBaseData count different skills");
 
 SkillManager::SkillType SkillManager::fromIntToSkillType(int n) {
     if (n >= SKILL_ROW && n <= SKILL_ALL_COLUMNS) return static_cast<SkillType>(n);
@@ -127,10 +132,9 @@ void SkillManager::drawOnce(DataManager* dm, bool demo) {
         }
     }
     RulesOutlet* outlet = RulesOutlet::getInstance();
-    const int scene = outlet->getSceneType();
-    if (scene == RulesOutlet::SCENE_GAME && !demo) {
-        if (IRulesPlayingLayer* layer = outlet->getPlayingLayer()) layer->drawBrick(0.0f);
-    } else if (scene == RulesOutlet::SCENE_BUY_SKILL) {
+    if (demo) {
         if (IRulesShopLayer* layer = outlet->getShopLayer()) layer->drawBrick(0.0f);
+    } else if (IRulesPlayingLayer* layer = outlet->getPlayingLayer()) {
+        layer->drawBrick(0.0f);
     }
 }

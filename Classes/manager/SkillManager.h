@@ -7,6 +7,7 @@
 // No state of its own: a process-wide instance made on first use and deleted by destory()
 // at game start. Main thread only.
 
+#include "data/SkillBaseData.h"
 #include "manager/DataManager.h"
 
 #include <vector>
@@ -63,7 +64,7 @@ public:
     void drawOnce(DataManager* dm, bool demo);
 
     static int fromSkillTypeToInt(SkillType type) { return static_cast<int>(type); }
-    // n for 1..8, SKILL_NONE for anything else.
+    // n for a skill number, SKILL_NONE for anything else.
     static SkillType fromIntToSkillType(int n);
 
 private:

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "manager/GameDataManager.h"
-#include "platform/InstanceSlot.h"
+#include "manager/GameState.h"
 #include "platform/TimeUtils.h"
 #include "tavosns/ConfigureReader.h"
 
@@ -23,11 +23,10 @@ constexpr int kDefaultRewardWaitSeconds = 18000;
 } // namespace
 
 UserDataManager* UserDataManager::getInstance() {
-    return instanceSlot<UserDataManager>().getOrMake(
-        [] { return std::unique_ptr<UserDataManager>(new UserDataManager()); });
+    return GameState::get().getOrMake<UserDataManager>(GameSlot::USER_DATA, [] { return std::unique_ptr<UserDataManager>(new UserDataManager()); });
 }
 
-void UserDataManager::destory() { instanceSlot<UserDataManager>().reset(); }
+void UserDataManager::destory() { GameState::get().reset(GameSlot::USER_DATA); }
 
 void UserDataManager::setBestScoreServer(IBestScoreServer* server) { bestScoreServer = server; }
 

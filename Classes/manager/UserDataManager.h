@@ -10,6 +10,8 @@
 //
 // Main thread only.
 
+#include "data/SkillBaseData.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -36,7 +38,7 @@ public:
     static constexpr const char* KEY_AUDIO = "userdata_audio";
     static constexpr const char* KEY_IS_FIRST_IN = "userdata_is_first_in";
     static constexpr const char* KEY_USE_SKILL_INDEX = "userdata_use_skill_index";
-    // Followed by the skill id 1..8: that skill is owned.
+    // Followed by a skill id (FIRST_SKILL_ID..LAST_SKILL_ID): that skill is owned.
     static constexpr const char* KEY_SKILL_OWNED_PREFIX = "userdata_use_skill_index_";
     static constexpr const char* KEY_REWARD_LAST_TIME = "got_reward_last_time";
     static constexpr const char* KEY_REWARD_COUNT = "got_reward_count";
@@ -44,9 +46,9 @@ public:
     static constexpr const char* KEY_GUIDE_USE_SKILL = "newbie_guide_use_skill";
     static constexpr const char* KEY_NAME = "userdata_name";
 
-    // Skill ids that have an owned key.
-    static constexpr int FIRST_SKILL_ID = 1;
-    static constexpr int LAST_SKILL_ID = 8;
+    // Skill ids that have an owned key: every skill.
+    static constexpr int FIRST_SKILL_ID = SkillBaseData::FIRST_SKILL;
+    static constexpr int LAST_SKILL_ID = SkillBaseData::SKILL_COUNT;
 
     static UserDataManager* getInstance();
     // Deletes the instance; the next getInstance makes a fresh one.

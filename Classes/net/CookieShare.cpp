@@ -90,18 +90,26 @@ bool attach(CURL* curl, const std::string& cookieFilePath) {
     return curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "") == CURLE_OK;
 }
 
-void cleanupAndSave(CURL* curl, const std::string& cookieFilePath) {
+void CookieFile::close() {
     std::lock_guard<std::mutex> lock(share().saveMutex);
+    closed_ = true;
+}
+
+void cleanupAndSave(CURL* curl, CookieFile& file) {
+    std::lock_guard<std::mutex> lock(share().saveMutex);
+    if (file.closed_) {
+        curl_easy_cleanup(curl);
+        return;
+    }
     std::string text;
     const bool listed = cookieFileText(curl, &text);
     curl_easy_cleanup(curl);
     if (!listed) {
-        engine::log("CHttpClient: cannot list the cookies to save them in %s", cookieFilePath.c_str());
+        engine::log("CHttpClient: cannot list the cookies to save them in %s", file.path().c_str());
         return;
     }
-    if (!engine::FileUtils::getInstance().writeStringToFile(text, cookieFilePath)) {
-        engine::log("CHttpClient: cannot save the cookies in %s; the last saved ones stay",
-                    cookieFilePath.c_str());
+    if (!engine::FileUtils::getInstance().writeStringToFile(text, file.path())) {
+        engine::log("CHttpClient: cannot save the cookies in %s; the last saved ones stay", file.path().c_str());
     }
 }
 

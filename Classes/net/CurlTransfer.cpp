@@ -32,8 +32,8 @@ public:
     CURLRaii() : curl_(curl_easy_init()) {}
     ~CURLRaii() {
         if (curl_ != nullptr) {
-            if (!cookieFilePath_.empty()) {
-                cookieshare::cleanupAndSave(curl_, cookieFilePath_);
+            if (cookieFile_) {
+                cookieshare::cleanupAndSave(curl_, *cookieFile_);
             } else {
                 curl_easy_cleanup(curl_);
             }
@@ -69,10 +69,10 @@ public:
             }
             if (!setOption(CURLOPT_HTTPHEADER, headers_)) return false;
         }
-        if (!options.cookieFilePath.empty()) {
+        if (options.cookieFile) {
             // Read from and written to the file, through the store all transfers share.
-            cookieFilePath_ = options.cookieFilePath;
-            if (!cookieshare::attach(curl_, options.cookieFilePath)) return false;
+            cookieFile_ = options.cookieFile;
+            if (!cookieshare::attach(curl_, cookieFile_->path())) return false;
         }
         if (!setOption(CURLOPT_URL, request->getUrl().c_str())) return false;
         // Addresses come from the server's answers (picture addresses): only HTTP and HTTPS,
@@ -148,7 +148,7 @@ private:
     curl_slist* headers_ = nullptr;
     curl_mime* mime_ = nullptr;
     std::string formError_;
-    std::string cookieFilePath_; // empty: no cookies
+    std::shared_ptr<cookieshare::CookieFile> cookieFile_; // null: no cookies
 };
 
 bool runByType(CHttpRequest* request, CHttpResponse* response, char* errorBuffer,

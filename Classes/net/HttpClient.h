@@ -25,6 +25,9 @@
 #include <string>
 
 class HttpClientCore;
+namespace cookieshare {
+class CookieFile;
+}
 
 class CHttpClient {
 public:
@@ -39,7 +42,9 @@ public:
     void sendImmediate(CHttpRequest* request);
 
     // Cookies are read from and written to the file; with an empty path, the engine's
-    // writable directory followed by "cookieFile.txt".
+    // writable directory followed by "cookieFile.txt". The file is written while this client
+    // lives: once it is destroyed (or names another file), transfers it handed off before
+    // leave the file alone.
     void enableCookies(const std::string& path = "");
     // Certificate-authority file trusted for TLS; empty means the system's trust store.
     void setSSLVerification(const std::string& caFile);
@@ -48,7 +53,8 @@ public:
     void setTimeoutForConnect(long seconds) { connectTimeout_ = seconds; }
     long getTimeoutForRead() const { return readTimeout_; }
     void setTimeoutForRead(long seconds) { readTimeout_ = seconds; }
-    const std::string& getCookieFilename() const { return cookieFilePath_; }
+    // Empty while cookies are off.
+    const std::string& getCookieFilename() const;
     const std::string& getSSLVerification() const { return caFilePath_; }
 
     ~CHttpClient();
@@ -64,6 +70,6 @@ private:
     std::shared_ptr<HttpClientCore> core_;
     long connectTimeout_ = 20;
     long readTimeout_ = 30;
-    std::string cookieFilePath_;
+    std::shared_ptr<cookieshare::CookieFile> cookieFile_;
     std::string caFilePath_;
 };

@@ -1,5 +1,7 @@
 #include "net/NetworkManager.h"
 
+#include "manager/GameState.h"
+
 #include "net/ActionTable.h"
 #include "net/HttpClient.h"
 #include "tavosns/SNSRequest.h"
@@ -10,30 +12,19 @@
 
 namespace {
 
-std::unique_ptr<CNetworkManager>& instanceHolder() {
-    static std::unique_ptr<CNetworkManager> instance;
-    return instance;
-}
-
 constexpr long kReadTimeoutSeconds = 15;
 
 } // namespace
 
 CNetworkManager* CNetworkManager::getNewworkManager() {
-    // The HTTP client first: statics go in the reverse order, and this manager's destructor
-    // still frees the client at exit.
-    CHttpClient::getInstance();
-    std::unique_ptr<CNetworkManager>& instance = instanceHolder();
-    if (!instance) {
-        instance.reset(new CNetworkManager());
-        instance->initNetworkData();
-    }
-    return instance.get();
+    return GameState::get().getOrMake<CNetworkManager>(GameSlot::NETWORK_MANAGER, [] {
+        std::unique_ptr<CNetworkManager> made(new CNetworkManager());
+        made->initNetworkData();
+        return made;
+    });
 }
 
-void CNetworkManager::destroyInstance() {
-    instanceHolder().reset();
-}
+void CNetworkManager::destroyInstance() { GameState::get().reset(GameSlot::NETWORK_MANAGER); }
 
 CNetworkManager::CNetworkManager() {
     CHttpClient::getInstance()->setTimeoutForRead(kReadTimeoutSeconds);

@@ -1,5 +1,7 @@
 #include "net/TransferThreads.h"
 
+#include "manager/GameState.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/core/Director.h"
@@ -7,17 +9,14 @@
 #include <chrono>
 
 TransferThreads& TransferThreads::getInstance() {
-    // The Director and its main-thread queue receive what the threads hand over, and the log
-    // hears from them: make those first so that they outlive this registry.
-    static bool servicesReady = [] {
+    return *GameState::get().getOrMake<TransferThreads>(GameSlot::TRANSFER_THREADS, [] {
+        // The Director and its main-thread queue receive what the threads hand over, and the
+        // log hears from them: made first, they outlive this registry.
         engine::Director::getInstance();
         engine::MainThreadQueue::getInstance();
         engine::setLogSink(engine::setLogSink({}));
-        return true;
-    }();
-    (void)servicesReady;
-    static TransferThreads threads;
-    return threads;
+        return std::unique_ptr<TransferThreads>(new TransferThreads());
+    });
 }
 
 TransferThreads::TransferThreads() = default;
@@ -78,7 +77,7 @@ void TransferThreads::run(Worker* worker) {
         }
         if (exiting_.load()) break;
         worker->waiting = true;
-        const bool woken = worker->wake.wait_for(lock, std::chrono::seconds(kIdleSeconds), [&] {
+        const bool woken = worker->wake.wait_for(lock, std::chrono::seconds(IDLE_SECONDS), [&] {
             return static_cast<bool>(worker->work) || exiting_.load();
         });
         worker->waiting = false;

@@ -2,14 +2,14 @@
 // The threads of the HTTP client: the queue workers and the one-request threads.
 //
 // start(work) runs the work at once on a thread of its own: a thread that has finished its
-// last work and waits (for up to kIdleSeconds) takes it, otherwise a new thread starts. So a
+// last work and waits (for up to IDLE_SECONDS) takes it, otherwise a new thread starts. So a
 // request never waits behind another one, and a burst of requests does not pay a thread
 // start each.
 //
 // Every thread is kept here instead of being detached, so that none is still running when
-// the program's static objects are destroyed: at exit the registry asks every running
-// transfer to stop (libcurl's progress hook sees the flag), wakes the queue workers and the
-// waiting threads, and joins every thread. A thread never touches a CHttpClient; it only
+// the registry goes with the game state (at exit, or when a test resets the state): it then
+// asks every running transfer to stop (libcurl's progress hook sees the flag), wakes the
+// queue workers and the waiting threads, and joins every thread. A thread never touches a CHttpClient; it only
 // holds the state its work was given.
 
 #include <atomic>
@@ -30,10 +30,10 @@ public:
 class TransferThreads {
 public:
     // How long a thread without work waits for more before it ends.
-    static constexpr int kIdleSeconds = 30;
+    static constexpr int IDLE_SECONDS = 30;
 
-    // Made on first use, after the main-thread queue and the log, so that it is destroyed
-    // (and the threads joined) before them.
+    // The game state's registry, made on first use after the main-thread queue and the log,
+    // so that it is destroyed (and the threads joined) before them.
     static TransferThreads& getInstance();
 
     ~TransferThreads();

@@ -1,5 +1,7 @@
 #include "newbieguide/NewbieGuideManager.h"
 
+#include "manager/GameState.h"
+
 #include "data/Constant.h"
 #include "manager/AnimaFrameManager.h"
 #include "manager/DataManager.h"
@@ -40,8 +42,9 @@ public:
         return engine::LayerColor::initWithColor(color, size.width, size.height);
     }
     void onExit() override {
-        if (NewbieGuideManager::pNewbieGuideManager != nullptr) {
-            NewbieGuideManager::pNewbieGuideManager->overlayGone(this);
+        // The manager is told when it exists; an overlay going away never makes one.
+        if (auto* manager = GameState::get().find<NewbieGuideManager>(GameSlot::NEWBIE_GUIDE)) {
+            manager->overlayGone(this);
         }
         engine::LayerColor::onExit();
     }
@@ -70,28 +73,13 @@ void addAnimatedHand(engine::Node* overlay, engine::Sprite* hand, int row, const
 
 } // namespace
 
-NewbieGuideManager* NewbieGuideManager::pNewbieGuideManager = nullptr;
-
-namespace {
-// Owns the manager that pNewbieGuideManager points to.
-std::unique_ptr<NewbieGuideManager>& holder() {
-    static std::unique_ptr<NewbieGuideManager> manager;
-    return manager;
-}
-} // namespace
-
 NewbieGuideManager* NewbieGuideManager::getInstance() {
-    if (pNewbieGuideManager == nullptr) {
-        holder().reset(new NewbieGuideManager());
-        pNewbieGuideManager = holder().get();
-    }
-    return pNewbieGuideManager;
+    return GameState::get().getOrMake<NewbieGuideManager>(GameSlot::NEWBIE_GUIDE, [] {
+        return std::unique_ptr<NewbieGuideManager>(new NewbieGuideManager());
+    });
 }
 
-void NewbieGuideManager::destroyInstance() {
-    pNewbieGuideManager = nullptr;
-    holder().reset();
-}
+void NewbieGuideManager::destroyInstance() { GameState::get().reset(GameSlot::NEWBIE_GUIDE); }
 
 void NewbieGuideManager::openGuide(int type, engine::Scene* guideScene) {
     scene = guideScene;

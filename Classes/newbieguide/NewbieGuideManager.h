@@ -11,7 +11,7 @@
 // (skill). When the scene goes away with a guide still open, the guide closes with it, so the
 // next game never waits for a guide that is no longer on screen.
 //
-// A singleton held in pNewbieGuideManager, made on first use with no guide open.
+// One instance in the game state, made on first use with no guide open.
 // Main thread only.
 
 #include "engine/base/Geometry.h"
@@ -33,7 +33,6 @@ public:
     static constexpr int SKILL_GUIDE_TAG = 1002;
     static constexpr int GUIDE_Z = 20;
 
-    static NewbieGuideManager* pNewbieGuideManager;
     static NewbieGuideManager* getInstance();
     // Deletes the instance (closing nothing on screen). For tests.
     static void destroyInstance();

@@ -1,5 +1,7 @@
 #include "platform/FacebookMgr.h"
 
+#include "manager/GameState.h"
+
 #include "net/HttpClient.h"
 #include "net/HttpRequest.h"
 #include "net/HttpResponse.h"
@@ -24,7 +26,10 @@
 
 namespace {
 
-FacebookMgr* instance = nullptr;
+// The game state holds one reference to the manager.
+struct ReleaseReference {
+    void operator()(engine::Ref* object) const { object->release(); }
+};
 
 // The settings of the link share.
 constexpr const char* kShareLinkKey = "fb_share_link";
@@ -72,16 +77,11 @@ const rapidjson::Value* dataArray(const rapidjson::Document& document) {
 } // namespace
 
 FacebookMgr* FacebookMgr::GetInstance() {
-    if (instance == nullptr) instance = new FacebookMgr();
-    return instance;
+    return GameState::get().getOrMake<FacebookMgr, ReleaseReference>(
+        GameSlot::FACEBOOK, [] { return std::unique_ptr<FacebookMgr, ReleaseReference>(new FacebookMgr()); });
 }
 
-void FacebookMgr::Release() {
-    if (instance == nullptr) return;
-    FacebookMgr* gone = instance;
-    instance = nullptr;
-    gone->release();
-}
+void FacebookMgr::Release() { GameState::get().reset(GameSlot::FACEBOOK); }
 
 FacebookMgr::~FacebookMgr() = default;
 

@@ -1,13 +1,8 @@
 #include "scene/BuySkillLayer.h"
 
 #include "data/Constant.h"
-#include "entity/Brick.h"
-#include "entity/CellAttr.h"
-#include "entity/MoveData.h"
-#include "manager/AnimaFrameManager.h"
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
-#include "manager/ParticleManager.h"
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
 #include "manager/SkillManager.h"
@@ -15,6 +10,7 @@
 #include "platform/UmengUtil.h"
 #include "scene/GameSkillLayer.h"
 #include "scene/MyLabel.h"
+#include "scene/SkillDemoGuide.h"
 
 #include "engine/action/ActionCallFunc.h"
 #include "engine/action/ActionInterval.h"
@@ -24,12 +20,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Animate.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteBatchNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
@@ -42,9 +36,7 @@ namespace {
 
 // Points kept between the counting coins and the screen's right edge.
 constexpr float kCoinEdgeMargin = 10.0f;
-constexpr const char* kFont = "fonts/myfonts.TTF";
 constexpr int kClickSound = 2;
-constexpr int kFallSound = 5;
 
 std::string formatNumber(int value) {
     char text[32];
@@ -88,7 +80,7 @@ bool BuySkillLayer::init() {
     homeButton = engine::ui::findWidget<engine::ui::Button>(tree, "home");
     if (homeButton != nullptr) homeButton->addClickEventListener([this](engine::Ref*) { onHomeClicked(); });
 
-    coinLabel = MyLabel::createWithTTF(formatNumber(UserDataManager::getInstance()->getUserCoin()), kFont, 40);
+    coinLabel = MyLabel::createWithTTF(formatNumber(UserDataManager::getInstance()->getUserCoin()), engine::kDefaultFontFile, 40);
     if (coinLabel != nullptr) {
         coinLabel->setIncreaseSpeed(20);
         coinLabel->setEnlarge(true);
@@ -105,7 +97,7 @@ bool BuySkillLayer::init() {
     if (buyButton != nullptr) buyButton->addClickEventListener([this](engine::Ref*) { onBuyClicked(); });
     if (startButton != nullptr) startButton->addClickEventListener([this](engine::Ref*) { onStartClicked(); });
 
-    priceLabel = engine::Label::createWithTTF(formatNumber(skillPrice(1)), kFont, 40);
+    priceLabel = engine::Label::createWithTTF(formatNumber(skillPrice(1)), engine::kDefaultFontFile, 40);
     if (priceLabel != nullptr && buyButton != nullptr) {
         priceLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         if (auto* coin = engine::ui::findWidget<engine::ui::ImageView>(buyButton, "Image_coin"))
@@ -119,7 +111,8 @@ bool BuySkillLayer::init() {
     line->setPosition(engine::Vec2(0.0f, LINE_Y - 5.0f));
     addChild(line, 1);
 
-    initBrickData();
+    demoGrid = std::make_unique<SkillDemoGrid>(this);
+    demoGrid->initBrickData();
     showUseSkillWay(5, true);
     scheduleUpdate();
     return true;
@@ -182,7 +175,7 @@ void BuySkillLayer::initSkill() {
         iconRestPositions.push_back(rest);
     }
     if (nameLabel == nullptr) {
-        nameLabel = engine::Label::createWithTTF("", kFont, 40);
+        nameLabel = engine::Label::createWithTTF("", engine::kDefaultFontFile, 40);
         if (nameLabel != nullptr) {
             nameLabel->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
             nameLabel->setPosition(engine::Vec2(middle, NAME_Y));
@@ -305,6 +298,7 @@ void stopActionsBelow(engine::Node* node) {
 
 void BuySkillLayer::stopDemonstration() {
     leaving = true;
+    if (demoGrid != nullptr) demoGrid->stop();
     removeGuide();
     stopActionsBelow(this);
     if (skillBar != nullptr) stopActionsBelow(skillBar);
@@ -367,7 +361,7 @@ void BuySkillLayer::popLockCoin(int need) {
     }
     char text[64];
     std::snprintf(text, sizeof text, "NEED %d COIN CAN BUY", need);
-    if (auto* label = engine::Label::createWithTTF(text, kFont, 35)) {
+    if (auto* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 35)) {
         label->setPosition(centre);
         popup->addChild(label, 1);
     }
@@ -375,108 +369,14 @@ void BuySkillLayer::popLockCoin(int need) {
     popup->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f)));
 }
 
-// ---- demonstration grid ----
-
-engine::Vec2 BuySkillLayer::demoPosition(int row, int col) const {
-    return DataManager::getBuyScenInstance()->calPosition(row, col, false, false) + engine::Vec2(0.0f, DEMO_LIFT);
-}
+// ---- demonstration ----
 
 Brick* BuySkillLayer::getDemoBrick(int row, int col) const {
-    if (row < 0 || row >= static_cast<int>(demoBricks.size())) return nullptr;
-    if (col < 0 || col >= static_cast<int>(demoBricks[row].size())) return nullptr;
-    return demoBricks[row][col];
-}
-
-Brick* BuySkillLayer::makeDemoBrick(int row, int col, const engine::Vec2& position) {
-    DataManager* dm = DataManager::getBuyScenInstance();
-    BrickData* drawn = dm->getBrickDrawData()[row][col].get();
-    Brick* brick = Brick::createWithData(drawn, false);
-    if (brick == nullptr) return nullptr;
-    brick->setPosition(position);
-    brick->setRowIndex(row);
-    brick->setColIndex(col);
-    drawn->setRow(row);
-    drawn->setCol(col);
-    drawn->setPosition(position);
-    if (BrickData* actual = dm->getBrickActualData()[row][col].get()) {
-        actual->setRow(row);
-        actual->setCol(col);
-        actual->setPosition(position);
-    }
-    addChild(brick, 0);
-    demoBricks[row][col] = brick;
-    return brick;
-}
-
-void BuySkillLayer::initBrickData() {
-    DataManager* dm = DataManager::getBuyScenInstance();
-    dm->setCurrLevel(1);
-    dm->addLevel();
-    dm->setRowCount(DEMO_ROWS);
-    dm->setColCount(DEMO_COLS);
-    Constant::INIT_COL = DEMO_COLS;
-
-    // Bricks as wide as four columns of the window allow, keeping their proportion.
-    const float windowWidth = engine::Director::getInstance()->getWinSize().width;
-    const float width = (windowWidth - 2.0f * Constant::EDGE_WIDTH - 3.0f * Constant::GAP_WIDTH) / 4.0f;
-    Constant::BRICKHEIGHT *= width / Constant::BRICKWIDTH;
-    Constant::BRICKWIDTH = width;
-    Constant::LIFE_LINE_PY = 0.0f;
-
-    dm->initBrickData(true);
-    demoBricks.assign(DEMO_ROWS, std::vector<Brick*>(DEMO_COLS, nullptr));
-    BrickGrid& drawn = dm->getBrickDrawData();
-    for (int r = 0; r < DEMO_ROWS; ++r)
-        for (int c = 0; c < DEMO_COLS; ++c)
-            if (!isEmptyCell(drawn[r][c].get())) makeDemoBrick(r, c, demoPosition(r, c));
-}
-
-void BuySkillLayer::resetBrickData() {
-    DataManager* dm = DataManager::getBuyScenInstance();
-    const SpecialWeights weights = dm->specialWeights(dm->getCurrLevel());
-    BrickGrid& actual = dm->getBrickActualData();
-    for (int r = 0; r < dm->getRowCount(); ++r)
-        for (int c = 0; c < dm->getColCount(); ++c)
-            if (isEmptyCell(actual[r][c].get()))
-                dm->createSystemBrick(actual, r, c, weights, -1, BrickData::CELL_NONE, true);
-    drawBrick(0.0f);
+    return demoGrid != nullptr ? demoGrid->getDemoBrick(row, col) : nullptr;
 }
 
 void BuySkillLayer::drawBrick(float) {
-    // After start is pressed, late effect callbacks during the fade change nothing.
-    if (leaving) return;
-    engine::log("isChangeScene=======NOT_TRUE");
-    DataManager* dm = DataManager::getBuyScenInstance();
-    BrickGrid& actual = dm->getBrickActualData();
-    BrickGrid& drawn = dm->getBrickDrawData();
-    const int rows = std::min<int>(dm->getRowCount(), static_cast<int>(demoBricks.size()));
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < dm->getColCount() && c < static_cast<int>(demoBricks[r].size()); ++c) {
-            if (actual[r][c] == nullptr || drawn[r][c] == nullptr) continue;
-            drawn[r][c]->copy(*actual[r][c]);
-        }
-    }
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < dm->getColCount() && c < static_cast<int>(demoBricks[r].size()); ++c) {
-            BrickData* cell = drawn[r][c].get();
-            Brick*& brick = demoBricks[r][c];
-            if (isEmptyCell(cell)) {
-                if (brick != nullptr) brick->removeFromParent();
-                brick = nullptr;
-                continue;
-            }
-            const engine::Vec2 position = demoPosition(r, c);
-            if (brick == nullptr) {
-                engine::log("create_brick");
-                if (makeDemoBrick(r, c, position) == nullptr) continue;
-            }
-            engine::log("no_create_brick");
-            cell->setPosition(position);
-            if (actual[r][c] != nullptr) actual[r][c]->setPosition(position);
-            brick->setData(cell);
-            brick->setPosition(position);
-        }
-    }
+    if (demoGrid != nullptr) demoGrid->drawBrick();
 }
 
 void BuySkillLayer::removeGuide() {
@@ -487,44 +387,17 @@ void BuySkillLayer::showUseSkillWay(int type, bool onlyIfNew) {
     if (leaving || (onlyIfNew && type == demoSkill)) return;
     demoSkill = type;
     removeGuide();
-    resetBrickData();
+    demoGrid->resetBrickData();
     // The skills aimed at a column (the odd ones) show the column's edges.
     if (type >= 1 && type <= SKILL_COUNT) showFingerAnimation(type % 2 == 1, type);
 }
 
 void BuySkillLayer::showFingerAnimation(bool withLines, int type) {
-    auto* guide = engine::Layer::create();
-    guide->setPosition(engine::Vec2::ZERO);
+    const engine::Vec2 cell = DataManager::getBuyScenInstance()->calPosition(0, 1, false, false);
+    SkillDemoGuide* guide = SkillDemoGuide::create(withLines, cell, DEMO_LIFT);
+    if (guide == nullptr) return;
     addChild(guide, 20, GUIDE_TAG);
-    DataManager* dm = DataManager::getBuyScenInstance();
-    const engine::Vec2 cell = dm->calPosition(0, 1, false, false);
-
-    if (engine::SpriteFrame* dot = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("baseline.png")) {
-        auto* batch = engine::SpriteBatchNode::createWithTexture(dot->getTexture(), 29);
-        batch->setPosition(engine::Vec2::ZERO);
-        guide->addChild(batch);
-        if (withLines) {
-            const engine::Vec2 base = cell + engine::Vec2(0.0f, DEMO_LIFT - 110.0f);
-            for (int i = 0; i < 2; ++i) {
-                for (int j = 0; j <= 12; ++j) {
-                    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(dot);
-                    sprite->setAnchorPoint(engine::Vec2(1.0f - static_cast<float>(i), 0.5f));
-                    sprite->setPosition(engine::Vec2(base.x + static_cast<float>(i) * Constant::BRICKWIDTH,
-                                                     base.y + static_cast<float>(j) * 30.0f));
-                    batch->addChild(sprite);
-                }
-            }
-        }
-    }
-    engine::Sprite* finger = engine::Sprite::createWithSpriteFrameName("finger.png");
-    if (finger == nullptr) finger = engine::Sprite::create();
-    finger->setPosition(cell + engine::Vec2(Constant::BRICKWIDTH / 2.0f, DEMO_LIFT));
-    guide->addChild(finger, 20);
-    engine::FiniteTimeAction* slide = nullptr;
-    if (engine::Animate* stored = AnimaFrameManager::getInstance()->getAnimate("huadong_")) slide = stored->clone();
-    else slide = engine::DelayTime::create(0.8f);
-    finger->runAction(engine::Sequence::create(
-        slide, engine::CallFunc::create([this, withLines, type] { fingerFinishCallback(withLines, type); })));
+    guide->showFingerAnimation([this, withLines, type] { fingerFinishCallback(withLines, type); });
 }
 
 void BuySkillLayer::fingerFinishCallback(bool, int type) {
@@ -538,105 +411,21 @@ void BuySkillLayer::fingerFinishCallback(bool, int type) {
 
 void BuySkillLayer::showSkillEffect(int type, const engine::Vec2& point) {
     if (leaving) return;
+    // No dragging while the effect runs; the cancellation (or the skill bar, for the skills
+    // that end after a delay) allows it again.
     touchAllowed = false;
-    DataManager* dm = DataManager::getBuyScenInstance();
-    const int col = dm->calCol(point.x);
     if (skillBar == nullptr) {
         engine::log("BuySkillLayer: no skill bar to demonstrate skill %d", type);
         touchAllowed = true;
         removeGuide();
         return;
     }
-    switch (type) {
-    case 1: skillBar->doHCancellate(dm, col, true); break;
-    case 2: skillBar->doRCancellate(dm, true); break;
-    case 3: {
-        int row = 0;
-        BrickGrid& actual = dm->getBrickActualData();
-        for (int r = 0; r < dm->getRowCount(); ++r) {
-            if (col >= 0 && col < dm->getColCount() && !isEmptyCell(actual[r][col].get())) {
-                row = r;
-                break;
-            }
-        }
-        skillBar->doBombCancellate(dm, row, col, true);
-        break;
-    }
-    case 4: skillBar->doRandomColor(dm, true); break;
-    case 5: skillBar->doVCancellate(dm, col, true); break;
-    case 6: skillBar->doAddBomb(dm, true); break;
-    case 7: skillBar->doHDoubleCancellate(dm, col, true); break;
-    case 8: skillBar->doBigBombCancellate(dm, true); break;
-    default: touchAllowed = true; break;
-    }
+    if (!demoGrid->showSkillEffect(*skillBar, type, point)) touchAllowed = true;
     removeGuide();
 }
 
 void BuySkillLayer::useSkillCompelet(int shot) {
-    drawBrick(0.0f);
-    auto& byShot = DataManager::getBuyScenInstance()->getCellAttrsByShot();
-    auto found = byShot.find(shot);
-    if (found != byShot.end()) {
-        for (const CellAttr& cell : found->second) showEffect(cell);
-        byShot.erase(found);
-    }
+    demoGrid->showCancellation(shot);
     touchAllowed = true;
-    moveBrick(shot);
-}
-
-void BuySkillLayer::showEffect(const CellAttr& cell) {
-    const char* file = nullptr;
-    if (cell.triggeredFrom == BrickData::CELL_BOMB) file = "particle/bomb.plist";
-    else if (cell.colorIndex >= 0 && cell.colorIndex <= 7) file = ParticleManager::getParticleFileByColor(cell.colorIndex);
-    // A cell without a colour of the eight has no burst of its own.
-    if (file == nullptr) return;
-    engine::ParticleSystemQuad* burst = ParticleManager::getInstance()->createParticle(
-        file, cell.position.x + Constant::BRICKWIDTH / 2.0f, cell.position.y + Constant::BRICKHEIGHT / 2.0f);
-    if (burst == nullptr) return;
-    // The scene, not the fade that may be running around it.
-    engine::Node* host = getParent() != nullptr ? getParent() : this;
-    host->addChild(burst, 20);
-}
-
-void BuySkillLayer::moveBrick(int) {
-    DataManager* dm = DataManager::getBuyScenInstance();
-    BrickGrid& actual = dm->getBrickActualData();
-    const int rows = dm->getRowCount();
-    const int cols = dm->getColCount();
-    std::vector<MoveData> moves;
-    for (int r = rows - 2; r >= 0; --r) {
-        for (int c = 0; c < cols; ++c) {
-            if (isEmptyCell(actual[r][c].get()) || !isEmptyCell(actual[r + 1][c].get())) continue;
-            int k = r + 1;
-            while (k + 1 < rows && isEmptyCell(actual[k + 1][c].get())) ++k;
-            const int d = k - r;
-            for (int m = r; m >= 0; --m) {
-                if (isEmptyCell(actual[m][c].get())) continue;
-                MoveData move;
-                move.row = m;
-                move.col = c;
-                move.target = demoPosition(m + d, c);
-                moves.push_back(move);
-            }
-        }
-    }
-    if (moves.empty()) return;
-    dm->setCancelling(true);
-    bool settleScheduled = false;
-    for (const MoveData& move : moves) {
-        Brick* brick = getDemoBrick(move.row, move.col);
-        if (brick == nullptr) continue;
-        auto* slide = engine::MoveTo::create(0.15f, move.target);
-        if (settleScheduled) {
-            brick->runAction(slide);
-            continue;
-        }
-        settleScheduled = true;
-        brick->runAction(engine::Sequence::create(slide, engine::DelayTime::create(0.2f), engine::CallFunc::create([this] {
-                                                      SimpleAudio::getInstance()->playAudioEffect(kFallSound);
-                                                      DataManager* model = DataManager::getBuyScenInstance();
-                                                      model->reconstructData(model->getBrickActualData(), true);
-                                                      drawBrick(0.0f);
-                                                  })));
-    }
+    demoGrid->moveBrick(shot);
 }

@@ -2,25 +2,28 @@
 // The skill shop: a carousel of the eight skill icons that the player drags with a finger (the
 // icon nearest the middle is the selected skill, shown with its name and price and a buy or a
 // start button), the player's coins, the pop-up that tells how many coins a purchase lacks,
-// and above the carousel a small demonstration grid of 4 x 5 bricks on which the selected
-// skill plays again and again: a guide finger slides, the skill fires through the same grid
-// rules and skill bar effects as in a game, the cancelled bricks burst and the rest close up.
+// and above the carousel the demonstration of the selected skill, again and again: the guide
+// finger slides (SkillDemoGuide), the skill fires on the demonstration grid (SkillDemoGrid),
+// the cancelled bricks burst and the rest close up; two seconds later it starts over, for as
+// long as the skill stays selected.
 //
-// The demonstration grid is the shop's own grid model (DataManager::getBuyScenInstance),
-// drawn 600 points above the grid model's positions. The grid rules report back to this layer
-// (useSkillCompelet, drawBrick) through RulesOutlet while the shop is the current scene.
+// The grid rules report back to this layer (useSkillCompelet, drawBrick) through RulesOutlet
+// while the shop is the current scene; the layer hands that on to its demonstration grid.
 //
 // Lives in BuySkillScene, which routes the touches here and holds the skill bar. Ownership as
-// any engine layer; the demo-brick sprites are children of the layer. Main thread only.
+// any engine layer; the demonstration grid is the layer's, its brick sprites and the guide are
+// children of the layer. Main thread only.
 
+#include "data/SkillBaseData.h"
 #include "manager/RulesOutlet.h"
+#include "scene/SkillDemoGrid.h"
 
 #include "engine/core/Layer.h"
 
+#include <memory>
 #include <vector>
 
 class Brick;
-struct CellAttr;
 class GameSkillLayer;
 class MyLabel;
 
@@ -35,7 +38,8 @@ class Button;
 
 class BuySkillLayer : public engine::Layer, public IRulesShopLayer {
 public:
-    static constexpr int SKILL_COUNT = 8;
+    // One carousel icon per skill.
+    static constexpr int SKILL_COUNT = SkillBaseData::SKILL_COUNT;
     // Carousel: icons' bottom centres at this height, this far apart; the name label hangs from
     // NAME_Y. Drags start only at or below the separating line.
     static constexpr float ICON_Y = 290.0f;
@@ -45,9 +49,9 @@ public:
     static constexpr float LINE_Y = 460.0f;
     static constexpr float SCROLL_SECONDS = 0.1f;
     // The demonstration grid: its size and how far above the grid model's positions it is drawn.
-    static constexpr int DEMO_ROWS = 5;
-    static constexpr int DEMO_COLS = 4;
-    static constexpr float DEMO_LIFT = 600.0f;
+    static constexpr int DEMO_ROWS = SkillDemoGrid::ROWS;
+    static constexpr int DEMO_COLS = SkillDemoGrid::COLS;
+    static constexpr float DEMO_LIFT = SkillDemoGrid::LIFT;
     // Tags of the coin pop-up and of the guide overlay.
     static constexpr int POPUP_TAG = 101;
     static constexpr int GUIDE_TAG = 10011;
@@ -103,14 +107,12 @@ public:
 
 private:
     void initSkill();
-    void initBrickData();
-    void resetBrickData();
+    // Demonstrates skill `type` (unless onlyIfNew and it is the one demonstrated now): a
+    // refilled grid and the guide, then the skill.
     void showUseSkillWay(int type, bool onlyIfNew);
     void showFingerAnimation(bool withLines, int type);
     void fingerFinishCallback(bool withLines, int type);
     void showSkillEffect(int type, const engine::Vec2& point);
-    void showEffect(const CellAttr& cell);
-    void moveBrick(int shot);
     void removeGuide();
     // The player leaves the shop: the demonstration stops where it is, so that nothing of it
     // (a late skill effect, a repeat) runs on during the fade and draws random numbers the
@@ -123,10 +125,6 @@ private:
 
     // The price of a skill (0 with a log line when the table lacks it).
     static int skillPrice(int id);
-    // Where demonstration cell (row, col) is drawn.
-    engine::Vec2 demoPosition(int row, int col) const;
-    // Makes the sprite of a drawn record and puts it on the layer.
-    Brick* makeDemoBrick(int row, int col, const engine::Vec2& position);
     void readOwnedSkills();
 
     std::vector<engine::Sprite*> skillIcons; // children of the layer
@@ -139,7 +137,7 @@ private:
     engine::Label* priceLabel = nullptr;
     MyLabel* coinLabel = nullptr;
     int selectedSkill = 1;
-    std::vector<std::vector<Brick*>> demoBricks; // children of the layer, or null
+    std::unique_ptr<SkillDemoGrid> demoGrid;
     bool leaving = false;
     std::vector<int> ownedSkills;
     bool dragging = false;

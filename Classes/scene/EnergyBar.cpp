@@ -25,8 +25,8 @@ int chosenSkillCost() {
     return skill != nullptr ? skill->energy : 0;
 }
 
-constexpr int DRAIN_PER_FRAME = 10;
-constexpr float BLINKS_PER_SECOND = 10.0f;
+constexpr int kDrainPerFrame = 10;
+constexpr float kBlinksPerSecond = 10.0f;
 
 } // namespace
 
@@ -60,7 +60,7 @@ void EnergyBar::setAimIntegral(int value) { aimIntegral_ = value < maxIntegral_ 
 
 void EnergyBar::fullEnergy() {
     SimpleAudio::getInstance()->playAudioEffect(SimpleAudio::AUDIO_USE_SKILL);
-    runAction(engine::RepeatForever::create(engine::Blink::create(1.0f, static_cast<int>(BLINKS_PER_SECOND))));
+    runAction(engine::RepeatForever::create(engine::Blink::create(1.0f, static_cast<int>(kBlinksPerSecond))));
 }
 
 void EnergyBar::setCurFrame(engine::SpriteFrame* frame) {
@@ -85,7 +85,7 @@ void EnergyBar::update(float /*dt*/) {
         // A skill without a cost (a broken table row) pays for no use rather than dividing by 0.
         useCount_ = costEnergy_ > 0 ? shownIntegral_ / costEnergy_ : 0;
     } else if (aimIntegral_ < shownIntegral_ && aimIntegral_ >= 0) {
-        shownIntegral_ -= DRAIN_PER_FRAME;
+        shownIntegral_ -= kDrainPerFrame;
         if (shownIntegral_ < 0) shownIntegral_ = 0;
     }
     percent_ = maxIntegral_ > 0 ? static_cast<float>(shownIntegral_) / static_cast<float>(maxIntegral_) * 100.0f : 0.0f;

@@ -16,11 +16,11 @@
 
 namespace {
 // The life line creeps down by this much every frame (not every second).
-constexpr float LIFE_LINE_CREEP_PER_FRAME = 0.001f;
-constexpr int CELL_Z = 10;
-constexpr int LIFE_LINE_Z = 200;
+constexpr float kLifeLineCreepPerFrame = 0.001f;
+constexpr int kCellZ = 10;
+constexpr int kLifeLineZ = 200;
 // Highest start-level base, in thousands.
-constexpr int MAX_START_THOUSANDS = 7;
+constexpr int kMaxStartThousands = 7;
 } // namespace
 
 bool GameLayer::init() {
@@ -55,7 +55,7 @@ void GameLayer::sizeBricks() {
 
 void GameLayer::chooseStartLevel() {
     const int best = UserDataManager::getInstance()->getUserMaxIntegral();
-    const int most = std::min(best / 1000, MAX_START_THOUSANDS);
+    const int most = std::min(best / 1000, kMaxStartThousands);
     std::vector<int> candidates{most};
     if (most - 1 >= 0) candidates.push_back(most - 1);
     if (most - 2 >= 0) candidates.push_back(most - 2);
@@ -105,7 +105,7 @@ void GameLayer::initGame() {
             engine::Size(director->getWinSize().width, lifeLineSprite_->getContentSize().height));
         lifeLineSprite_->setPosition(director->getWinSize().width / 2, Constant::LIFE_LINE_PY);
         lifeLineSprite_->setVisible(false);
-        addChild(lifeLineSprite_, LIFE_LINE_Z);
+        addChild(lifeLineSprite_, kLifeLineZ);
     }
     createShootBrick();
     scheduleUpdate();
@@ -130,7 +130,7 @@ void GameLayer::initBrick() {
             sprite->setColIndex(c);
             draw[r][c]->setPosition(position);
             actual[r][c]->setPosition(position);
-            addChild(sprite, CELL_Z);
+            addChild(sprite, kCellZ);
             brick_[static_cast<size_t>(r)][static_cast<size_t>(c)] = sprite;
         }
     }
@@ -141,7 +141,7 @@ void GameLayer::update(float dt) {
     if (dm->isCancelling() || gameOver_ || Constant::isRollBack) return;
     if (NewbieGuideManager::getInstance()->isGuiding()) return;
     dm->addTotalTime(dt);
-    Constant::LIFE_LINE_PY -= LIFE_LINE_CREEP_PER_FRAME;
+    Constant::LIFE_LINE_PY -= kLifeLineCreepPerFrame;
     if (lifeLineSprite_ != nullptr) lifeLineSprite_->setPositionY(Constant::LIFE_LINE_PY);
     drawBrick(0);
 }

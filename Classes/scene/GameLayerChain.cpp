@@ -4,6 +4,7 @@
 
 #include "data/Constant.h"
 #include "entity/Brick.h"
+#include "manager/EffectFiles.h"
 #include "manager/ParticleManager.h"
 #include "manager/ScoreManager.h"
 #include "manager/SimpleAudio.h"
@@ -13,6 +14,7 @@
 #include "scene/Shake.h"
 
 #include "engine/action/Actions.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
@@ -34,16 +36,14 @@ const engine::Color3B POPUP_COLORS[8] = {
     engine::Color3B(186, 186, 186),
     engine::Color3B(41, 104, 240),
 };
-constexpr const char* BOMB_PARTICLE = "particle/bomb.plist";
-constexpr const char* POPUP_FONT = "fonts/myfonts.TTF";
-constexpr float POPUP_FONT_SIZE = 50.0f;
-constexpr int PARTICLE_Z = 20;
-constexpr int POPUP_Z = 19;
-constexpr int COIN_Z = 20;
-constexpr int SHAKE_TAG = 0x5AAE;
-constexpr int NEXT_STEP_TAG = 0x57E9;
-constexpr float SLIDE_SECONDS = 0.15f;
-constexpr float SETTLE_SECONDS = 0.1f;
+constexpr float kPopupFontSize = 50.0f;
+constexpr int kParticleZ = 20;
+constexpr int kPopupZ = 19;
+constexpr int kCoinZ = 20;
+constexpr int kShakeTag = 0x5AAE;
+constexpr int kNextStepTag = 0x57E9;
+constexpr float kSlideSeconds = 0.15f;
+constexpr float kSettleSeconds = 0.1f;
 
 } // namespace
 
@@ -82,13 +82,13 @@ void GameLayer::showCancelledCell(const CellAttr& cell) {
 
     char text[16];
     std::snprintf(text, sizeof(text), "%d", points);
-    engine::Label* popup = engine::Label::createWithTTF(text, POPUP_FONT, POPUP_FONT_SIZE);
+    engine::Label* popup = engine::Label::createWithTTF(text, engine::kDefaultFontFile, kPopupFontSize);
 
     const char* particleFile = nullptr;
     SimpleAudio* audio = SimpleAudio::getInstance();
     if (cell.triggeredFrom == BrickData::CELL_BOMB) {
         audio->playAudioEffect(SimpleAudio::AUDIO_BOMB);
-        particleFile = BOMB_PARTICLE;
+        particleFile = effectfiles::BOMB_PARTICLE;
     } else {
         const bool line = cell.triggeredFrom == BrickData::CELL_HORIZONTAL ||
                           cell.triggeredFrom == BrickData::CELL_VERTICAL;
@@ -107,21 +107,21 @@ void GameLayer::showCancelledCell(const CellAttr& cell) {
     if (particleFile != nullptr) {
         if (engine::ParticleSystemQuad* burst =
                 ParticleManager::getInstance()->createParticle(particleFile, centre.x, centre.y)) {
-            addChild(burst, PARTICLE_Z);
+            addChild(burst, kParticleZ);
         }
     }
     if (popup != nullptr) {
         popup->setPosition(centre);
-        addChild(popup, POPUP_Z);
+        addChild(popup, kPopupZ);
         popup->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
                                                   engine::MoveBy::create(0.2f, engine::Vec2(0, 40)),
                                                   engine::RemoveSelf::create()));
     }
     // One shake at a time: a new one takes over from the last (which puts the layer back first).
-    stopActionByTag(SHAKE_TAG);
+    stopActionByTag(kShakeTag);
     engine::Action* shake = runAction(engine::Sequence::create(
         Shake::create(0.2f, 10.0f), engine::CallFunc::create([this]() { setPosition(0, 0); })));
-    shake->setTag(SHAKE_TAG);
+    shake->setTag(kShakeTag);
 }
 
 void GameLayer::flyCoin(const engine::Vec2& from) {
@@ -132,7 +132,7 @@ void GameLayer::flyCoin(const engine::Vec2& from) {
                               ? static_cast<engine::Node*>(scene->getScoreLayer())
                               : static_cast<engine::Node*>(this);
     coin->setPosition(from);
-    strip->addChild(coin, COIN_Z);
+    strip->addChild(coin, kCoinZ);
     const engine::Vec2 target(GameScoreLayer::COIN_TARGET_X, GameScoreLayer::COIN_TARGET_Y);
     coin->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::Repeat::create(engine::RotateBy::create(0.2f, 360.0f), 3),
@@ -163,11 +163,11 @@ void GameLayer::slideBricks(BrickGrid& grid, int shot) {
     if (shiftByCell.empty()) {
         // Nothing slides: the next step comes after the settling pause, without the sound.
         engine::Action* next = runAction(engine::Sequence::create(
-            engine::DelayTime::create(SETTLE_SECONDS),
+            engine::DelayTime::create(kSettleSeconds),
             engine::CallFunc::create([this, shot]() {
                 executeCellateCallback(DataManager::getGameScenInstance()->getBrickActualData(), shot);
             })));
-        next->setTag(NEXT_STEP_TAG);
+        next->setTag(kNextStepTag);
         return;
     }
     dm->setCancelling(true);
@@ -177,15 +177,15 @@ void GameLayer::slideBricks(BrickGrid& grid, int shot) {
         Brick* sprite = brick_[static_cast<size_t>(k)][static_cast<size_t>(c)];
         if (sprite == nullptr) continue;
         const int targetRow = k + shift < rows ? k + shift : rows - 1;
-        sprite->runAction(engine::MoveTo::create(SLIDE_SECONDS, calPosition(targetRow, c, false)));
+        sprite->runAction(engine::MoveTo::create(kSlideSeconds, calPosition(targetRow, c, false)));
     }
     // The chain goes on from the layer itself, so pausing the game pauses the chain too.
     engine::Action* next = runAction(engine::Sequence::create(
-        engine::DelayTime::create(SLIDE_SECONDS + SETTLE_SECONDS), engine::CallFunc::create([this, shot]() {
+        engine::DelayTime::create(kSlideSeconds + kSettleSeconds), engine::CallFunc::create([this, shot]() {
             SimpleAudio::getInstance()->playAudioEffect(SimpleAudio::AUDIO_FALL);
             executeCellateCallback(DataManager::getGameScenInstance()->getBrickActualData(), shot);
         })));
-    next->setTag(NEXT_STEP_TAG);
+    next->setTag(kNextStepTag);
 }
 
 void GameLayer::executeCellateCallback(BrickGrid& grid, int shot) {

@@ -13,10 +13,10 @@
 
 namespace {
 // How fast the copy flies up its column, points per second.
-constexpr float SHOT_SPEED = 5000.0f;
-constexpr int SHOT_Z = 10;
+constexpr float kShotSpeed = 5000.0f;
+constexpr int kShotZ = 10;
 // The column whose lowest brick the guided first shot matches.
-constexpr int GUIDED_COLUMN = 1;
+constexpr int kGuidedColumn = 1;
 } // namespace
 
 int GameLayer::lowestColorOfColumn(int col) const {
@@ -35,14 +35,14 @@ void GameLayer::createShootBrick() {
     int color = dm->getShootBrickColor();
     if (UserDataManager::getInstance()->isGuideShootBrick()) {
         // The guided first shot goes into column 1 and must match there.
-        const int guided = lowestColorOfColumn(GUIDED_COLUMN);
+        const int guided = lowestColorOfColumn(kGuidedColumn);
         if (guided != BrickData::COLOR_NONE) color = guided;
     }
     shootBrickData_ = std::make_unique<BrickData>();
     shootBrickData_->setColorIndex(color);
     shootBrick_ = Brick::createWithData(shootBrickData_.get(), true);
     if (shootBrick_ == nullptr) return;
-    addChild(shootBrick_, SHOT_Z);
+    addChild(shootBrick_, kShotZ);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     shootBrick_->setAnchorPoint(engine::Vec2(0.5f, 0));
     shootBrick_->setPosition(visible.width / 2, Constant::ENERGY_BAY_HEIGHT);
@@ -84,11 +84,11 @@ bool GameLayer::shootAt(const engine::Vec2& location) {
     if (copy != nullptr) {
         copy->showGridBody();
         copy->setPosition(calPosition(-1, col, true));
-        addChild(copy, SHOT_Z);
+        addChild(copy, kShotZ);
         copy->setMotionStreak(this);
         copy->setShootIndex(shot);
         const engine::Vec2 target = calPosition(row, col, false);
-        float duration = (target.y - copy->getPositionY()) / SHOT_SPEED;
+        float duration = (target.y - copy->getPositionY()) / kShotSpeed;
         if (duration < 0) duration = 0;
         // Arrival first removes the copy (it lives to the end of the frame), then places the
         // brick; the trail fades on the layer and goes once it has faded.

@@ -22,6 +22,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/myfonts.TTF";
 constexpr int kSourceGameOver = 2;
 constexpr int kAwardDouble = 1;
 constexpr int kAwardCoins = 2;
@@ -74,9 +74,9 @@ engine::Vec2 leftOf(const engine::Node* node, float gap) {
 }
 
 MyLabel* makeCountingLabel(const std::string& text, float size, const engine::Color4B& color, int speed) {
-    MyLabel* label = MyLabel::createWithTTF(text, kFont, size);
+    MyLabel* label = MyLabel::createWithTTF(text, engine::kDefaultFontFile, size);
     if (label == nullptr) {
-        engine::log("GameOverLayer: no font %s for the counting labels", kFont);
+        engine::log("GameOverLayer: no font %s for the counting labels", engine::kDefaultFontFile);
         return nullptr;
     }
     label->setTextColor(color);
@@ -300,7 +300,7 @@ void GameOverLayer::showResult(float /*dt*/) {
 
     engine::Node* awardIcon = find("Image_award");
     if (awardIcon != nullptr && awardIcon->getParent() != nullptr) {
-        engine::Label* award = engine::Label::createWithTTF(formatNumber("+%d", AWARD_COINS), kFont, 40);
+        engine::Label* award = engine::Label::createWithTTF(formatNumber("+%d", AWARD_COINS), engine::kDefaultFontFile, 40);
         if (award != nullptr) {
             award->setTextColor(kCoinText);
             award->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
@@ -437,7 +437,7 @@ void GameOverLayer::popGetAdsFailedLayer() {
         background->setPosition(centre);
         pop->addChild(background);
     }
-    if (engine::Label* text = engine::Label::createWithTTF(GameDataManager::message("ADS_NONE", "No Available Ads"), kFont, 40,
+    if (engine::Label* text = engine::Label::createWithTTF(GameDataManager::message("ADS_NONE", "No Available Ads"), engine::kDefaultFontFile, 40,
                                                            engine::Size::ZERO, engine::TextHAlignment::CENTER,
                                                            engine::TextVAlignment::CENTER)) {
         text->setTextColor(kBlack);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
@@ -16,30 +17,29 @@
 #include <string>
 
 namespace {
-constexpr const char* FONT = "fonts/myfonts.TTF";
-constexpr float STRIP_HEIGHT = 80.0f;
+constexpr float kStripHeight = 80.0f;
 constexpr uint8_t STRIP_OPACITY = 150;
 constexpr uint8_t OVERLAY_OPACITY = 180;
-constexpr int OVERLAY_Z = 21;
-constexpr float SCORE_TICK = 0.1f;
+constexpr int kOverlayZ = 21;
+constexpr float kScoreTick = 0.1f;
 // Points kept free around the swollen score.
-constexpr float SWELL_GAP = 8.0f;
+constexpr float kSwellGap = 8.0f;
 } // namespace
 
 bool GameScoreLayer::init() {
     if (!engine::Layer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
 
-    engine::LayerColor* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, STRIP_OPACITY), win.width, STRIP_HEIGHT);
+    engine::LayerColor* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, STRIP_OPACITY), win.width, kStripHeight);
     strip->setIgnoreAnchorPointForPosition(false);
     strip->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    strip->setPosition(win.width / 2, win.height - STRIP_HEIGHT / 2);
+    strip->setPosition(win.width / 2, win.height - kStripHeight / 2);
     addChild(strip);
     // The bar's picture covers the strip: the grid's top rows slide out from under it instead
     // of showing through it.
     if (engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("topbar.png")) {
         bar->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-        bar->setPosition(win.width / 2, STRIP_HEIGHT);
+        bar->setPosition(win.width / 2, kStripHeight);
         bar->setScaleX(win.width / bar->getContentSize().width);
         strip->addChild(bar, -1);
     }
@@ -50,7 +50,7 @@ bool GameScoreLayer::init() {
         strip->addChild(coin);
     }
 
-    coinLabel_ = MyLabel::createWithTTF("0", FONT, 40);
+    coinLabel_ = MyLabel::createWithTTF("0", engine::kDefaultFontFile, 40);
     if (coinLabel_ != nullptr) {
         coinLabel_->setIncreaseSpeed(1);
         coinLabel_->setEnlarge(false);
@@ -61,12 +61,12 @@ bool GameScoreLayer::init() {
         strip->addChild(coinLabel_);
     }
 
-    scoreLabel_ = MyLabel::createWithTTF("0", FONT, 50);
+    scoreLabel_ = MyLabel::createWithTTF("0", engine::kDefaultFontFile, 50);
     if (scoreLabel_ != nullptr) {
         scoreLabel_->setIncreaseSpeed(Constant::BASE_SCORE_SPEED_DEFAULT);
         scoreLabel_->setEnlarge(true);
         scoreLabel_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        scoreLabel_->setPosition(win.width / 2, STRIP_HEIGHT / 2);
+        scoreLabel_->setPosition(win.width / 2, kStripHeight / 2);
         scoreLabel_->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
         strip->addChild(scoreLabel_);
     }
@@ -79,7 +79,7 @@ bool GameScoreLayer::init() {
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { pauseBtnTouchEvent(sender, type); });
         strip->addChild(pauseButton_, 1);
     }
-    schedule(&GameScoreLayer::updateScore, SCORE_TICK);
+    schedule(&GameScoreLayer::updateScore, kScoreTick);
     return true;
 }
 
@@ -108,8 +108,8 @@ void GameScoreLayer::boundScoreSwell() {
     if (pauseButton_ != nullptr) right = pauseButton_->getPositionX() - pauseButton_->getContentSize().width / 2;
     const float centre = std::max(win.width / 2, (left + right) / 2);
     scoreLabel_->setPositionX(centre);
-    const float half = std::min(centre - left, right - centre) - SWELL_GAP;
-    scoreLabel_->setSwellRoom(engine::Size(std::max(0.0f, 2 * half), STRIP_HEIGHT + 2 * SWELL_GAP));
+    const float half = std::min(centre - left, right - centre) - kSwellGap;
+    scoreLabel_->setSwellRoom(engine::Size(std::max(0.0f, 2 * half), kStripHeight + 2 * kSwellGap));
 }
 
 void GameScoreLayer::pauseBtnTouchEvent(engine::Ref* /*sender*/, engine::ui::Widget::TouchEventType type) {
@@ -157,5 +157,5 @@ void GameScoreLayer::addPauseOverlay() {
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { pauseBtnTouchEvent(sender, type); });
         overlay->addChild(resume);
     }
-    scene->addChild(overlay, OVERLAY_Z, PAUSE_OVERLAY_TAG);
+    scene->addChild(overlay, kOverlayZ, PAUSE_OVERLAY_TAG);
 }

@@ -2,7 +2,9 @@
 
 #include "data/Constant.h"
 #include "manager/DataManager.h"
+#include "manager/EffectFiles.h"
 #include "manager/ParticleManager.h"
+#include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
 #include "manager/SkillManager.h"
 #include "platform/UmengUtil.h"
@@ -11,6 +13,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/ParticleSystemQuad.h"
@@ -21,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/myfonts.TTF";
 constexpr int kStartEnergy = 10;
 constexpr int kMaxEnergy = 100;
 constexpr float kUseCountFontSize = 16.0f;
@@ -29,7 +31,9 @@ const engine::Size kUseCountBadge(56.0f, 22.0f);
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
-bool inShop() { return RulesOutlet::getInstance()->getSceneType() == RulesOutlet::SCENE_BUY_SKILL; }
+// The bar serves the playing scene and the skill shop's demonstration; in the shop it shows
+// no energy and no count.
+bool inShop() { return SceneManager::getInstance()->getSceneType() == SceneManager::SCENE_BUY_SKILL; }
 
 std::string useCountText(int count) {
     char text[32] = {};
@@ -61,7 +65,7 @@ bool GameSkillLayer::init() {
     }
 
     useCountLabel = engine::Label::createWithTTF(useCountText(energyBar ? energyBar->getUseCount() : 0),
-                                                 kFont, kUseCountFontSize);
+                                                 engine::kDefaultFontFile, kUseCountFontSize);
     if (useCountLabel != nullptr) {
         // On a badge of its own over the middle of the energy bar, which can be narrower than
         // the text; the badge is wide enough for two digits.
@@ -187,13 +191,13 @@ void GameSkillLayer::tellDemoFinished(bool demo) {
 
 void GameSkillLayer::doBigBombCancellate(DataManager* dm, bool demo) {
     SimpleAudio::getInstance()->playAudioEffect(SimpleAudio::AUDIO_BOMB);
-    addSkillParticle("particle/skill_bigbomb.plist", demo);
+    addSkillParticle(effectfiles::BIG_BOMB_SKILL_PARTICLE, demo);
     skills()->doBigBombCancellate(dm, dm->getBrickActualData(), demo);
 }
 
 void GameSkillLayer::doRandomColor(DataManager* dm, bool demo) {
     dm->setCancelling(true);
-    addSkillParticle("particle/skill_dld.plist", demo);
+    addSkillParticle(effectfiles::ALL_COLUMNS_SKILL_PARTICLE, demo);
     runAction(engine::Sequence::create(
         engine::DelayTime::create(1.0f),
         engine::CallFunc::create([this, dm, demo] {
@@ -244,7 +248,7 @@ void GameSkillLayer::doAddBomb(DataManager* dm, bool demo) {
 void GameSkillLayer::addComboEffect(int combo) {
     char text[48] = {};
     std::snprintf(text, sizeof text, "COMBO X %d", combo);
-    engine::Label* label = engine::Label::createWithTTF(text, kFont, 40);
+    engine::Label* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 40);
     if (label == nullptr) return;
     label->enableOutline(engine::Color4B{255, 0, 0, 255}, 2);
     label->setScale(0.5f);

@@ -17,13 +17,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
-constexpr const char* kFont = "fonts/myfonts.TTF";
 constexpr float kPanelWidth = 512.0f;
 constexpr float kPanelHeight = 256.0f;
 // Space kept between a tip's text and the edges of its panel.
@@ -108,7 +108,7 @@ engine::Node* LoginLogicLayer::makePanel(int tag, engine::Node* text) {
 }
 
 void LoginLogicLayer::showConnectingLayer() {
-    LoadingLabel* label = LoadingLabel::createWithTTF(GameDataManager::message("CONNECTING", "connecting"), kFont, 40.0f, engine::Size::ZERO,
+    LoadingLabel* label = LoadingLabel::createWithTTF(GameDataManager::message("CONNECTING", "connecting"), engine::kDefaultFontFile, 40.0f, engine::Size::ZERO,
                                                       engine::TextHAlignment::CENTER,
                                                       engine::TextVAlignment::CENTER);
     if (label != nullptr) label->setColor(engine::Color3B::BLACK);
@@ -123,7 +123,7 @@ void LoginLogicLayer::popTipLayer(const std::string& text) {
         // From now on it counts as gone: a second tip leaves it alone.
         connectingPanel = nullptr;
     }
-    engine::Label* label = engine::Label::createWithTTF(text, kFont, 40.0f, engine::Size::ZERO,
+    engine::Label* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 40.0f, engine::Size::ZERO,
                                                         engine::TextHAlignment::CENTER,
                                                         engine::TextVAlignment::CENTER);
     if (label != nullptr) {

@@ -12,9 +12,9 @@
 #include <string>
 
 namespace {
-constexpr int SCALE_ACTION_TAG = 0x3CA1;
-constexpr float SWELL_SCALE = 2.0f;
-constexpr float SWOLLEN_ENOUGH = 1.9f;
+constexpr int kScaleActionTag = 0x3CA1;
+constexpr float kSwellScale = 2.0f;
+constexpr float kSwollenEnough = 1.9f;
 } // namespace
 
 MyLabel* MyLabel::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -99,8 +99,8 @@ void MyLabel::update(float dt) {
     int shown = mode_ == MODE_COUNT ? shownNumber() : 0;
     if (reached(target, shown)) {
         if (counting_ && enlarge_) {
-            stopActionByTag(SCALE_ACTION_TAG);
-            runAction(engine::ScaleTo::create(scaleInterval_, 1.0f))->setTag(SCALE_ACTION_TAG);
+            stopActionByTag(kScaleActionTag);
+            runAction(engine::ScaleTo::create(scaleInterval_, 1.0f))->setTag(kScaleActionTag);
         }
         counting_ = false;
         return;
@@ -108,13 +108,13 @@ void MyLabel::update(float dt) {
     if (!counting_) {
         counting_ = true;
         if (enlarge_) {
-            stopActionByTag(SCALE_ACTION_TAG);
+            stopActionByTag(kScaleActionTag);
             currentSwell_ = swellScale();
-            runAction(engine::ScaleTo::create(scaleInterval_, currentSwell_))->setTag(SCALE_ACTION_TAG);
+            runAction(engine::ScaleTo::create(scaleInterval_, currentSwell_))->setTag(kScaleActionTag);
         }
     }
     // The number changes only once the label has nearly finished swelling.
-    if (enlarge_ && getScale() < currentSwell_ * SWOLLEN_ENOUGH / SWELL_SCALE) return;
+    if (enlarge_ && getScale() < currentSwell_ * kSwollenEnough / kSwellScale) return;
     shown += increaseSpeed_;
     if (reached(target, shown)) {
         setString(prefix_ + targetText_);
@@ -124,7 +124,7 @@ void MyLabel::update(float dt) {
     if (mode_ == MODE_COUNT) setString(prefix_ + std::to_string(shown));
     // A number that gained a digit while swollen may no longer fit the room: shrink to it.
     if (enlarge_ && swellScale() < getScale()) {
-        stopActionByTag(SCALE_ACTION_TAG);
+        stopActionByTag(kScaleActionTag);
         currentSwell_ = swellScale();
         setScale(currentSwell_);
     }
@@ -132,7 +132,7 @@ void MyLabel::update(float dt) {
 
 float MyLabel::swellScale() const {
     const engine::Size content = getContentSize();
-    if (swellRoom_.width <= 0 || swellRoom_.height <= 0 || content.width <= 0 || content.height <= 0) return SWELL_SCALE;
+    if (swellRoom_.width <= 0 || swellRoom_.height <= 0 || content.width <= 0 || content.height <= 0) return kSwellScale;
     const float fits = std::min(swellRoom_.width / content.width, swellRoom_.height / content.height);
-    return std::clamp(fits, 1.0f, SWELL_SCALE);
+    return std::clamp(fits, 1.0f, kSwellScale);
 }

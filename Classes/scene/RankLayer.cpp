@@ -20,6 +20,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Animate.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/myfonts.TTF";
 // The row panels of the player: the row fixed below the list and the player's row inside it.
 constexpr const char* kOwnRowPicture = "rankrow_own.png";
 constexpr const char* kListedOwnRowPicture = "rankrow_lit.png";
@@ -167,7 +167,7 @@ void RankLayer::onLoginLogicCallback(ENMUILOGINLOGIC result) {
 void RankLayer::showLoadingLayer() {
     engine::LayerColor* panel = makeCoverPanel();
     const engine::Size size = panel->getContentSize();
-    if (LoadingLabel* label = LoadingLabel::createWithTTF(GameDataManager::message("LOADING", "loading"), kFont, 40.0f, engine::Size::ZERO,
+    if (LoadingLabel* label = LoadingLabel::createWithTTF(GameDataManager::message("LOADING", "loading"), engine::kDefaultFontFile, 40.0f, engine::Size::ZERO,
                                                           engine::TextHAlignment::CENTER,
                                                           engine::TextVAlignment::CENTER)) {
         label->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f - 30.0f));
@@ -193,7 +193,7 @@ void RankLayer::showLoadingFailedLayer() {
     engine::LayerColor* panel = makeCoverPanel();
     const engine::Size size = panel->getContentSize();
     engine::Label* label = engine::Label::createWithTTF(
-        GameDataManager::message("RANK_LOAD_FAILED", "        LOAD FAILED! \nPLEASE CHECK YOUR NETWORK!"), kFont, 35.0f,
+        GameDataManager::message("RANK_LOAD_FAILED", "        LOAD FAILED! \nPLEASE CHECK YOUR NETWORK!"), engine::kDefaultFontFile, 35.0f,
         engine::Size::ZERO, engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     if (label != nullptr) {
         // Inside the screen with a margin, whatever the language; the label pops to 1.2 first.

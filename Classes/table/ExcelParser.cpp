@@ -1,5 +1,7 @@
 #include "table/ExcelParser.h"
 
+#include "manager/GameState.h"
+
 #include "table/MemStream.h"
 #include "table/StreamOp.h"
 #include "table/Util.h"
@@ -15,7 +17,6 @@ namespace CT {
 
 std::string ExcelParser::BIN_EXCEL_FOLDER;
 const std::string ExcelParser::BIN_EXCEL_EXT = ".bytes";
-std::unique_ptr<std::map<std::string, std::unique_ptr<ExcelParser>>> ExcelParser::mExcelParsers;
 
 namespace {
 
@@ -365,10 +366,10 @@ std::unique_ptr<ExcelParser> ExcelParser::Parse(const std::string& name, const u
 }
 
 ExcelParser* ExcelParser::Get(const std::string& name) {
-    if (!mExcelParsers)
-        mExcelParsers = std::make_unique<std::map<std::string, std::unique_ptr<ExcelParser>>>();
-    const auto found = mExcelParsers->find(name);
-    if (found != mExcelParsers->end()) return found->second.get();
+    LoadedTables& loaded = *GameState::get().getOrMake<LoadedTables>(
+        GameSlot::TABLE_CACHE, [] { return std::make_unique<LoadedTables>(); });
+    const auto found = loaded.find(name);
+    if (found != loaded.end()) return found->second.get();
 
     std::size_t size = 0;
     std::unique_ptr<unsigned char[]> data =
@@ -381,13 +382,13 @@ ExcelParser* ExcelParser::Get(const std::string& name) {
     MemStream stream(std::move(data), size);
     std::unique_ptr<ExcelParser> table(new ExcelParser(name));
     if (!Loader(*table, stream).load()) return nullptr;
-    ExcelParser* loaded = table.get();
-    mExcelParsers->emplace(name, std::move(table));
-    return loaded;
+    ExcelParser* kept = table.get();
+    loaded.emplace(name, std::move(table));
+    return kept;
 }
 
 void ExcelParser::Remove(const std::string& name) {
-    if (mExcelParsers) mExcelParsers->erase(name);
+    if (LoadedTables* loaded = GameState::get().find<LoadedTables>(GameSlot::TABLE_CACHE)) loaded->erase(name);
 }
 
 ExcelParser* ExcelParser::Reload(const std::string& name) {

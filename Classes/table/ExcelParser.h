@@ -121,7 +121,8 @@ private:
     int keyColumn_ = 0;
     int secondKeyColumn_ = NO_SECOND_KEY;
 
-    static std::unique_ptr<std::map<std::string, std::unique_ptr<ExcelParser>>> mExcelParsers;
+    // The tables Get has loaded, by name; kept in the game state.
+    using LoadedTables = std::map<std::string, std::unique_ptr<ExcelParser>>;
 };
 
 } // namespace CT

@@ -1,5 +1,7 @@
 #include "table/PlatformFuncImpl.h"
 
+#include "manager/GameState.h"
+
 #include "table/Util.h"
 
 #include "engine/base/FileUtils.h"
@@ -26,9 +28,14 @@ std::unique_ptr<unsigned char[]> PlatformFuncImpl::getFileData(const std::string
 }
 
 PlatformFuncImpl* PlatformFuncImpl::install() {
-    static PlatformFuncImpl instance;
-    Util::s_PlatformFuncImpl = &instance;
-    return &instance;
+    PlatformFuncImpl* instance = GameState::get().getOrMake<PlatformFuncImpl>(
+        GameSlot::TABLE_FILES, [] { return std::make_unique<PlatformFuncImpl>(); });
+    Util::s_PlatformFuncImpl = instance;
+    return instance;
+}
+
+PlatformFuncImpl::~PlatformFuncImpl() {
+    if (Util::s_PlatformFuncImpl == this) Util::s_PlatformFuncImpl = nullptr;
 }
 
 } // namespace CT

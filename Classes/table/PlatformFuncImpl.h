@@ -13,7 +13,11 @@ public:
     std::unique_ptr<unsigned char[]> getFileData(const std::string& path,
                                                  std::size_t& size) override;
 
-    // Installs a process-lifetime instance as Util::s_PlatformFuncImpl and returns it.
+    PlatformFuncImpl() = default;
+    // Leaves Util::s_PlatformFuncImpl empty when it is this one.
+    ~PlatformFuncImpl() override;
+
+    // Installs the game state's instance as Util::s_PlatformFuncImpl and returns it.
     static PlatformFuncImpl* install();
 };
 

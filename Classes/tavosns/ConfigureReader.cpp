@@ -1,6 +1,7 @@
 #include "tavosns/ConfigureReader.h"
 
 #include "engine/base/Log.h"
+#include "manager/GameState.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/Base64.h"
 
@@ -10,16 +11,6 @@
 #include <mutex>
 
 namespace {
-
-std::mutex& instanceMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<ConfigureReader>& instanceHolder() {
-    static std::unique_ptr<ConfigureReader> instance;
-    return instance;
-}
 
 IConfigureReaderHost* host = nullptr;
 
@@ -56,18 +47,15 @@ int leadingInt(const std::string& text) {
 } // namespace
 
 ConfigureReader* ConfigureReader::getInstance() {
-    std::lock_guard<std::mutex> lock(instanceMutex());
-    std::unique_ptr<ConfigureReader>& instance = instanceHolder();
-    if (!instance) instance.reset(new ConfigureReader());
-    return instance.get();
+    return GameState::get().getOrMake<ConfigureReader>(
+        GameSlot::CONFIGURE_READER, [] { return std::unique_ptr<ConfigureReader>(new ConfigureReader()); });
 }
 
-void ConfigureReader::destroyInstance() {
-    std::lock_guard<std::mutex> lock(instanceMutex());
-    instanceHolder().reset();
-}
+void ConfigureReader::destroyInstance() { GameState::get().reset(GameSlot::CONFIGURE_READER); }
 
 void ConfigureReader::setHost(IConfigureReaderHost* newHost) { host = newHost; }
+
+IConfigureReaderHost* ConfigureReader::getHost() { return host; }
 
 ConfigureReader::ConfigureReader() : adsState_(std::make_unique<_ShowAdsState>()) {
     bestCoin_[0] = getIntForKey(KEY_BEST_COIN_1, 0);

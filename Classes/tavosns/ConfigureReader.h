@@ -64,6 +64,7 @@ public:
     // The outside parts this store reaches; null (the start) means none: the advert end only
     // updates the state and the save skips the alarms, each with a log line. Not owned.
     static void setHost(IConfigureReaderHost* host);
+    static IConfigureReaderHost* getHost();
 
     virtual ~ConfigureReader();
     ConfigureReader(const ConfigureReader&) = delete;

@@ -1,5 +1,7 @@
 #include "tavosns/Crypto.h"
 
+#include "manager/GameState.h"
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -8,8 +10,7 @@
 #include <fstream>
 
 CCrypto* CCrypto::GetInstance() {
-    static CCrypto crypto;
-    return &crypto;
+    return GameState::get().getOrMake<CCrypto>(GameSlot::CRYPTO, [] { return std::unique_ptr<CCrypto>(new CCrypto()); });
 }
 
 void CCrypto::encode(char* text, const int* key, int keyLength) {

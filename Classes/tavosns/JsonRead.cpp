@@ -73,7 +73,7 @@ void redact(rapidjson::Value& value) {
 } // namespace
 
 bool parseOutsideJson(rapidjson::Document& document, const char* text, size_t length) {
-    if (nestingDepth(text, length, kMaxJsonDepth) > kMaxJsonDepth) {
+    if (nestingDepth(text, length, MAX_JSON_DEPTH) > MAX_JSON_DEPTH) {
         // Marks the document as failed without parsing the deep text.
         document.Parse("");
         return false;

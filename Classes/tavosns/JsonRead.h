@@ -52,10 +52,10 @@ inline std::string stringOr(const rapidjson::Value& object, const char* name,
 // Deepest nesting of arrays and objects a text from outside may have. Deeper texts are
 // refused unparsed: the parser, the writer and the values' destruction all recurse once per
 // level, and a body of a few megabytes of "[" would otherwise overflow the stack.
-constexpr int kMaxJsonDepth = 256;
+constexpr int MAX_JSON_DEPTH = 256;
 
 // Parses the text into the document; false (a parse error) for invalid JSON or JSON nested
-// deeper than kMaxJsonDepth.
+// deeper than MAX_JSON_DEPTH.
 bool parseOutsideJson(rapidjson::Document& document, const char* text, size_t length);
 inline bool parseOutsideJson(rapidjson::Document& document, const std::string& text) {
     return parseOutsideJson(document, text.c_str(), text.size());

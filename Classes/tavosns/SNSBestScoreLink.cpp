@@ -1,8 +1,9 @@
 #include "tavosns/SNSBestScoreLink.h"
 
-#include "tavosns/SNSManager.h"
+#include <utility>
 
-SNSBestScoreLink::SNSBestScoreLink(CSNSManager* manager) : manager_(manager) {
+SNSBestScoreLink::SNSBestScoreLink(CSNSUsers& users, ScoreUpload upload)
+    : users_(users), upload_(std::move(upload)) {
     UserDataManager::setBestScoreServer(this);
 }
 
@@ -11,22 +12,22 @@ SNSBestScoreLink::~SNSBestScoreLink() {
 }
 
 bool SNSBestScoreLink::getMySelfBestScore(int level, int& score) {
-    CUser* myself = manager_->GetMySelf();
+    CUser* myself = users_.GetMySelf();
     if (myself == nullptr || level < 1 || level > CUser::LEVEL_COUNT) return false;
     score = myself->m_vScore[static_cast<size_t>(level - 1)];
     return true;
 }
 
 void SNSBestScoreLink::setMySelfBestScore(int level, int score) {
-    CUser* myself = manager_->GetMySelf();
+    CUser* myself = users_.GetMySelf();
     if (myself == nullptr || level < 1 || level > CUser::LEVEL_COUNT) return;
     myself->m_vScore[static_cast<size_t>(level - 1)] = score;
 }
 
 void SNSBestScoreLink::saveUserCache() {
-    manager_->OnSaveUserCacheData();
+    users_.saveCacheFile();
 }
 
 void SNSBestScoreLink::uploadScore(int level, int score) {
-    manager_->ActionUploadScore(level, score);
+    if (upload_) upload_(level, score);
 }

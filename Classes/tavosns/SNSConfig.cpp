@@ -1,5 +1,7 @@
 #include "tavosns/SNSConfig.h"
 
+#include "manager/GameState.h"
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -10,8 +12,8 @@
 #include "tavosns/SNSSettings.h"
 
 CSNSConfig* CSNSConfig::GetInstance() {
-    static CSNSConfig config;
-    return &config;
+    return GameState::get().getOrMake<CSNSConfig>(
+        GameSlot::SNS_CONFIG, [] { return std::unique_ptr<CSNSConfig>(new CSNSConfig()); });
 }
 
 void CSNSConfig::InitConfig() {

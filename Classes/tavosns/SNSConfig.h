@@ -5,6 +5,7 @@
 // in again when the player has a name. Main thread only.
 
 #include <cstdint>
+#include <memory>
 
 class CSNSConfig {
 public:
@@ -17,6 +18,7 @@ public:
     int64_t getBindFacebookID() const { return bindFacebookId_; }
 
 private:
+    friend struct std::default_delete<CSNSConfig>;
     CSNSConfig() = default;
     int64_t bindFacebookId_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "tavosns/SNSExports.h"
 
 #include "engine/base/Log.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSManager.h"
 #include "platform/jni/JniStrings.h"
 
@@ -12,13 +12,13 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_fernhill_Utils_nativeCallback(JNIEnv* env, jclass, jint code,
                                                               jstring text) {
     if (text == nullptr || env == nullptr) {
-        snsHost().onFacebookResponse(code, nullptr);
+        snsClientHost().onFacebookResponse(code, nullptr);
         return;
     }
     // Through UTF-16, as every text across the bridge: a Facebook name may hold characters
     // outside the basic plane, which JNI's own "UTF" calls would spoil.
     const std::string copy = javaStringToUtf8(env, text);
-    snsHost().onFacebookResponse(code, copy.c_str());
+    snsClientHost().onFacebookResponse(code, copy.c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_feedback_FeedbackActivity_SNSActionFeedback(JNIEnv* env, jclass,
@@ -31,14 +31,14 @@ JNIEXPORT void JNICALL Java_com_fernhill_Utils_nativeNotifyObserver(JNIEnv*, jcl
                                                                     jint params) {
     engine::log("JNI>>NotifyObserver cbEvent=%d,params=%d", static_cast<int>(cbEvent),
                 static_cast<int>(params));
-    if (CSubject* subject = snsHost().facebookSubject()) subject->NotifyObserver(cbEvent, params);
+    if (CSubject* subject = snsClientHost().facebookSubject()) subject->NotifyObserver(cbEvent, params);
 }
 
 JNIEXPORT void JNICALL Java_com_fernhill_Utils_nativeAutoLoginedNotifyObserver(JNIEnv*, jclass) {
     engine::log("JNI>>nativeAutoLoginedNotifyObserver");
     engine::log("JNI>>OnStateChangeHandler()FB登陆成功＝＝＝＝＝");
     CSNSManager::GetInstance()->OnAutoPluginLoagined();
-    if (CSubject* subject = snsHost().facebookSubject()) subject->NotifyObserver(0, 0);
+    if (CSubject* subject = snsClientHost().facebookSubject()) subject->NotifyObserver(0, 0);
 }
 
 } // extern "C"

@@ -1,45 +1,37 @@
 #include "tavosns/SNSManager.h"
 
+#include "manager/GameState.h"
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "net/NetworkManager.h"
 #include "tavosns/SNSBestScoreLink.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
+#include "tavosns/SNSReplies.h"
+#include "tavosns/SNSSettings.h"
 #include "tavosns/SNSText.h"
 
-namespace {
-
-std::unique_ptr<CSNSManager>& instanceHolder() {
-    static std::unique_ptr<CSNSManager> instance;
-    return instance;
-}
-
-engine::RefPtr<CUser> newUser() {
-    return engine::RefPtr<CUser>(CUser::create());
-}
-
-} // namespace
-
 CSNSManager* CSNSManager::GetInstance() {
-    // The host (with the Facebook subject this client observes) first: statics go in the
-    // reverse order, and the client leaves that subject when it is destroyed at exit.
-    snsHost();
-    std::unique_ptr<CSNSManager>& instance = instanceHolder();
-    if (!instance) instance.reset(new CSNSManager());
-    return instance.get();
+    return GameState::get().getOrMake<CSNSManager>(GameSlot::SNS_MANAGER, [] {
+        // The host (with the Facebook subject this client observes) first: the client leaves
+        // that subject when it is destroyed.
+        snsClientHost();
+        return std::unique_ptr<CSNSManager>(new CSNSManager());
+    });
 }
 
-void CSNSManager::destroyInstance() {
-    instanceHolder().reset();
-}
+void CSNSManager::destroyInstance() { GameState::get().reset(GameSlot::SNS_MANAGER); }
 
+// The product code is the setting's from the start, not only after InitSNS: the feedback
+// screen's export may send before the launch screen has started the client.
 CSNSManager::CSNSManager()
-    : m_sPTCODE(), m_iPhoneType(ENM_PHONE_OTHER), m_iAPPChannelType(ENM_APP_CHANNEL_OTHER),
+    : m_sPTCODE(CSNSSettings::getInstance().getProductCode()), m_iPhoneType(ENM_PHONE_OTHER), m_iAPPChannelType(ENM_APP_CHANNEL_OTHER),
       m_bIsLogined(false), m_iLoginedStatus(0), m_iCacheHeadID(0),
       m_iCacheLoginType(ENM_LOGIN_NONE), m_bIsAutoLogin(false), m_bIsActionAutoLogin(false),
       m_bIsFBLogined(false), m_bIsOffLogin(false), m_bIsNewPoint(false), m_bIsTest(true),
-      m_bIsArcadeDESC(true), m_bIsClassicDESC(true), myself_(newUser()), myselfCache_(newUser()),
-      myselfFacebook_(newUser()), bestScoreLink_(std::make_unique<SNSBestScoreLink>(this)) {
+      m_bIsArcadeDESC(true), m_bIsClassicDESC(true),
+      bestScoreLink_(std::make_unique<SNSBestScoreLink>(
+          users_, [this](int level, int score) { ActionUploadScore(level, score); })) {
     OnLoadUserCacheData();
 }
 
@@ -55,7 +47,7 @@ void CSNSManager::InitSNS(const std::string& productCode, bool useAlternative) {
     setPhoneType(ENM_PHONE_OTHER);
     setPhoneType(ENM_PHONE_ANDROID);
     setAPPChannelType(ENM_APP_CHANNEL_GOOGLE);
-    CSubject* subject = snsHost().facebookSubject();
+    CSubject* subject = snsClientHost().facebookSubject();
     if (subject != observedSubject_) {
         if (observedSubject_ != nullptr) observedSubject_->DelObserver(this);
         if (subject != nullptr) subject->AddObserver(this);
@@ -79,10 +71,6 @@ void CSNSManager::notifySuccess(int action, int uid) {
     NotifyNetworkObserver(action, outcome);
 }
 
-bool CSNSManager::isBetter(int candidate, int than, bool descending) {
-    return descending ? candidate > than : candidate < than;
-}
-
 void CSNSManager::setUploadStatus(int status) {
     uploadStatus_ = status;
     if (status == UPLOAD_IDLE) waitActions_.clear();
@@ -97,66 +85,36 @@ void CSNSManager::OnWaitNetActionsHandle() {
     setUploadStatus(UPLOAD_IDLE);
 }
 
-void CSNSManager::SetMySelf(CUser* user) {
-    if (user != nullptr) myself_ = user;
+void CSNSManager::RemoveUser(CUser* user) {
+    if (user != nullptr) users_.RemoveUser(user->uid);
 }
 
-CUser* CSNSManager::GetUserByUID(int uid) {
-    auto found = users_.find(uid);
-    if (found != users_.end()) return found->second.get();
-    engine::RefPtr<CUser> user = newUser();
-    user->uid = uid;
-    users_[uid] = user;
-    return user.get();
+void CSNSManager::RemovePluginUser(CUser* user) {
+    if (user != nullptr) users_.RemovePluginUser(user->m_i64Id);
 }
 
-CUser* CSNSManager::GetPluginUserBy64ID(int64_t id) {
-    auto found = pluginUsers_.find(id);
-    if (found != pluginUsers_.end()) return found->second.get();
-    engine::RefPtr<CUser> user = newUser();
-    user->m_i64Id = id;
-    pluginUsers_[id] = user;
-    return user.get();
+void CSNSManager::OnNetworkCallbackDataParse(HttpState state) {
+    snsreplies::readAnswer(*this, state);
 }
 
-void CSNSManager::AddUser(CUser* user) {
-    if (user != nullptr) users_[user->uid] = user;
+bool CSNSManager::DoClassicRankChacheUpdateHandle(int level, bool estimate) {
+    if (!isLoggedInEitherWay()) return true;
+    return ranks_.reRankClassic(level, estimate, m_bIsClassicDESC);
 }
 
-void CSNSManager::AddPluginUser(CUser* user) {
-    if (user != nullptr) pluginUsers_[user->m_i64Id] = user;
+bool CSNSManager::DoArcadeRankChacheUpdateHandle(int modal, bool estimate) {
+    if (!isLoggedInEitherWay()) return true;
+    return ranks_.reRankArcade(modal, estimate, m_bIsArcadeDESC);
 }
 
-void CSNSManager::RemoveUser(int uid) {
-    users_.erase(uid);
+void CSNSManager::OnSaveUserCacheData() {
+    engine::log("CSNSManager::OnSaveUserCacheData()====start");
+    users_.saveCacheFile();
+    engine::log("CSNSManager::OnSaveUserCacheData()====end");
 }
 
-void CSNSManager::RemovePluginUser(int64_t id) {
-    pluginUsers_.erase(id);
-}
-
-std::vector<CUser*> CSNSManager::GetPluginUsers() const {
-    std::vector<CUser*> list;
-    for (const auto& entry : pluginUsers_)
-        list.push_back(entry.second.get());
-    return list;
-}
-
-std::vector<int64_t> CSNSManager::GetPluginUser64IDs() const {
-    std::vector<int64_t> list;
-    for (const auto& entry : pluginUsers_)
-        list.push_back(entry.first);
-    return list;
-}
-
-void CSNSManager::UpdateTestUserInfoBy64ID(int64_t id, const std::string& name) {
-    for (auto& entry : serverFriends_) {
-        if (entry.second->m_i64Id == id) entry.second->name = name;
-    }
-}
-
-std::vector<int> CSNSManager::GetVECUIDByKey(const std::string& key) {
-    return rankCache_[key];
+bool CSNSManager::OnLoadUserCacheData() {
+    return users_.loadCacheFile();
 }
 
 std::string CSNSManager::GetPhotoPathById(const std::string& idText) {

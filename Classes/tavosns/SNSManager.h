@@ -1,10 +1,10 @@
 #pragma once
-// The game-server client. Sending side: start-up (InitSNS), the settings every action sends,
-// the action operations that compose each action's parameters, the short-cuts that answer
-// rank queries from the local rank cache, and the queue of rank queries held back while a
-// score upload is in flight. Receiving side: the reader of every answer, the user records of
-// the player and of the users seen in rank and friend lists, the rank caches, the Facebook
-// events turned into logins, and the scrambled user cache file "sns_user_db".
+// The game-server client. Sending side (SNSManagerActions.cpp): start-up (InitSNS), the
+// settings every action sends, the action operations that compose each action's request, the
+// short-cuts that answer rank queries from the local rank cache, and the queue of rank queries
+// held back while a score upload is in flight. Receiving side: the reader of every answer
+// (SNSReplies), the user records with their scrambled cache file "sns_user_db" (SNSUsers), the
+// rank cache (SNSRankCache), and the Facebook events turned into logins.
 //
 // It is a network subject (its observers hear of every answered action) and an observer of
 // the Facebook manager's events. Constructing it loads the user cache; it installs itself as
@@ -14,13 +14,14 @@
 #include "net/NetTypes.h"
 #include "net/NetworkObserver.h"
 #include "net/Subject.h"
+#include "tavosns/SNSRankCache.h"
+#include "tavosns/SNSUsers.h"
 #include "tavosns/User.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <rapidjson/document.h>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
                          UPLOAD_IN_FLIGHT = 1,
                          UPLOAD_FAILED = 2 };
     // The cache file in the writable directory.
-    static constexpr const char* USER_CACHE_FILE = "sns_user_db";
+    static constexpr const char* USER_CACHE_FILE = CSNSUsers::USER_CACHE_FILE;
 
     static CSNSManager* GetInstance();
     // Frees the client (tests; the game keeps it for the whole run).
@@ -127,7 +128,9 @@ public:
 
     // A user of the cached rank list of the level with a better score, or the player, or
     // null (no network).
-    CUser* GetChallengeUser(int level, int score, bool random);
+    CUser* GetChallengeUser(int level, int score, bool random) {
+        return ranks_.GetChallengeUser(level, score, random);
+    }
 
     // --- Waiting queue -----------------------------------------------------------------------
     int getUploadStatus() const { return uploadStatus_; }
@@ -146,48 +149,50 @@ public:
     // Spelled as the game requires.
     void OnAutoPluginLoaginedAction();
 
-    // --- User records ------------------------------------------------------------------------
-    CUser* GetMySelf() const { return myself_.get(); }
-    CUser* GetMySelfCache() const { return myselfCache_.get(); }
-    CUser* GetMySelfFacebook() const { return myselfFacebook_.get(); }
+    // --- User records (SNSUsers.h says what each is) ------------------------------------------
+    CSNSUsers& GetUsers() { return users_; }
+    CUser* GetMySelf() const { return users_.GetMySelf(); }
+    CUser* GetMySelfCache() const { return users_.GetMySelfCache(); }
+    CUser* GetMySelfFacebook() const { return users_.GetMySelfFacebook(); }
+    void SetMySelf(CUser* user) { users_.SetMySelf(user); }
+    CUser* GetUserByUID(int uid) { return users_.GetUserByUID(uid); }
+    CUser* GetPluginUserBy64ID(int64_t id) { return users_.GetPluginUserBy64ID(id); }
+    void AddUser(CUser* user) { users_.AddUser(user); }
+    void AddPluginUser(CUser* user) { users_.AddPluginUser(user); }
+    void RemoveUser(int uid) { users_.RemoveUser(uid); }
     // Ignores null.
-    void SetMySelf(CUser* user);
-    // The entry, or a new empty user with that uid, entered.
-    CUser* GetUserByUID(int uid);
-    CUser* GetPluginUserBy64ID(int64_t id);
-    void AddUser(CUser* user);
-    void AddPluginUser(CUser* user);
-    void RemoveUser(int uid);
     void RemoveUser(CUser* user);
-    void RemovePluginUser(int64_t id);
+    void RemovePluginUser(int64_t id) { users_.RemovePluginUser(id); }
+    // Ignores null.
     void RemovePluginUser(CUser* user);
-    void RemoveUsers() { users_.clear(); }
-    void RemovePluginUsers() { pluginUsers_.clear(); }
-    std::vector<CUser*> GetPluginUsers() const;
-    std::vector<int64_t> GetPluginUser64IDs() const;
-    // Gives the name to every server friend with the Facebook id.
-    void UpdateTestUserInfoBy64ID(int64_t id, const std::string& name);
-    std::vector<int64_t>& GetFriendIds() { return friendIds_; }
-    std::vector<engine::RefPtr<CUser>>& GetAllFriends() { return allFriends_; }
-    std::map<int, engine::RefPtr<CUser>>& GetServerFriends() { return serverFriends_; }
-    std::vector<int>& GetPendingUploads() { return pendingUploads_; }
-    int GetGuestUid() const { return guestUid_; }
-    void SetGuestUid(int uid) { guestUid_ = uid; }
+    void RemoveUsers() { users_.RemoveUsers(); }
+    void RemovePluginUsers() { users_.RemovePluginUsers(); }
+    std::vector<CUser*> GetPluginUsers() const { return users_.GetPluginUsers(); }
+    std::vector<int64_t> GetPluginUser64IDs() const { return users_.GetPluginUser64IDs(); }
+    void UpdateTestUserInfoBy64ID(int64_t id, const std::string& name) {
+        users_.UpdateTestUserInfoBy64ID(id, name);
+    }
+    std::vector<int64_t>& GetFriendIds() { return users_.GetFriendIds(); }
+    std::vector<engine::RefPtr<CUser>>& GetAllFriends() { return users_.GetAllFriends(); }
+    std::map<int, engine::RefPtr<CUser>>& GetServerFriends() { return users_.GetServerFriends(); }
+    std::vector<int>& GetPendingUploads() { return users_.GetPendingUploads(); }
+    int GetGuestUid() const { return users_.GetGuestUid(); }
+    void SetGuestUid(int uid) { users_.SetGuestUid(uid); }
 
-    // --- Rank caches -------------------------------------------------------------------------
-    // A copy of the key's rank list; a missing key is entered with an empty list.
-    std::vector<int> GetVECUIDByKey(const std::string& key);
-    std::map<std::string, std::vector<int>>& GetRankCache() { return rankCache_; }
-    std::map<std::string, int>& GetRankSize() { return rankSize_; }
-    std::map<int, int>& GetLevelTopUIDCache() { return m_vLevelTopUIDCache; }
-    void OnRankDataParse(int action, const rapidjson::Value& document);
+    // --- Rank cache (SNSRankCache.h) -----------------------------------------------------------
+    CSNSRankCache& GetRanks() { return ranks_; }
+    std::vector<int> GetVECUIDByKey(const std::string& key) { return ranks_.GetVECUIDByKey(key); }
+    std::map<std::string, std::vector<int>>& GetRankCache() { return ranks_.GetRankCache(); }
+    std::map<std::string, int>& GetRankSize() { return ranks_.GetRankSize(); }
+    std::map<int, int>& GetLevelTopUIDCache() { return ranks_.GetLevelTopUIDCache(); }
     // Re-rank the player in the cached level / endless list; with estimate, a rank below the
-    // listed users is interpolated. False when the player ends up without a rank.
+    // listed users is interpolated. False when the player ends up without a rank; true when
+    // logged out or there is nothing to re-rank.
     // Spelled as the game requires.
     bool DoClassicRankChacheUpdateHandle(int level, bool estimate);
     // Spelled as the game requires.
     bool DoArcadeRankChacheUpdateHandle(int modal, bool estimate);
-    void SortMyFriendRank(int levelIndex);
+    void SortMyFriendRank(int levelIndex) { ranks_.SortMyFriendRank(levelIndex); }
 
     // --- Cache file and text helpers ---------------------------------------------------------
     void OnSaveUserCacheData();
@@ -198,6 +203,9 @@ public:
     static bool CheckEmailString(const std::string& text);
     static void convertUtf8(std::string& target, const std::string& text);
 
+    // The two world rank boards (levels and endless modes), told apart only by this.
+    struct RankBoard;
+
 private:
     CSNSManager();
     // Sends through the network manager.
@@ -206,6 +214,12 @@ private:
     // The parameters of a rank page ("level" or "modal" board, "max" or "num" rows).
     std::string rankPageParams(const char* board, int boardNumber, int page, const char* rows,
                                int rowCount, int uuid, const std::string& order) const;
+    // The three rank queries of a board, numbered number (a level or a mode): its top page
+    // (answered from the rank cache when the board is cached), a page after the player's own
+    // rank, and the player's own rank followed by nextId.
+    void queryRankTop(const RankBoard& board, int number, int rows);
+    void queryRankPage(const RankBoard& board, int number, int page, int rows, int uuid);
+    void queryMyRank(const RankBoard& board, int number, int nextId, const std::string& nextText, int rows);
     // Tells the observers the action failed for want of network (errCode 100).
     void notifyNoNetwork(int action);
     // The player's own rank before a rank page: logged out, the top page at once; a known
@@ -217,51 +231,9 @@ private:
     // Tells the observers an outcome with success and errCode 0.
     void notifySuccess(int action, int uid = -1);
     bool isLoggedInEitherWay() const { return m_bIsLogined || m_bIsFBLogined; }
-    // The better of two scores under the DESC flag.
-    static bool isBetter(int candidate, int than, bool descending);
 
-    // Reply branches.
-    void onLoginAnswer(const HttpState& state, const rapidjson::Value& status);
-    void onRegisterAnswer(const rapidjson::Value& status);
-    void onLevelScoresAnswer(const rapidjson::Value& status);
-    void onEndlessScoreAnswer(const rapidjson::Value& status);
-    void onMyRankAnswer(const HttpState& state, const rapidjson::Value& status);
-    void onChallengeAnswer(const HttpState& state, const rapidjson::Value& status,
-                           STNotifyState& outcome);
-    void onFriendScoresAnswer(const rapidjson::Value& status);
-    void onServerFriendsAnswer(const rapidjson::Value& status);
-    void onLevelTopAnswer(const rapidjson::Value& status);
-    void onFriendLevelsAnswer(const rapidjson::Value& status);
-    // Walks a rank list without the player, placing the player before the first entry it
-    // goesBefore and giving every entry (and the player) its new rank; false when the player
-    // ranks below them all. insertAt receives the player's position.
-    bool placeInList(const std::vector<int>& list,
-                     const std::function<bool(const CUser&)>& goesBefore,
-                     const std::function<void(CUser&, int)>& setRank, size_t& insertAt);
-    // "img": a number sets the head picture, anything else the picture address.
-    static void readImage(CUser& user, const rapidjson::Value& status);
-    // Type, name, Facebook id and picture of a listed user.
-    void readListedUser(CUser& user, const rapidjson::Value& entry);
-    bool handleError(const HttpState& state, int errCode);
-    void sendNextAction(const HttpState& state);
-
-    engine::RefPtr<CUser> myself_;
-    engine::RefPtr<CUser> myselfCache_;
-    engine::RefPtr<CUser> myselfFacebook_;
-    std::map<int, engine::RefPtr<CUser>> users_;
-    std::map<int64_t, engine::RefPtr<CUser>> pluginUsers_;
-    std::vector<int64_t> friendIds_;
-    std::vector<engine::RefPtr<CUser>> allFriends_;
-    std::map<int, engine::RefPtr<CUser>> serverFriends_;
-    std::map<std::string, std::vector<int>> rankCache_;
-    std::map<std::string, int> rankSize_;
-    std::map<int, int> m_vLevelTopUIDCache;
-    std::map<int, int> challengeCache_;
-    int lastChallengeLevel_ = 0;
-    std::map<int, int> arcadeChallengeCache_;
-    int lastChallengeModal_ = 0;
-    std::vector<int> pendingUploads_;
-    int guestUid_ = 0;
+    CSNSUsers users_;
+    CSNSRankCache ranks_{users_};
     int uploadStatus_ = UPLOAD_IDLE;
     std::vector<STNetAction> waitActions_;
     std::unique_ptr<SNSBestScoreLink> bestScoreLink_;

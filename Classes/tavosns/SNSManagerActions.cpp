@@ -3,12 +3,9 @@
 #include "engine/base/Log.h"
 #include "net/NetworkManager.h"
 #include "tavosns/FormParams.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/SNSText.h"
-
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -23,15 +20,15 @@ bool isLevelInRange(int level) {
 
 void CSNSManager::ActionLogin29(const std::string& name, int uid) {
     if (m_bIsLogined || m_bIsFBLogined) return;
-    if (uid < 1) myself_->initTAVOData(name);
+    if (uid < 1) GetMySelf()->initTAVOData(name);
     const std::string params = FormParams()
                                    .add("ptcode", m_sPTCODE)
-                                   .add("imei", snsHost().getImei())
+                                   .add("imei", snsClientHost().getImei())
                                    .add("phoneType", m_iPhoneType)
                                    .add("lcode", m_iAPPChannelType)
                                    .add("username", name)
                                    .add("uuid", uid)
-                                   .add("img", myself_->headId)
+                                   .add("img", GetMySelf()->headId)
                                    .text();
     send(RA_LOGIN_GUEST, params);
     m_bIsLogined = true;
@@ -41,8 +38,8 @@ void CSNSManager::ActionLogin29(const std::string& name, int uid) {
 void CSNSManager::ActionLoginPlugin(int plugin) {
     m_bIsOffLogin = false;
     if (plugin != 1) return;
-    CUser* facebook = myselfFacebook_.get();
-    if (facebook->m_iType == CUser::EUSER_NONE) facebook = myself_.get();
+    CUser* facebook = GetMySelfFacebook();
+    if (facebook->m_iType == CUser::EUSER_NONE) facebook = GetMySelf();
     facebook->m_iType = CUser::EUSER_FACEBOOK;
     m_iCacheLoginType = ENM_LOGIN_FACEBOOK;
     FormParams params;
@@ -50,11 +47,11 @@ void CSNSManager::ActionLoginPlugin(int plugin) {
         .add("facebookID", facebook->m_i64Id)
         .add("username", facebook->name)
         .add("email", facebook->email)
-        .add("imei", snsHost().getImei())
+        .add("imei", snsClientHost().getImei())
         .add("phoneType", m_iPhoneType)
         .add("lcode", m_iAPPChannelType);
-    if (myself_->m_iType == CUser::EUSER_SERVER && myself_->uid != 0) {
-        params.add("uuid", myself_->uid);
+    if (GetMySelf()->m_iType == CUser::EUSER_SERVER && GetMySelf()->uid != 0) {
+        params.add("uuid", GetMySelf()->uid);
         send(RA_LOGIN_BIND_FB, params.text());
     } else {
         send(RA_LOGIN_EMAIL, params.text());
@@ -74,7 +71,7 @@ void CSNSManager::ActionLogin(const std::string& email, const std::string& passw
                              .add("ptcode", m_sPTCODE)
                              .add("email", trimmedEmail)
                              .add("passwd", trimmedPassword)
-                             .add("imei", snsHost().getImei())
+                             .add("imei", snsClientHost().getImei())
                              .add("phoneType", m_iPhoneType)
                              .add("lcode", m_iAPPChannelType)
                              .text());
@@ -115,14 +112,13 @@ void CSNSManager::ActionLogout() {
     }
     m_bIsFBLogined = false;
     m_bIsLogined = false;
-    myself_->initData();
+    GetMySelf()->initData();
     OnSaveUserCacheData();
 }
 
 void CSNSManager::ActionDeleteUser(int uuid, const std::string& security) {
     send(RA_DELETE_USER, FormParams().add("security", security).add("uuid", uuid).text());
-    rankCache_.clear();
-    rankSize_.clear();
+    ranks_.clearRankLists();
 }
 
 void CSNSManager::ActionUpdateUserInfo(int uuid, const std::string& name, int img) {
@@ -148,16 +144,16 @@ void CSNSManager::ActionUploadScore(int level, int score) {
         return;
     }
     if (level < 1) return;
-    if (myself_->m_iType == CUser::EUSER_FACEBOOK && isLevelInRange(level)) {
-        myself_->worldRank[levelIndex(level)] = 0;
-        myselfCache_->worldRank[levelIndex(level)] = 0;
+    if (GetMySelf()->m_iType == CUser::EUSER_FACEBOOK && isLevelInRange(level)) {
+        GetMySelf()->worldRank[levelIndex(level)] = 0;
+        GetMySelfCache()->worldRank[levelIndex(level)] = 0;
     }
     send(RA_UPLOAD_SCORE,
          FormParams()
              .add("score", score)
              .add("level", level)
              .add("ptcode", m_sPTCODE)
-             .add("uuid", myself_->uid)
+             .add("uuid", GetMySelf()->uid)
              .text(),
          -1, "", level);
     uploadStatus_ = UPLOAD_IN_FLIGHT;
@@ -169,22 +165,22 @@ void CSNSManager::ActionArcadeUploadScore(int modal, int level, int score) {
         return;
     }
     if (modal < 1) return;
-    myself_->arcadeRank = 0;
-    myselfCache_->arcadeRank = 0;
+    GetMySelf()->arcadeRank = 0;
+    GetMySelfCache()->arcadeRank = 0;
     send(RA_UPLOAD_ENDLESS,
          FormParams()
              .add("score", score)
              .add("modal", modal)
              .add("level", level)
              .add("ptcode", m_sPTCODE)
-             .add("uuid", myself_->uid)
+             .add("uuid", GetMySelf()->uid)
              .text(),
          -1, "", modal);
     uploadStatus_ = UPLOAD_IN_FLIGHT;
 }
 
 void CSNSManager::ActionUploadModal(int modal) {
-    const int uuid = isLoggedInEitherWay() ? myself_->uid : 0;
+    const int uuid = isLoggedInEitherWay() ? GetMySelf()->uid : 0;
     send(RA_UPLOAD_MODAL,
          FormParams().add("modal", modal).add("ptcode", m_sPTCODE).add("uuid", uuid).text());
 }
@@ -227,79 +223,98 @@ void CSNSManager::queryOwnRankThen(int knownRank, int ownRankAction,
         queryTop();
         return;
     }
-    if (myself_->uid > 0) {
+    if (GetMySelf()->uid > 0) {
         send(ownRankAction, ownRankParams, nextId, nextText);
         return;
     }
     send(nextId, nextText);
 }
 
-void CSNSManager::ActionQueryWorldRankTop(int level, int max) {
-    const std::string key = std::to_string(level - 1);
-    if (rankCache_[key].empty()) {
-        send(RA_GET_WORLD_SORT_BY_PAGE,
-             rankPageParams("level", level, 1, "max", max, 0, GetClassicSortStr()));
+// What differs between the two world rank boards: the levels of the classic game and the
+// endless modes of the arcade game. Everything else about querying them is the same.
+struct CSNSManager::RankBoard {
+    bool arcade;
+    const char* boardName;    // the parameter that names the level or the mode
+    const char* pageRowsName; // the parameter that asks for the rows of a page
+    int pageAction;           // a page of the board
+    int ownRankAction;        // the player's own rank on the board
+};
+
+namespace {
+
+const CSNSManager::RankBoard kClassicBoard{false, "level", "max", RA_GET_WORLD_SORT_BY_PAGE, RA_GET_SORT_BY_LEVEL};
+const CSNSManager::RankBoard kArcadeBoard{true, "modal", "num", RA_GET_ENDLESS_SORT, RA_GET_SORT_BY_MODAL};
+
+} // namespace
+
+void CSNSManager::queryRankTop(const RankBoard& board, int number, int rows) {
+    const std::string key = CSNSRankCache::boardKey(board.arcade, number);
+    if (ranks_.GetRankCache()[key].empty()) {
+        const std::string order = board.arcade ? GetArcadeSortStr() : GetClassicSortStr();
+        send(board.pageAction, rankPageParams(board.boardName, number, 1, "max", rows, 0, order));
         return;
     }
-    engine::log("CSNSManager::ActionQueryWorldRankByPage : is exist! key=%s", key.c_str());
-    DoClassicRankChacheUpdateHandle(level, true);
-    notifySuccess(RA_GET_WORLD_SORT_BY_PAGE);
+    engine::log("CSNSManager: the rank board %s is cached", key.c_str());
+    if (board.arcade) {
+        DoArcadeRankChacheUpdateHandle(number, true);
+    } else {
+        DoClassicRankChacheUpdateHandle(number, true);
+    }
+    notifySuccess(board.pageAction);
+}
+
+void CSNSManager::queryRankPage(const RankBoard& board, int number, int page, int rows, int uuid) {
+    if (number < 1) return;
+    if (!snsClientHost().checkNet()) {
+        notifyNoNetwork(board.pageAction);
+        return;
+    }
+    const std::string order = board.arcade ? GetArcadeSortStr() : GetClassicSortStr();
+    queryMyRank(board, number, board.pageAction,
+                rankPageParams(board.boardName, number, page, board.pageRowsName, rows, uuid, order), rows);
+}
+
+void CSNSManager::queryMyRank(const RankBoard& board, int number, int nextId, const std::string& nextText,
+                              int rows) {
+    if (number < 1) return;
+    CUser& me = *GetMySelf();
+    FormParams ownRank;
+    ownRank.add("ptcode", m_sPTCODE);
+    int knownRank = 0;
+    if (board.arcade) {
+        knownRank = me.arcadeRank;
+        ownRank.add("modal", number);
+    } else {
+        knownRank = isLevelInRange(number) ? me.worldRank[levelIndex(number)] : 0;
+        ownRank.add("modal", 0).add("level", number);
+    }
+    ownRank.add("uuid", me.uid);
+    queryOwnRankThen(knownRank, board.ownRankAction, ownRank.text(), nextId, nextText,
+                     [this, &board, number, rows] { queryRankTop(board, number, rows); });
+}
+
+void CSNSManager::ActionQueryWorldRankTop(int level, int max) {
+    queryRankTop(kClassicBoard, level, max);
 }
 
 void CSNSManager::ActionQueryWorldRankByPage(int level, int p, int max, int uuid) {
-    if (level < 1) return;
-    if (!snsHost().checkNet()) {
-        notifyNoNetwork(RA_GET_WORLD_SORT_BY_PAGE);
-        return;
-    }
-    ActionQueryMyRank(level, RA_GET_WORLD_SORT_BY_PAGE,
-                      rankPageParams("level", level, p, "max", max, uuid, GetClassicSortStr()),
-                      max);
+    queryRankPage(kClassicBoard, level, p, max, uuid);
 }
 
 void CSNSManager::ActionQueryMyRank(int level, int nextId, const std::string& nextText, int max) {
-    if (level < 1) return;
-    const int rank = isLevelInRange(level) ? myself_->worldRank[levelIndex(level)] : 0;
-    queryOwnRankThen(rank, RA_GET_SORT_BY_LEVEL,
-                     FormParams()
-                         .add("ptcode", m_sPTCODE)
-                         .add("modal", 0)
-                         .add("level", level)
-                         .add("uuid", myself_->uid)
-                         .text(),
-                     nextId, nextText, [this, level, max] { ActionQueryWorldRankTop(level, max); });
+    queryMyRank(kClassicBoard, level, nextId, nextText, max);
 }
 
 void CSNSManager::ActionArcadeQueryWorldRankTop(int modal, int max) {
-    const std::string key = "modal" + std::to_string(modal);
-    if (rankCache_[key].empty()) {
-        send(RA_GET_ENDLESS_SORT,
-             rankPageParams("modal", modal, 1, "max", max, 0, GetArcadeSortStr()));
-        return;
-    }
-    engine::log("CSNSManager::ActionArcadeQueryWorldRankByPage : is exist! key=%s", key.c_str());
-    DoArcadeRankChacheUpdateHandle(modal, true);
-    notifySuccess(RA_GET_ENDLESS_SORT);
+    queryRankTop(kArcadeBoard, modal, max);
 }
 
 void CSNSManager::ActionArcadeQueryWorldRankByPage(int modal, int p, int num, int uuid) {
-    if (modal < 1) return;
-    if (!snsHost().checkNet()) {
-        notifyNoNetwork(RA_GET_ENDLESS_SORT);
-        return;
-    }
-    ActionArcadeQueryMyRank(modal, RA_GET_ENDLESS_SORT,
-                            rankPageParams("modal", modal, p, "num", num, uuid, GetArcadeSortStr()),
-                            num);
+    queryRankPage(kArcadeBoard, modal, p, num, uuid);
 }
 
-void CSNSManager::ActionArcadeQueryMyRank(int modal, int nextId, const std::string& nextText,
-                                          int num) {
-    if (modal < 1) return;
-    queryOwnRankThen(
-        myself_->arcadeRank, RA_GET_SORT_BY_MODAL,
-        FormParams().add("ptcode", m_sPTCODE).add("modal", modal).add("uuid", myself_->uid).text(),
-        nextId, nextText, [this, modal, num] { ActionArcadeQueryWorldRankTop(modal, num); });
+void CSNSManager::ActionArcadeQueryMyRank(int modal, int nextId, const std::string& nextText, int num) {
+    queryMyRank(kArcadeBoard, modal, nextId, nextText, num);
 }
 
 void CSNSManager::ActionQueryWorldRank(int level, bool mine, int num) {
@@ -327,16 +342,11 @@ void CSNSManager::ActionQueryWorldRankByStep(int level, int score, int step, int
 }
 
 void CSNSManager::ActionQueryChallengeUser(int level, int score) {
-    if (level == lastChallengeLevel_) {
-        auto found = challengeCache_.find(score);
-        if (found != challengeCache_.end()) {
-            engine::log("CSNSManager::ActionQueryChallengeUser : is exist! iUID=%d", found->second);
-            notifySuccess(RA_PK_MATCH, found->second);
-            return;
-        }
-    } else {
-        lastChallengeLevel_ = level;
-        challengeCache_.clear();
+    int uid = 0;
+    if (ranks_.classicChallenges().find(level, score, uid)) {
+        engine::log("CSNSManager::ActionQueryChallengeUser : is exist! iUID=%d", uid);
+        notifySuccess(RA_PK_MATCH, uid);
+        return;
     }
     send(RA_PK_MATCH,
          FormParams().add("ptcode", m_sPTCODE).add("level", level).add("score", score).text(), -1,
@@ -344,17 +354,11 @@ void CSNSManager::ActionQueryChallengeUser(int level, int score) {
 }
 
 void CSNSManager::ActionArcadeQueryChallengeUser(int modal, int level, int score) {
-    if (modal == lastChallengeModal_) {
-        auto found = arcadeChallengeCache_.find(level);
-        if (found != arcadeChallengeCache_.end()) {
-            engine::log("CSNSManager::ActionArcadeQueryChallengeUser : is exist! iUID=%d",
-                        found->second);
-            notifySuccess(RA_GET_ENDLESS_USER, found->second);
-            return;
-        }
-    } else {
-        lastChallengeModal_ = modal;
-        arcadeChallengeCache_.clear();
+    int uid = 0;
+    if (ranks_.arcadeChallenges().find(modal, level, uid)) {
+        engine::log("CSNSManager::ActionArcadeQueryChallengeUser : is exist! iUID=%d", uid);
+        notifySuccess(RA_GET_ENDLESS_USER, uid);
+        return;
     }
     send(RA_GET_ENDLESS_USER,
          FormParams()
@@ -387,7 +391,7 @@ void CSNSManager::ActionQueryScoresByPluginUsers(const std::vector<int64_t>& fac
 }
 
 void CSNSManager::ActionQueryTopUserByLevels(const std::vector<int>& levels) {
-    if (!m_vLevelTopUIDCache.empty()) {
+    if (!ranks_.GetLevelTopUIDCache().empty()) {
         engine::log("CSNSManager::ActionQueryTopUserByLevels : is exist! m_vLevelTopUIDCache");
         notifySuccess(RA_GET_LEVEL_MAX_SCORE);
         return;
@@ -417,28 +421,7 @@ void CSNSManager::ActionFeedback(const std::string& text, const std::string& sec
     send(RA_FEEDBACK, FormParams()
                           .add("feedback.ptcode", m_sPTCODE)
                           .add("feedback.fkcontent", text)
-                          .add("feedback.imei", snsHost().getImei())
+                          .add("feedback.imei", snsClientHost().getImei())
                           .add("feedback.phonetype", ENM_PHONE_ANDROID)
                           .text());
-}
-
-CUser* CSNSManager::GetChallengeUser(int level, int score, bool random) {
-    if (!isLevelInRange(level)) return nullptr;
-    const std::vector<int> list = GetVECUIDByKey(std::to_string(level - 1));
-    const size_t index = levelIndex(level);
-    if (random && !list.empty()) {
-        const size_t probe = list.size() < 10 ? list.size() - 1 : 9;
-        if (GetUserByUID(list[probe])->m_vScore[index] > score) {
-            std::srand(static_cast<unsigned>(std::time(nullptr)));
-            size_t pick = static_cast<size_t>(std::rand()) % list.size();
-            if (pick > list.size() - 1) pick = list.size() - 1;
-            return GetUserByUID(list[pick]);
-        }
-        return myself_.get();
-    }
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        CUser* user = GetUserByUID(*it);
-        if (user->m_vScore[index] > score) return user;
-    }
-    return nullptr;
 }

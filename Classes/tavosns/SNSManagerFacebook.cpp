@@ -1,14 +1,14 @@
 // The game-server client as observer of the Facebook manager: its events become the steps of
 // a Facebook login, and the automatic Facebook login at start.
 #include "engine/base/Log.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSManager.h"
 
 void CSNSManager::OnNotify(int event, int param) {
     bool failed = false;
     if (param == -1) {
         engine::log("CSNSManager::OnNotify FB错误 err=========================nEvent=%d", event);
-        snsHost().endFacebookLoginInProgress();
+        snsClientHost().endFacebookLoginInProgress();
         failed = true;
     } else {
         switch (event) {
@@ -17,12 +17,12 @@ void CSNSManager::OnNotify(int event, int param) {
                 engine::log("CSNSManager::OnNotify 取消登陆回调");
                 return;
             }
-            if (snsHost().isFacebookLogin()) {
-                if (!snsHost().checkNet()) {
+            if (snsClientHost().isFacebookLogin()) {
+                if (!snsClientHost().checkNet()) {
                     failed = true;
                 } else {
                     engine::log("CSNSManager::OnNotify 登录成功----------开始获取token_business");
-                    snsHost().requestMyselfInfo();
+                    snsClientHost().requestMyselfInfo();
                 }
             }
             break;
@@ -33,16 +33,16 @@ void CSNSManager::OnNotify(int event, int param) {
             break;
         case 8:
             engine::log("获取玩游戏的好友信息");
-            snsHost().requestFriendInfo();
+            snsClientHost().requestFriendInfo();
             break;
         case 9:
             m_bIsFBLogined = true;
             ActionLoginPlugin(1);
             engine::log("FB获取所有好友信息。。。。");
-            snsHost().requestAllFriends();
+            snsClientHost().requestAllFriends();
             break;
         case 12:
-            engine::log("所有好友查询完毕 size = %d", static_cast<int>(allFriends_.size()));
+            engine::log("所有好友查询完毕 size = %d", static_cast<int>(users_.GetAllFriends().size()));
             break;
         default:
             break;

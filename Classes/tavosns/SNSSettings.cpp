@@ -1,5 +1,7 @@
 #include "tavosns/SNSSettings.h"
 
+#include "manager/GameState.h"
+
 #include <cstdlib>
 
 namespace {
@@ -12,8 +14,8 @@ std::string fromEnvironment(const char* name, const char* fallback) {
 } // namespace
 
 CSNSSettings& CSNSSettings::getInstance() {
-    static CSNSSettings settings;
-    return settings;
+    return *GameState::get().getOrMake<CSNSSettings>(
+        GameSlot::SNS_SETTINGS, [] { return std::unique_ptr<CSNSSettings>(new CSNSSettings()); });
 }
 
 CSNSSettings::CSNSSettings() {

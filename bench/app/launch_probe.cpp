@@ -2,7 +2,7 @@
 // backend), draws the first frame of the launch screen, prints the monotonic clock in
 // nanoseconds at that moment and exits. The start-up benchmark spawns it.
 #include "AppDelegate.h"
-#include "host/DesktopHost.h"
+#include "host/DesktopJavaHost.h"
 #include "manager/SimpleAudio.h"
 
 #include "engine/core/Director.h"
@@ -12,7 +12,7 @@
 #include <ctime>
 
 int main() {
-    DesktopHost host(DesktopHostSettings{});
+    DesktopJavaHost host(DesktopJavaHostSettings{});
     host.install();
     AppDelegate app;
     engine::OffscreenBackend backend;

@@ -75,7 +75,6 @@ DataManager* setUp() {
     outlet->reset();
     outlet->setStageTable(&stages);
     outlet->setPlayerData(&player);
-    outlet->setSceneType(RulesOutlet::SCENE_GAME);
     Constant::BRICKWIDTH = 122.5f;
     Constant::BRICKHEIGHT = 70.0f;
     Constant::INIT_COL = 4;

@@ -5,12 +5,10 @@
 #include "autoplay/GameSession.h"
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
-#include "manager/RulesOutlet.h"
-#include "manager/SceneManager.h"
 #include "manager/ScoreManager.h"
 #include "manager/SkillManager.h"
 #include "manager/UserDataManager.h"
-#include "scene/GameConfigureHost.h"
+#include "scene/GameConfigureReaderHost.h"
 #include "scene/MyLabel.h"
 #include "table/ExcelParser.h"
 #include "table/PlatformFuncImpl.h"
@@ -23,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/null/NullBackend.h"
 #include "engine/platform/offscreen/OffscreenBackend.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include <benchmark/benchmark.h>
@@ -53,8 +52,7 @@ void prepareWorld() {
     CT::PlatformFuncImpl::install();
     GameDataManager::getInstance()->parseConfigData();
     engine::AudioEngine::getInstance().useNullBackend();
-    GameConfigureHost::install();
-    RulesOutlet::getInstance()->setSceneTypeSource([] { return SceneManager::getInstance()->getSceneType(); });
+    GameConfigureReaderHost::install();
 }
 
 // A game on stage past its opening fade, drawn through the backend.
@@ -124,7 +122,7 @@ BENCHMARK(BM_BotGameHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CountingScoreLabelChange(benchmark::State& state) {
     prepareWorld();
-    MyLabel* label = MyLabel::createWithTTF("0", "fonts/myfonts.TTF", 50);
+    MyLabel* label = MyLabel::createWithTTF("0", engine::kDefaultFontFile, 50);
     label->retain();
     label->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
     int shown = 0;

@@ -13,7 +13,7 @@
 #include "autoplay/FrameClock.h"
 #include "autoplay/GameBot.h"
 #include "autoplay/GameSession.h"
-#include "host/DesktopHost.h"
+#include "host/DesktopJavaHost.h"
 #include "manager/SimpleAudio.h"
 #include "support/TempDir.h"
 #include "tavosns/SNSSettings.h"
@@ -83,10 +83,10 @@ int runSoak(const desktop::SoakOptions& options, const std::string& serverProgra
     }
     CSNSSettings::getInstance().setMainUrl(server.baseUrl());
     CSNSSettings::getInstance().setAlternativeUrl(server.baseUrl());
-    DesktopHostSettings hostSettings;
+    DesktopJavaHostSettings hostSettings;
     hostSettings.serverAddress = server.baseUrl();
     hostSettings.advertSeconds = 1;
-    DesktopHost host(hostSettings);
+    DesktopJavaHost host(hostSettings);
     host.install();
 
     AppDelegate app;
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string program =
-        options.serverProgram.empty() ? desktop::LocalServer::findProgram(argv[0]) : options.serverProgram;
+        options.serverProgram.empty() ? desktop::LocalServer::findProgramBesideThisGame() : options.serverProgram;
     if (program.empty()) {
         std::fprintf(stderr, "stackfall-soak: no stackfall-server found; name one with --server-program\n");
         return 1;

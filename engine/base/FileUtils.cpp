@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,21 +22,12 @@ bool statIs(const std::string& path, mode_t type) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
 }
 
-std::string executableDirectory() {
-    char buffer[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0) return {};
-    std::string path(buffer, static_cast<size_t>(length));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // The first "Resources" folder found beside the executable or in one of its parents.
 std::string findDefaultResourceRoot() {
     if (const char* fromEnv = std::getenv(FileUtils::kResourceRootEnv); fromEnv && *fromEnv) {
         return fromEnv;
     }
-    std::string dir = executableDirectory();
+    std::string dir = FileUtils::getExecutableDirectory();
     for (int depth = 0; depth < 8 && !dir.empty(); ++depth) {
         if (statIs(dir + "/Resources", S_IFDIR)) return dir + "/Resources";
         const size_t slash = dir.rfind('/');
@@ -69,6 +62,19 @@ FileUtils& FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils() { setDefaultResourceRootPath(findDefaultResourceRoot()); }
+
+// The folder of the program's file, as the kernel started it (its auxiliary vector), without
+// reading /proc: the phone's library has no business there. Inside a virtual machine this is
+// the machine's own folder, where no resources are; the host then sets the root itself.
+std::string FileUtils::getExecutableDirectory() {
+    const char* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    if (started == nullptr || *started == '\0') return {};
+    char resolved[PATH_MAX];
+    if (::realpath(started, resolved) == nullptr) return {};
+    std::string path(resolved);
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 std::string FileUtils::withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path.push_back('/');
@@ -201,6 +207,15 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::resetWritablePath() { writablePath_.clear(); }
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_.clear();
+    if (path.empty()) return;
+    if (!makeDirectories(path)) {
+        log("FileUtils: cannot create the writable directory %s: %s", path.c_str(), std::strerror(errno));
+    }
+    writablePath_ = withSlash(path);
+}
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data,
                                 const std::string& fullPath) const {

@@ -20,8 +20,13 @@ public:
 
     static FileUtils& getInstance();
 
+    // The folder of the running program's file (symbolic links followed), without a trailing
+    // '/'; however the program was started (from PATH, through a link, from another folder).
+    // Empty when the system does not say.
+    static std::string getExecutableDirectory();
+
     // The folder that relative search paths hang from; always ends with '/'. By default the
-    // "Resources" folder beside the executable or above it, or the environment setting.
+    // "Resources" folder beside the program's file or above it, or the environment setting.
     const std::string& getDefaultResourceRootPath() const { return resourceRoot_; }
     void setDefaultResourceRootPath(const std::string& path);
 
@@ -48,6 +53,9 @@ public:
     std::string getWritablePath() const;
     // Forgets the computed writable directory (after the environment setting changed).
     void resetWritablePath();
+    // Makes this folder the writable directory (the phone's host passes the app's own folder:
+    // an app has no home folder there). Created when missing; empty goes back to the default.
+    void setWritablePath(const std::string& path);
 
     // Writes the bytes so that the file holds either its old content or the whole new one,
     // never a part: a temporary file beside it is written, flushed to disk and renamed.

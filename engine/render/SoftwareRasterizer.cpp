@@ -411,6 +411,11 @@ template <Mode M, bool Textured, bool FlatColour, bool Bilinear>
     const double inv = 1.0 / area;
     const Color4B flat = v[0]->color;
     const int stride = target.width() * 4;
+    // A horizontal edge has the same value at every pixel of a row, so the row set-up below
+    // decides a row of centres lying on it once (a top edge keeps the row, a bottom edge drops
+    // it); the pixel test applies the top-left rule only to the edges that change along a row.
+    const bool centreOnEdgeIsOut[3] = {e[0].a != 0 && !e[0].topLeft, e[1].a != 0 && !e[1].topLeft,
+                                       e[2].a != 0 && !e[2].topLeft};
     for (int y = y0; y < y1; ++y) {
         const double py = y + 0.5;
         // The span of this row inside all three edges, widened by a pixel for rounding; the
@@ -456,7 +461,9 @@ template <Mode M, bool Textured, bool FlatColour, bool Bilinear>
             const double px = x + 0.5;
             double w[3] = {e[0].a * px + rest[0], e[1].a * px + rest[1], e[2].a * px + rest[2]};
             if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
-            if ((w[0] == 0 && !e[0].topLeft) || (w[1] == 0 && !e[1].topLeft) || (w[2] == 0 && !e[2].topLeft)) continue;
+            if ((w[0] == 0 && centreOnEdgeIsOut[0]) || (w[1] == 0 && centreOnEdgeIsOut[1]) ||
+                (w[2] == 0 && centreOnEdgeIsOut[2]))
+                continue;
             w[0] *= inv;
             w[1] *= inv;
             w[2] *= inv;

@@ -1,5 +1,8 @@
 #include "engine/render/TexelMapping.h"
 
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +39,20 @@ bool alignOneToOneQuad(RenderVertex q[4], int textureWidth, int textureHeight) {
         q[i].position.y += dy;
     }
     return true;
+}
+
+void alignOneToOneQuads(const Renderer& drawList, std::vector<RenderVertex>& aligned) {
+    aligned = drawList.vertices();
+    const int* indices = drawList.indices().data();
+    for (const RenderBatch& batch : drawList.batches()) {
+        if (batch.texture == nullptr) continue;
+        const int* q = indices + batch.firstIndex;
+        for (uint32_t i = 0; i + 6 <= batch.indexCount; i += 6, q += 6) {
+            if (q[3] == q[0] && q[4] == q[2] && q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[5] == q[0] + 3)
+                alignOneToOneQuad(aligned.data() + batch.firstVertex + q[0], batch.texture->getPixelsWide(),
+                                  batch.texture->getPixelsHigh());
+        }
+    }
 }
 
 } // namespace engine

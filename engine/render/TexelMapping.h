@@ -11,7 +11,11 @@
 
 #include "engine/render/RenderVertex.h"
 
+#include <vector>
+
 namespace engine {
+
+class Renderer;
 
 // Whether one texel step per pixel step along the axes, given the texel steps per pixel step in
 // x and y (flips and quarter turns included).
@@ -21,5 +25,9 @@ bool isOneToOne(double dudx, double dvdx, double dudy, double dvdy);
 // not turned) is moved by less than half a pixel along each axis, as described above.
 // Returns false and leaves the quad as it is for any other quad.
 bool alignOneToOneQuad(RenderVertex quad[4], int textureWidth, int textureHeight);
+
+// The draw list's vertices, copied into aligned, with every textured quad drawn 1:1 aligned as
+// above: what a filtering graphics library is handed so that it shows our rasteriser's texels.
+void alignOneToOneQuads(const Renderer& drawList, std::vector<RenderVertex>& aligned);
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/RenderTexture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/PictureDrawer.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/CreateNode.h"
@@ -73,8 +74,9 @@ void RenderTexture::end() {
     if (!collecting_) return;
     collecting_ = false;
     // Drawn into the canvas, never into the texture being sampled: a render texture that is part
-    // of the tree it copies shows its previous picture in the new one.
-    SoftwareRasterizer(canvas_).drawBatches(renderer_);
+    // of the tree it copies shows its previous picture in the new one. Drawn the way the screen
+    // is (PictureDrawer.h).
+    currentPictureDrawer().drawBatches(renderer_, canvas_);
     texture_->updateImage(canvas_);
     renderer_.beginFrameWithProjection(0, 0, AffineTransform::IDENTITY);
 }

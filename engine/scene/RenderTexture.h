@@ -1,7 +1,9 @@
 #pragma once
 // A picture the game draws nodes into: screenshots, and effects that show a frozen copy of the
-// scene. It covers the world area from (0, 0) to its size, one pixel per design point, and is
-// drawn in software, so it works the same with every backend and without a display.
+// scene. It covers the world area from (0, 0) to its size, one pixel per design point. Its
+// picture lives in memory, so it works the same with every backend and without a display; it is
+// drawn by our rasteriser, or by the backend's graphics library where that backend installed a
+// picture drawer (engine/render/PictureDrawer.h).
 //
 // Usage: `rt = RenderTexture::create(w, h)`, then `rt->beginWithClear(...)`, `rt->visitNode(node)`
 // (any number), `rt->end()`; or `rt->renderNode(node)` for all three. `saveToFile` writes PNG or

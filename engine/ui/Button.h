@@ -10,6 +10,7 @@
 //
 // Reference counted; `create` hands out autoreleased buttons. Main thread only.
 
+#include "engine/render/DefaultFont.h"
 #include "engine/ui/Widget.h"
 
 #include <optional>
@@ -55,7 +56,7 @@ public:
     void setZoomScale(float scale) { zoomScale_ = scale; }
     float getZoomScale() const { return zoomScale_; }
 
-    // The title, centred on the button, in a TrueType font (default "fonts/myfonts.TTF", 24).
+    // The title, centred on the button, in a TrueType font (default engine::kDefaultFontFile, 24).
     void setTitleText(const std::string& text);
     const std::string& getTitleText() const { return titleText_; }
     void setTitleColor(const Color3B& color);
@@ -109,7 +110,7 @@ private:
     bool pressedActionEnabled_ = false;
     float zoomScale_ = 0.1f;
     std::string titleText_;
-    std::string titleFont_ = "fonts/myfonts.TTF";
+    std::string titleFont_ = kDefaultFontFile;
     float titleFontSize_ = 24.0f;
     Color3B titleColor_ = Color3B::WHITE;
 };

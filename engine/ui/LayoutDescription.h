@@ -8,6 +8,7 @@
 // yields an invalid description (logged). Trees deeper than kMaxLayoutDepth are cut there.
 
 #include "engine/base/Geometry.h"
+#include "engine/render/DefaultFont.h"
 
 #include <optional>
 #include <string>
@@ -37,7 +38,6 @@ enum class TextVAlign { Top,
                         Bottom };
 
 inline constexpr int kMaxLayoutDepth = 64;
-inline constexpr const char* kDefaultLayoutFont = "fonts/myfonts.TTF";
 
 struct WidgetDescription {
     // Common keys.
@@ -66,7 +66,7 @@ struct WidgetDescription {
     std::string pressed;
     std::string disabled;
     std::string title;
-    std::string titleFont = kDefaultLayoutFont;
+    std::string titleFont = engine::kDefaultFontFile;
     float titleSize = 24.0f;
     Color3B titleColor = Color3B::WHITE;
     bool enabled = true;
@@ -76,7 +76,7 @@ struct WidgetDescription {
     // The identifier of the message the text shows, looked up through the loader's text
     // lookup (the game's message table, in the player's language); empty: the text as written.
     std::string textKey;
-    std::string font = kDefaultLayoutFont;
+    std::string font = engine::kDefaultFontFile;
     float fontSize = 24.0f;
     Color4B textColor = Color4B::WHITE;
     TextHAlign hAlign = TextHAlign::Left;

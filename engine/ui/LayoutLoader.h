@@ -10,7 +10,7 @@
 //
 // Pictures are frames of the sprite-frame cache (load the atlases first) or loose files; a
 // missing picture is logged and leaves that widget without it. Fonts default to
-// "fonts/myfonts.TTF". Main thread only.
+// engine::kDefaultFontFile. Main thread only.
 
 #include "engine/core/Node.h"
 #include "engine/ui/LayoutDescription.h"

@@ -5,6 +5,7 @@
 //
 // Reference counted; `create` hands out autoreleased texts. Main thread only.
 
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Widget.h"
 
@@ -62,7 +63,7 @@ private:
 
     Label* label_ = nullptr; // internal child
     std::string text_;
-    std::string fontFile_ = "fonts/myfonts.TTF";
+    std::string fontFile_ = kDefaultFontFile;
     float fontSize_ = 24.0f;
     Color4B textColor_ = Color4B::WHITE;
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;

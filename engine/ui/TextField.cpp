@@ -1,3 +1,4 @@
+#include "engine/render/DefaultFont.h"
 #include "engine/ui/TextField.h"
 
 #include "engine/ui/Text.h"
@@ -5,8 +6,6 @@
 namespace engine::ui {
 
 namespace {
-constexpr const char* kDefaultFieldFont = "fonts/myfonts.TTF";
-
 // The byte length of the first n characters of UTF-8 text.
 size_t bytesOfCharacters(const std::string& text, size_t characters) {
     size_t count = 0;
@@ -24,7 +23,7 @@ TextField* TextField::create(const std::string& placeHolder, const std::string& 
     return createAutoreleased<TextField>(placeHolder, fontFile, fontSize);
 }
 
-bool TextField::init() { return init("", kDefaultFieldFont, 24.0f); }
+bool TextField::init() { return init("", kDefaultFontFile, 24.0f); }
 
 bool TextField::init(const std::string& placeHolder, const std::string& fontFile, float fontSize) {
     if (!Widget::init()) return false;

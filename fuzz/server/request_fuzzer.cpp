@@ -7,6 +7,7 @@
 #include "server/protocol/FormBody.h"
 #include "server/rank/OrderStatisticsRankIndex.h"
 #include "server/store/SqliteStore.h"
+#include "support/ScratchWritableFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,21 +38,16 @@ struct Server {
     gameserver::OrderStatisticsRankIndex ranks;
     gameserver::ServerSettings settings;
     std::unique_ptr<gameserver::ActionContext> context;
-    std::string folder;
+    // The scratch database goes with the run (the folder is removed after the store closed).
+    fuzzsupport::ScratchFolder folder{"request-fuzz"};
     Server() {
-        char made[] = "/tmp/request-fuzz-XXXXXX";
-        if (::mkdtemp(made) == nullptr) std::abort();
-        folder = made;
-        store = gameserver::SqliteStore::open(folder + "/fuzz.db");
+        store = gameserver::SqliteStore::open(folder.path + "fuzz.db");
         if (!store) std::abort();
         context = std::make_unique<gameserver::ActionContext>(gameserver::ActionContext{*store, ranks, settings});
     }
-    // The scratch database goes with the run.
     ~Server() {
         context.reset();
         store.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// A fuzz run's writable folder: a fresh folder under /tmp made the engine's writable path for
-// the whole run, and removed with everything in it when the run ends.
+// A fuzz run's scratch folder: a fresh folder in the temporary folder ($TMPDIR, else /tmp),
+// removed with everything in it when the run ends. ScratchWritableFolder also makes it the
+// engine's writable path for the whole run.
 #include "engine/base/FileUtils.h"
 
 #include <cstdlib>
@@ -10,21 +11,27 @@
 
 namespace fuzzsupport {
 
-struct ScratchWritableFolder {
-    std::string path;
-    explicit ScratchWritableFolder(const char* name) {
-        std::string pattern = std::string("/tmp/") + name + "-XXXXXX";
+struct ScratchFolder {
+    std::string path; // ends with '/'
+    explicit ScratchFolder(const char* name) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/" + name + "-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         path = pattern + "/";
-        ::setenv(engine::FileUtils::kWritableDirEnv, path.c_str(), 1);
-        engine::FileUtils::getInstance().resetWritablePath();
     }
-    ~ScratchWritableFolder() {
+    ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
-    ScratchWritableFolder(const ScratchWritableFolder&) = delete;
-    ScratchWritableFolder& operator=(const ScratchWritableFolder&) = delete;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
+struct ScratchWritableFolder : ScratchFolder {
+    explicit ScratchWritableFolder(const char* name) : ScratchFolder(name) {
+        ::setenv(engine::FileUtils::kWritableDirEnv, path.c_str(), 1);
+        engine::FileUtils::getInstance().resetWritablePath();
+    }
 };
 
 } // namespace fuzzsupport

@@ -1,6 +1,8 @@
 #include "AssetNames.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/render/DefaultFont.h"
+#include "manager/EffectFiles.h"
 
 #include <cstdio>
 
@@ -79,41 +81,30 @@ const std::vector<std::string>& loosePictures() {
 }
 
 const std::vector<std::string>& particleFiles() {
-    static const std::vector<std::string> all = {
-        "particle/blue.plist",
-        "particle/bomb.plist",
-        "particle/gray.plist",
-        "particle/life.plist",
-        "particle/pink.plist",
-        "particle/purple.plist",
-        "particle/red.plist",
-        "particle/salmonpink.plist",
-        "particle/skyblue.plist",
-        "particle/yellow.plist",
-        "particle/skill_dld.plist",
-        "particle/skill_bigbomb.plist",
-    };
+    static const std::vector<std::string> all(effectfiles::PARTICLES.begin(), effectfiles::PARTICLES.end());
     return all;
 }
 
+namespace {
+
+// The sounds of the game's list that are music (or not).
+std::vector<std::string> soundFiles(bool music) {
+    std::vector<std::string> files;
+    for (const effectfiles::Sound& sound : effectfiles::SOUNDS) {
+        if (sound.music == music) files.push_back(sound.file);
+    }
+    return files;
+}
+
+} // namespace
+
 const std::vector<std::string>& musicFiles() {
-    static const std::vector<std::string> all = {"sound/background.mp3", "sound/end.mp3"};
+    static const std::vector<std::string> all = soundFiles(true);
     return all;
 }
 
 const std::vector<std::string>& effectFiles() {
-    static const std::vector<std::string> all = {
-        "sound/click.mp3",
-        "sound/breakrecord.mp3",
-        "sound/shoot.mp3",
-        "sound/fall.mp3",
-        "sound/bomb.mp3",
-        "sound/celllife.mp3",
-        "sound/cellnone.mp3",
-        "sound/cellVorH.mp3",
-        "sound/cellother.mp3",
-        "sound/useSkill.mp3",
-    };
+    static const std::vector<std::string> all = soundFiles(false);
     return all;
 }
 
@@ -124,7 +115,7 @@ const std::vector<std::string>& layoutFiles() {
 }
 
 const std::string& fontFile() {
-    static const std::string name = "fonts/myfonts.TTF";
+    static const std::string name = engine::kDefaultFontFile;
     return name;
 }
 

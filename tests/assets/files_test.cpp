@@ -1,5 +1,6 @@
 // The remaining names: property lists, sounds, layouts and the font resolve through the search
-// paths; the font is a TrueType file; and the generator writes the same bytes on every run.
+// paths; the font is a TrueType file; the generator writes the same bytes on every run, and
+// makes exactly the particle files of the game's list.
 
 #include "AssetNames.h"
 #include "support/TempDir.h"
@@ -7,10 +8,14 @@
 #include "engine/base/FileUtils.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -54,6 +59,45 @@ TEST(AssetFilesTest, TheGeneratorWritesTheSameBytesOnEveryRun) {
         ++compared;
     }
     EXPECT_GE(compared, 50u);
+}
+
+TEST(AssetFilesTest, TheGeneratorRefusesParticlesTheGameDoesNotListOrLacks) {
+    struct Case {
+        const char* what;
+        std::function<void(rapidjson::Document&)> change;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"a definition the game does not play",
+         [](rapidjson::Document& doc) {
+             rapidjson::Value stray(doc["files"]["bomb"], doc.GetAllocator());
+             doc["files"].AddMember("stray", stray, doc.GetAllocator());
+         },
+         "stray"},
+        {"a listed file without a definition", [](rapidjson::Document& doc) { doc["files"].RemoveMember("life"); },
+         "life"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir scratch("assetgen-particles-");
+        std::filesystem::copy(ASSETGEN_SOURCES_DIR, scratch.path() + "assets", std::filesystem::copy_options::recursive);
+        const std::string list = scratch.path() + "assets/particles/particles.json";
+        rapidjson::Document doc;
+        doc.Parse(readAll(list).c_str());
+        ASSERT_TRUE(doc.IsObject() && doc.HasMember("files")) << list;
+        c.change(doc);
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        doc.Accept(writer);
+        std::ofstream(list, std::ios::binary) << text.GetString();
+
+        const std::string log = scratch.path() + "log.txt";
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 \"") + ASSETGEN_PROGRAM + "\" --out \"" +
+                                    scratch.path() + "Resources\" --assets \"" + scratch.path() + "assets\" > \"" +
+                                    log + "\" 2>&1";
+        EXPECT_NE(std::system(command.c_str()), 0) << c.what;
+        EXPECT_NE(readAll(log).find(std::string("particle ") + c.named), std::string::npos) << c.what << ": "
+                                                                                            << readAll(log);
+    }
 }
 
 } // namespace

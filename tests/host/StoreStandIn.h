@@ -3,6 +3,7 @@
 // writes down what the store asks of the scenes, the audio and the alarms.
 
 #include "support/TempDir.h"
+#include "manager/GameState.h"
 #include "tavosns/ConfigureReader.h"
 
 #include "engine/storage/KeyValueStore.h"
@@ -34,11 +35,11 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::KeyValueStore::getInstance().reopen();
-        ConfigureReader::destroyInstance();
+        GameState::get().reset();
         ConfigureReader::setHost(&storeHost);
     }
     void TearDown() override {
-        ConfigureReader::destroyInstance();
+        GameState::get().reset();
         ConfigureReader::setHost(nullptr);
         engine::KeyValueStore::getInstance().close();
     }

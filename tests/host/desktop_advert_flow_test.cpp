@@ -1,29 +1,29 @@
 // A whole advert on the desktop with the game's own curtain: the barrier and the paused scene
 // while our advert card counts down, then everything back and the award paid.
 
-#include "DesktopHostFixture.h"
+#include "DesktopJavaHostFixture.h"
 
 #include "host/AdvertScreen.h"
 #include "platform/AdvertCurtain.h"
 #include "platform/NativeUtils.h"
 #include "scene/BarrierLayer.h"
-#include "scene/GameConfigureHost.h"
+#include "scene/GameConfigureReaderHost.h"
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/NotificationCenter.h"
 
 namespace {
-class DesktopAdvertFlowTest : public DesktopHostTest {
+class DesktopAdvertFlowTest : public DesktopJavaHostTest {
 protected:
     void SetUp() override {
-        DesktopHostTest::SetUp();
-        GameConfigureHost::install();
+        DesktopJavaHostTest::SetUp();
+        GameConfigureReaderHost::install();
     }
     void TearDown() override {
         engine::NotificationCenter::getInstance()->removeAllObservers(this);
         setAdvertCurtain(nullptr);
-        DesktopHostTest::TearDown();
+        DesktopJavaHostTest::TearDown();
     }
     void tap() {
         director()->getEventDispatcher()->dispatchTouchBegan(0, engine::Vec2(270, 480));

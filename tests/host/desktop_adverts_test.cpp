@@ -1,7 +1,7 @@
 // The desktop host's adverts: the card over the scene, its countdown, the end-of-advert export
 // at its end, and the advert question answered on the next frame.
 
-#include "DesktopHostFixture.h"
+#include "DesktopJavaHostFixture.h"
 
 #include "host/AdvertScreen.h"
 #include "platform/NativeUtils.h"
@@ -13,7 +13,7 @@ AdvertScreen* card(engine::Scene* scene) {
     return dynamic_cast<AdvertScreen*>(scene->getChildByTag(AdvertScreen::TAG));
 }
 
-TEST_F(DesktopHostTest, TheAdvertCardCountsDownOverThePausedSceneThenTheAdvertEnds) {
+TEST_F(DesktopJavaHostTest, TheAdvertCardCountsDownOverThePausedSceneThenTheAdvertEnds) {
     makeHost();
     scene->pause(); // as the game's curtain does before it asks for the advert
     NativeUtils::showUnityAds();
@@ -34,7 +34,7 @@ TEST_F(DesktopHostTest, TheAdvertCardCountsDownOverThePausedSceneThenTheAdvertEn
     EXPECT_EQ(storeHost.asked, kAdvertEnded); // exactly once
 }
 
-TEST_F(DesktopHostTest, AnAdvertPaysItsAwardAtItsEnd) {
+TEST_F(DesktopJavaHostTest, AnAdvertPaysItsAwardAtItsEnd) {
     settings.advertSeconds = 1;
     makeHost();
     ConfigureReader::getInstance()->setShowAdsState(2, 1);
@@ -45,7 +45,7 @@ TEST_F(DesktopHostTest, AnAdvertPaysItsAwardAtItsEnd) {
     EXPECT_EQ(storeHost.asked.back(), "post add_double_coin");
 }
 
-TEST_F(DesktopHostTest, TheAdvertEndsEvenWhenItsSceneGoesAway) {
+TEST_F(DesktopJavaHostTest, TheAdvertEndsEvenWhenItsSceneGoesAway) {
     makeHost();
     NativeUtils::showUnityAds();
     director()->replaceScene(engine::Scene::create());
@@ -54,7 +54,7 @@ TEST_F(DesktopHostTest, TheAdvertEndsEvenWhenItsSceneGoesAway) {
     EXPECT_EQ(storeHost.asked, kAdvertEnded);
 }
 
-TEST_F(DesktopHostTest, TheAdvertQuestionIsAnsweredOnTheNextFrame) {
+TEST_F(DesktopJavaHostTest, TheAdvertQuestionIsAnsweredOnTheNextFrame) {
     for (bool available : {true, false}) {
         SCOPED_TRACE(available);
         settings.advertsAvailable = available;
@@ -67,7 +67,7 @@ TEST_F(DesktopHostTest, TheAdvertQuestionIsAnsweredOnTheNextFrame) {
     }
 }
 
-TEST_F(DesktopHostTest, WithoutAdvertsARequestStillEndsSoTheGameComesBack) {
+TEST_F(DesktopJavaHostTest, WithoutAdvertsARequestStillEndsSoTheGameComesBack) {
     settings.advertsAvailable = false;
     makeHost();
     NativeUtils::showUnityAds();
@@ -76,7 +76,7 @@ TEST_F(DesktopHostTest, WithoutAdvertsARequestStillEndsSoTheGameComesBack) {
     EXPECT_EQ(storeHost.asked, kAdvertEnded);
 }
 
-TEST_F(DesktopHostTest, DestroyingTheHostCancelsItsAdvertAndUninstallsIt) {
+TEST_F(DesktopJavaHostTest, DestroyingTheHostCancelsItsAdvertAndUninstallsIt) {
     makeHost();
     NativeUtils::showUnityAds();
     ASSERT_NE(card(scene), nullptr);

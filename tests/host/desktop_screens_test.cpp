@@ -2,7 +2,7 @@
 // and countdown, and a toast over it; drawn offscreen with the generated font and saved as a
 // picture (build/screenshots/host_advert_card.png) for review.
 
-#include "DesktopHostFixture.h"
+#include "DesktopJavaHostFixture.h"
 
 #include "host/AdvertScreen.h"
 #include "platform/NativeUtils.h"
@@ -12,10 +12,10 @@
 #include "engine/scene/LayerColor.h"
 
 namespace {
-class DesktopScreensTest : public DesktopHostTest {
+class DesktopScreensTest : public DesktopJavaHostTest {
 protected:
     void SetUp() override {
-        DesktopHostTest::SetUp();
+        DesktopJavaHostTest::SetUp();
         // The game's own search paths over the generated resources, for the font.
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setDefaultResourceRootPath(GAME_TEST_RESOURCES_DIR);
@@ -27,7 +27,7 @@ protected:
         director()->setFrameDrawer(nullptr);
         backend.close();
         engine::FileUtils::getInstance().setSearchPaths({});
-        DesktopHostTest::TearDown();
+        DesktopJavaHostTest::TearDown();
     }
     // The colour at design point (x, y), y up from the bottom.
     engine::Color4B pixel(int x, int y) const {

@@ -1,7 +1,7 @@
 // The desktop host's other services: network check, device id, toasts, logged alarms and
 // feedback, analytics as JSON lines.
 
-#include "DesktopHostFixture.h"
+#include "DesktopJavaHostFixture.h"
 
 #include "host/DeviceId.h"
 #include "host/ServerReachability.h"
@@ -80,7 +80,7 @@ TEST(ServerAddress, ReadsHostPortAndBaseUrls) {
     }
 }
 
-TEST_F(DesktopHostTest, TheNetworkIsThereWhenTheGameServerAnswers) {
+TEST_F(DesktopJavaHostTest, TheNetworkIsThereWhenTheGameServerAnswers) {
     LoopbackListener server;
     ASSERT_NE(server.port(), 0);
     settings.serverAddress = "http://127.0.0.1:" + std::to_string(server.port()) + "/services/";
@@ -94,7 +94,7 @@ TEST_F(DesktopHostTest, TheNetworkIsThereWhenTheGameServerAnswers) {
     EXPECT_EQ(NativeUtils::checkNet(), 0);
 }
 
-TEST_F(DesktopHostTest, TheDeviceIdIsStableAndHidesTheMachineId) {
+TEST_F(DesktopJavaHostTest, TheDeviceIdIsStableAndHidesTheMachineId) {
     writable.dir().write("machine-id-a", "0123456789abcdef0123456789abcdef\n");
     writable.dir().write("machine-id-b", "fedcba9876543210fedcba9876543210\n");
     const std::string a = stableDeviceId(writable.dir().file("machine-id-a"), writable.path());
@@ -119,7 +119,7 @@ TEST_F(DesktopHostTest, TheDeviceIdIsStableAndHidesTheMachineId) {
     EXPECT_EQ(NativeUtils::getImei(), a);
 }
 
-TEST_F(DesktopHostTest, ToastsShowOverTheSceneOneAtATimeAndGo) {
+TEST_F(DesktopJavaHostTest, ToastsShowOverTheSceneOneAtATimeAndGo) {
     makeHost();
     NativeUtils::showToast("头像上传失败>_<!!!");
     auto* toast = dynamic_cast<ToastOverlay*>(scene->getChildByTag(ToastOverlay::TAG));
@@ -146,7 +146,7 @@ TEST_F(DesktopHostTest, ToastsShowOverTheSceneOneAtATimeAndGo) {
     EXPECT_TRUE(log.contains("toast: nobody sees this"));
 }
 
-TEST_F(DesktopHostTest, AlarmsAndFeedbackAreLogged) {
+TEST_F(DesktopJavaHostTest, AlarmsAndFeedbackAreLogged) {
     makeHost();
     engine::ScopedLogCapture log;
     NativeUtils::delAlarm();
@@ -161,7 +161,7 @@ TEST_F(DesktopHostTest, AlarmsAndFeedbackAreLogged) {
                                "desktop host: OnShareHandle(3, 4)"}));
 }
 
-TEST_F(DesktopHostTest, AnalyticsBecomeJsonLines) {
+TEST_F(DesktopJavaHostTest, AnalyticsBecomeJsonLines) {
     engine::ScopedManualClock clock(1'700'000'000.5);
     makeHost();
     UmengUtil::ClickEvent();

@@ -1,9 +1,10 @@
 #pragma once
 // The game's assets and tables as the running game has them, for tests that play scenes: the
 // build's generated resources on the game's search paths, and the four tables loaded once per
-// process (they never change). Programs that use it link game_tables.
+// game state (they never change). Programs that use it link game_tables.
 
 #include "manager/GameDataManager.h"
+#include "manager/GameState.h"
 #include "table/ExcelParser.h"
 #include "table/PlatformFuncImpl.h"
 
@@ -23,11 +24,11 @@ inline void useGeneratedResources(const std::string& resourceRoot) {
     files.purgeCachedEntries();
 }
 
-// The tables as start-up loads them, in English, once.
-inline void loadGameTablesOnce() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
+// The tables as start-up loads them, in English, unless the game state holds them already
+// (a reset of the game state lets them go with the rest).
+inline void loadGameTables() {
+    const auto* held = GameState::get().find<GameDataManager>(GameSlot::GAME_DATA);
+    if (held != nullptr && held->getChapterBaseData() != nullptr) return;
     CT::ExcelParser::SetPath("data/");
     GameDataManager::getInstance()->loadLocalLanguage("en");
     CT::PlatformFuncImpl::install();
@@ -53,7 +54,7 @@ public:
 
 private:
     static void use(const std::string& language) {
-        loadGameTablesOnce();
+        loadGameTables();
         GameDataManager::getInstance()->loadLocalLanguage(language);
         GameDataManager::getInstance()->parseConfigData();
     }

@@ -4,6 +4,7 @@
 #include "Icons.h"
 #include "Picture.h"
 #include "PlistWriter.h"
+#include "manager/EffectFiles.h"
 #include "engine/base/Log.h"
 
 #include <rapidjson/document.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace assetgen {
 namespace {
@@ -210,14 +212,30 @@ bool writeParticleFiles(const std::string& listPath, const std::string& resource
         pngData[name] = base64(readText(path));
     }
 
+    // The game's list says which files there are; the definitions say how each looks. A file
+    // without a definition, or a definition of a file the game does not play, is a mistake.
     const rapidjson::Value& files = doc["files"];
-    for (rapidjson::SizeType i = 0; i < files.MemberCount(); ++i) {
-        const auto& file = files.MemberBegin()[i];
-        const std::string name = file.name.GetString();
+    for (auto defined = files.MemberBegin(); defined != files.MemberEnd(); ++defined) {
+        const std::string_view name(defined->name.GetString(), defined->name.GetStringLength());
+        bool played = false;
+        for (const char* file : effectfiles::PARTICLES) played = played || effectfiles::particleName(file) == name;
+        if (!played) {
+            engine::log("assetgen: %s defines particle %s, which the game does not play", listPath.c_str(),
+                        std::string(name).c_str());
+            return false;
+        }
+    }
+    for (const char* listed : effectfiles::PARTICLES) {
+        const std::string name(effectfiles::particleName(listed));
+        const auto file = files.FindMember(name.c_str());
+        if (file == files.MemberEnd()) {
+            engine::log("assetgen: %s has no definition of particle %s", listPath.c_str(), name.c_str());
+            return false;
+        }
         std::map<std::string, double> numbers;
         std::string texture;
-        if (!file.value.IsObject() || !applyKeys(doc["defaults"], "defaults", numbers, texture) ||
-            !applyKeys(file.value, name, numbers, texture)) {
+        if (!file->value.IsObject() || !applyKeys(doc["defaults"], "defaults", numbers, texture) ||
+            !applyKeys(file->value, name, numbers, texture)) {
             return false;
         }
         if (pngData.count(texture) == 0) {
@@ -244,14 +262,14 @@ bool writeParticleFiles(const std::string& listPath, const std::string& resource
         plist.key("textureImageData");
         plist.string(pngData[texture]);
         plist.endDict();
-        const std::string path = folder + name + ".plist";
+        const std::string path = resourcesDir + "/res/" + listed;
         std::ofstream out(path, std::ios::binary);
         out << plist.finish();
         if (!out) {
             engine::log("assetgen: cannot write %s", path.c_str());
             return false;
         }
-        written.push_back("particle/" + name + ".plist");
+        written.push_back(listed);
     }
     return true;
 }

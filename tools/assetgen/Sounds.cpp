@@ -1,6 +1,7 @@
 #include "Sounds.h"
 
 #include "Mp3Encoder.h"
+#include "manager/EffectFiles.h"
 #include "engine/base/Log.h"
 
 #include <atomic>
@@ -239,7 +240,7 @@ SoundBuffer endMusic() {
 }
 
 SoundBuffer effect(const std::string& file) {
-    if (file == "sound/click.mp3") {
+    if (file == effectfiles::CLICK_SOUND) {
         // A short, soft tick for every button.
         SoundBuffer s(0.08, false);
         s.tone(0, 0.02, 1800, Wave::Sine, {0.001, 0.02, 0.0, 0.02}, 0.6, 1400);
@@ -247,7 +248,7 @@ SoundBuffer effect(const std::string& file) {
         s.normalize(0.7);
         return s;
     }
-    if (file == "sound/breakrecord.mp3") {
+    if (file == effectfiles::BREAK_RECORD_SOUND) {
         // A bright fanfare for a new best score.
         SoundBuffer s(1.6, false);
         const double notes[] = {72, 76, 79, 84};
@@ -266,7 +267,7 @@ SoundBuffer effect(const std::string& file) {
         s.normalize(0.85);
         return s;
     }
-    if (file == "sound/shoot.mp3") {
+    if (file == effectfiles::SHOOT_SOUND) {
         // A quick rising "pew" with a breath of air.
         SoundBuffer s(0.22, false);
         s.tone(0, 0.12, 320, Wave::Triangle, {0.003, 0.08, 0.3, 0.06}, 0.6, 1300);
@@ -275,7 +276,7 @@ SoundBuffer effect(const std::string& file) {
         s.normalize(0.75);
         return s;
     }
-    if (file == "sound/fall.mp3") {
+    if (file == effectfiles::FALL_SOUND) {
         // Bricks settling: a soft wooden knock.
         SoundBuffer s(0.2, false);
         s.tone(0, 0.1, 180, Wave::Sine, {0.002, 0.08, 0.0, 0.05}, 0.7, 90);
@@ -283,7 +284,7 @@ SoundBuffer effect(const std::string& file) {
         s.normalize(0.7);
         return s;
     }
-    if (file == "sound/bomb.mp3") {
+    if (file == effectfiles::BOMB_SOUND) {
         // An explosion: a deep boom under a burst of rumbling noise.
         SoundBuffer s(0.9, false);
         s.tone(0, 0.35, 110, Wave::Sine, {0.002, 0.3, 0.2, 0.3}, 0.8, 35);
@@ -293,7 +294,7 @@ SoundBuffer effect(const std::string& file) {
         s.normalize(0.9);
         return s;
     }
-    if (file == "sound/celllife.mp3") {
+    if (file == effectfiles::CELL_LIFE_SOUND) {
         // A life cell survives: a warm two-note healing chime.
         SoundBuffer s(0.8, false);
         s.tone(0, 0.2, midi(79), Wave::Bell, {0.003, 0.4, 0.1, 0.3}, 0.35);
@@ -304,7 +305,7 @@ SoundBuffer effect(const std::string& file) {
         s.normalize(0.75);
         return s;
     }
-    if (file == "sound/cellnone.mp3") {
+    if (file == effectfiles::CELL_NONE_SOUND) {
         // A shot that cancels nothing: a dull, falling "bonk".
         SoundBuffer s(0.3, false);
         s.tone(0, 0.16, 190, Wave::Square, {0.003, 0.1, 0.3, 0.08}, 0.25, 120);
@@ -313,7 +314,7 @@ SoundBuffer effect(const std::string& file) {
         s.normalize(0.65);
         return s;
     }
-    if (file == "sound/cellVorH.mp3") {
+    if (file == effectfiles::CELL_V_OR_H_SOUND) {
         // A line cleared: a laser zap sweeping down.
         SoundBuffer s(0.4, false);
         s.tone(0, 0.28, 1600, Wave::Saw, {0.002, 0.2, 0.4, 0.08}, 0.3, 180);
@@ -323,7 +324,7 @@ SoundBuffer effect(const std::string& file) {
         s.normalize(0.75);
         return s;
     }
-    if (file == "sound/cellother.mp3") {
+    if (file == effectfiles::CELL_OTHER_SOUND) {
         // A brick popped: a round, bright bubble pop.
         SoundBuffer s(0.2, false);
         s.tone(0, 0.06, 520, Wave::Sine, {0.001, 0.05, 0.0, 0.04}, 0.7, 980);
@@ -332,7 +333,7 @@ SoundBuffer effect(const std::string& file) {
         s.normalize(0.7);
         return s;
     }
-    if (file == "sound/useSkill.mp3") {
+    if (file == effectfiles::USE_SKILL_SOUND) {
         // The energy bar is full: a rising power-up shimmer.
         SoundBuffer s(0.9, false);
         for (int i = 0; i < 8; ++i) {
@@ -353,26 +354,22 @@ SoundBuffer effect(const std::string& file) {
 } // namespace
 
 const std::vector<SoundSpec>& soundList() {
-    static const std::vector<SoundSpec> all = {
-        {"sound/background.mp3", true},
-        {"sound/end.mp3", true},
-        {"sound/click.mp3"},
-        {"sound/breakrecord.mp3"},
-        {"sound/shoot.mp3"},
-        {"sound/fall.mp3"},
-        {"sound/bomb.mp3"},
-        {"sound/celllife.mp3"},
-        {"sound/cellnone.mp3"},
-        {"sound/cellVorH.mp3"},
-        {"sound/cellother.mp3"},
-        {"sound/useSkill.mp3"},
-    };
+    static const std::vector<SoundSpec> all = [] {
+        // Music first: the longest to synthesise start first.
+        std::vector<SoundSpec> sounds;
+        for (const bool music : {true, false}) {
+            for (const effectfiles::Sound& sound : effectfiles::SOUNDS) {
+                if (sound.music == music) sounds.push_back({sound.file, sound.music});
+            }
+        }
+        return sounds;
+    }();
     return all;
 }
 
 SoundBuffer synthesize(const std::string& file) {
-    if (file == "sound/background.mp3") return backgroundMusic();
-    if (file == "sound/end.mp3") return endMusic();
+    if (file == effectfiles::BACKGROUND_MUSIC) return backgroundMusic();
+    if (file == effectfiles::END_MUSIC) return endMusic();
     return effect(file);
 }
 

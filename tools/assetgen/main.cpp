@@ -15,6 +15,7 @@
 #include "ParticleFiles.h"
 #include "Sounds.h"
 #include "engine/base/Log.h"
+#include "engine/render/DefaultFont.h"
 
 #include <algorithm>
 #include <fstream>
@@ -107,7 +108,7 @@ bool writeResources(const Options& options, const assetgen::ArtCatalog& catalog)
     std::vector<std::string> written;
     if (!assetgen::writeParticleFiles(options.assets + "/particles/particles.json", out, written)) return false;
     if (!assetgen::copyLayouts(options.assets + "/layouts", res, written)) return false;
-    if (!options.font.empty() && !assetgen::copyFile(options.font, res + "/fonts/myfonts.TTF")) return false;
+    if (!options.font.empty() && !assetgen::copyFile(options.font, res + "/" + engine::kDefaultFontFile)) return false;
     if (!options.fallbackFont.empty() && !assetgen::copyFile(options.fallbackFont, res + "/fonts/fallback.ttc"))
         return false;
     return true;

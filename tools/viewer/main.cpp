@@ -88,6 +88,11 @@ int main(int argc, char** argv) {
         engine::OffscreenBackend backend;
         return showScene(options, backend);
     }
+    if (!engine::SdlBackend::hasDisplay()) {
+        std::cerr << "viewer: no display to open a window on (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset).\n"
+                     "  Draw the picture offscreen instead: add --png out.png\n";
+        return 2;
+    }
     engine::SdlBackend backend;
     return showScene(options, backend);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -116,6 +117,14 @@ struct SdlBackend::State {
 };
 
 SdlBackend::SdlBackend() : state_(std::make_unique<State>()) {}
+
+bool SdlBackend::hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
 
 SdlBackend::~SdlBackend() { close(); }
 
@@ -395,17 +404,8 @@ void SdlBackend::drawWithRenderer(int width, int height) {
     // The renderer filters every texture: quads drawn 1:1 get texture coordinates that land on
     // texel centres, so they show the texels our rasteriser's nearest sampling shows.
     std::vector<RenderVertex>& aligned = state_->alignedVertices;
-    aligned = renderer_.vertices();
+    alignOneToOneQuads(renderer_, aligned);
     const int* indices = renderer_.indices().data();
-    for (const RenderBatch& batch : renderer_.batches()) {
-        if (batch.texture == nullptr) continue;
-        const int* q = indices + batch.firstIndex;
-        for (uint32_t i = 0; i + 6 <= batch.indexCount; i += 6, q += 6) {
-            if (q[3] == q[0] && q[4] == q[2] && q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[5] == q[0] + 3)
-                alignOneToOneQuad(aligned.data() + batch.firstVertex + q[0], batch.texture->getPixelsWide(),
-                                  batch.texture->getPixelsHigh());
-        }
-    }
     const auto* vertices = reinterpret_cast<const SDL_Vertex*>(aligned.data());
     const PixelRect full{0, 0, width, height};
     for (const RenderBatch& batch : renderer_.batches()) {

@@ -32,6 +32,12 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
+    // Whether there is a display to open a window on: one named by DISPLAY or WAYLAND_DISPLAY,
+    // or a video driver chosen by SDL_VIDEODRIVER. Without one, SDL may still "open" a window on
+    // a driver nobody sees (the console's), and a program would wait for a close that never
+    // comes: callers say so and end, or draw offscreen.
+    static bool hasDisplay();
+
     bool open(const BackendConfig& config) override;
     void close() override;
     bool pollEvents() override;

@@ -3,11 +3,14 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/LayoutLoader.h"
 
 namespace screentest {
 
@@ -71,7 +74,7 @@ void addBricks(Scene* scene) {
 
 void addLabels(Scene* scene) {
     for (int i = 0; i < 20; ++i) {
-        Label* label = Label::createWithTTF(std::to_string(100 * (i + 1)), "fonts/myfonts.TTF", 20.0f + (i % 4) * 6.0f);
+        Label* label = Label::createWithTTF(std::to_string(100 * (i + 1)), engine::kDefaultFontFile, 20.0f + (i % 4) * 6.0f);
         if (label == nullptr) continue;
         label->setPosition(60.0f + (i % 5) * 105.0f, 400.0f - (i / 5) * 40.0f);
         label->setColor(Color3B(255, 240, 200));
@@ -114,6 +117,43 @@ RefPtr<Scene> stretchedBackground(float width, float height) {
     addBackground(scene.get(), width, height);
     AutoreleasePool::getInstance().clear();
     return scene;
+}
+
+RefPtr<Scene> gameOverLayout() {
+    RefPtr<Scene> scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(40, 40, 48, 255)), -1);
+    if (Node* root = ui::LayoutLoader::createNode("GameOverLayer.csb")) {
+        if (Node* result = ui::findNodeByName(root, "resultPanel")) result->setVisible(false);
+        scene->addChild(root, 1);
+    }
+    AutoreleasePool::getInstance().clear();
+    return scene;
+}
+
+RefPtr<Scene> particleBursts() {
+    RefPtr<Scene> scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(30, 30, 36, 255)), -1);
+    const char* files[] = {"particle/bomb.plist", "particle/skyblue.plist", "particle/life.plist"};
+    for (int i = 0; i < 3; ++i) {
+        if (ParticleSystemQuad* burst = ParticleSystemQuad::create(files[i])) {
+            burst->setPosition(140.0f + i * 130.0f, 300.0f + i * 200.0f);
+            burst->setScale(1.5f);
+            scene->addChild(burst, 1);
+            for (int step = 0; step < 15; ++step) burst->update(1.0f / 60.0f);
+            burst->unscheduleUpdate();
+        }
+    }
+    AutoreleasePool::getInstance().clear();
+    return scene;
+}
+
+const std::vector<NamedScreen>& typicalScreens() {
+    static const std::vector<NamedScreen> screens = {
+        {"playing_field", [] { return TypicalScreen().scene; }},
+        {"game_over_layout", gameOverLayout},
+        {"particle_bursts", particleBursts},
+    };
+    return screens;
 }
 
 } // namespace screentest

@@ -19,9 +19,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/LayoutLoader.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -30,7 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,28 +37,6 @@ namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-
-// How far two pictures are apart: the share of pixels whose channels all lie within the
-// tolerance, and the largest difference seen.
-struct PictureDifference {
-    double matchingShare = 0;
-    int largest = 0;
-};
-
-PictureDifference compare(const Image& a, const Image& b, int tolerance) {
-    PictureDifference result;
-    if (a.empty() || a.width() != b.width() || a.height() != b.height()) return result;
-    size_t matching = 0;
-    const size_t count = static_cast<size_t>(a.width()) * static_cast<size_t>(a.height());
-    for (size_t i = 0; i < count; ++i) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a.data()[i * 4 + c] - b.data()[i * 4 + c]));
-        result.largest = std::max(result.largest, worst);
-        if (worst <= tolerance) ++matching;
-    }
-    result.matchingShare = static_cast<double>(matching) / static_cast<double>(count);
-    return result;
-}
 
 Image pictureOf(const SdlBackend& window) {
     int w = 0, h = 0;
@@ -122,54 +97,17 @@ protected:
     Image windowPicture;
 };
 
-RefPtr<Scene> layoutScene() {
-    RefPtr<Scene> scene = Scene::create();
-    scene->addChild(LayerColor::create(Color4B(40, 40, 48, 255)), -1);
-    if (Node* root = ui::LayoutLoader::createNode("GameOverLayer.csb")) {
-        if (Node* result = ui::findNodeByName(root, "resultPanel")) result->setVisible(false);
-        scene->addChild(root, 1);
-    }
-    AutoreleasePool::getInstance().clear();
-    return scene;
-}
-
-RefPtr<Scene> burstScene() {
-    RefPtr<Scene> scene = Scene::create();
-    scene->addChild(LayerColor::create(Color4B(30, 30, 36, 255)), -1);
-    const char* files[] = {"particle/bomb.plist", "particle/skyblue.plist", "particle/life.plist"};
-    for (int i = 0; i < 3; ++i) {
-        if (ParticleSystemQuad* burst = ParticleSystemQuad::create(files[i])) {
-            burst->setPosition(140.0f + i * 130.0f, 300.0f + i * 200.0f);
-            burst->setScale(1.5f);
-            scene->addChild(burst, 1);
-            for (int step = 0; step < 15; ++step) burst->update(1.0f / 60.0f);
-            burst->unscheduleUpdate();
-        }
-    }
-    AutoreleasePool::getInstance().clear();
-    return scene;
-}
-
 TEST_F(WindowPathTest, OpenGlWindowDrawsWhatTheOffscreenBackendDraws) {
     ASSERT_TRUE(openWindow("opengl")) << "SDL's offscreen video driver needs Mesa's EGL and OpenGL (scripts/setup)";
     ASSERT_STREQ(window.rendererName(), "opengl");
     EXPECT_FALSE(window.drawsWithOwnRasterizer());
-    struct Case {
-        const char* name;
-        std::function<RefPtr<Scene>()> make;
-    };
-    const Case cases[] = {
-        {"playing_field", [] { return screentest::TypicalScreen().scene; }},
-        {"game_over_layout", layoutScene},
-        {"particle_bursts", burstScene},
-    };
-    for (const Case& c : cases) {
+    for (const screentest::NamedScreen& c : screentest::typicalScreens()) {
         RefPtr<Scene> scene = c.make();
         ASSERT_GT(scene->getChildrenCount(), 1u) << c.name;
         drawBoth(scene.get(), c.name);
         ASSERT_EQ(windowPicture.width(), kWidth) << c.name;
         ASSERT_EQ(windowPicture.height(), kHeight) << c.name;
-        PictureDifference difference = compare(windowPicture, offscreen.frame(), 12);
+        rendertest::PictureDifference difference = rendertest::comparePictures(windowPicture, offscreen.frame(), 12);
         std::printf("%s: %.2f %% of pixels within 12, largest difference %d\n", c.name,
                     100.0 * difference.matchingShare, difference.largest);
         EXPECT_GE(difference.matchingShare, 0.99) << c.name << ": largest difference " << difference.largest;
@@ -190,7 +128,7 @@ TEST_F(WindowPathTest, StretchedBackgroundIsSampledFromItsFrameOnEveryRenderer) 
             const std::string name = std::string("stretched_") + driver + "_" + std::to_string(static_cast<int>(box.width)) +
                                      "x" + std::to_string(static_cast<int>(box.height));
             drawBoth(scene.get(), name);
-            PictureDifference difference = compare(windowPicture, offscreen.frame(), std::string(driver) == "software" ? 0 : 8);
+            rendertest::PictureDifference difference = rendertest::comparePictures(windowPicture, offscreen.frame(), std::string(driver) == "software" ? 0 : 8);
             EXPECT_GE(difference.matchingShare, std::string(driver) == "software" ? 1.0 : 0.99)
                 << name << ": largest difference " << difference.largest;
         }

@@ -4,6 +4,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,6 +63,22 @@ Color4B pixelAtPoint(const Image& image, int x, int y) { return image.pixelAt(x,
 bool nearColor(Color4B a, Color4B b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+}
+
+PictureDifference comparePictures(const Image& a, const Image& b, int tolerance, bool withAlpha) {
+    PictureDifference result;
+    if (a.empty() || a.width() != b.width() || a.height() != b.height()) return result;
+    size_t matching = 0;
+    const size_t count = static_cast<size_t>(a.width()) * static_cast<size_t>(a.height());
+    const int channels = withAlpha ? 4 : 3;
+    for (size_t i = 0; i < count; ++i) {
+        int worst = 0;
+        for (int c = 0; c < channels; ++c) worst = std::max(worst, std::abs(a.data()[i * 4 + c] - b.data()[i * 4 + c]));
+        result.largest = std::max(result.largest, worst);
+        if (worst <= tolerance) ++matching;
+    }
+    result.matchingShare = static_cast<double>(matching) / static_cast<double>(count);
+    return result;
 }
 
 bool boxHasColor(const Image& image, const Rect& box, Color4B inside) {

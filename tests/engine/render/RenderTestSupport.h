@@ -52,4 +52,14 @@ bool ringHasColor(const engine::Image& image, const engine::Rect& box, engine::C
 
 bool nearColor(engine::Color4B a, engine::Color4B b, int tolerance);
 
+// How far two pictures of one size are apart: the share of pixels whose colour channels all lie
+// within the tolerance, and the largest difference seen (alpha too, when asked). Pictures of
+// different sizes share nothing.
+struct PictureDifference {
+    double matchingShare = 0;
+    int largest = 0;
+};
+PictureDifference comparePictures(const engine::Image& a, const engine::Image& b, int tolerance,
+                                  bool withAlpha = false);
+
 } // namespace rendertest

@@ -1,9 +1,12 @@
 // The top-left fill rule of the triangle path, pixel by pixel. Every case puts shared edges and
 // diagonals exactly through pixel centres, where only the rule decides who fills a pixel: a
 // centre on a top edge (horizontal, inside below) or a left edge belongs to the triangle, a
-// centre on a right or bottom edge does not. Each triangle is drawn on its own through
-// drawTriangles with three indices, so the box fast path never sees it; the map then shows
-// which triangle filled each pixel ('.' none, '*' more than one).
+// centre on a right or bottom edge does not. A row of centres on a horizontal edge is decided
+// where each row's span is set up, the other edges pixel by pixel; both are covered here. Each
+// triangle is drawn on its own through drawTriangles with three indices, so the box fast path
+// never sees it, and in every way a triangle can be filled (one colour, shaded corners, a
+// picture drawn 1:1 or scaled); the map then shows which triangle filled each pixel ('.' none,
+// '*' more than one).
 
 #include "engine/render/SoftwareRasterizer.h"
 
@@ -31,21 +34,49 @@ struct FillCase {
     std::vector<std::string> expected; // top row first
 };
 
-// Draws each triangle into a picture of its own, in the given or the reversed winding.
-std::vector<std::string> fillMap(const std::vector<Triangle>& triangles, bool reversed) {
+// The ways a triangle is filled; each has its own pixel loop.
+enum class Fill { OneColour,
+                  ShadedCorners,
+                  PictureOneToOne,
+                  PictureScaled };
+
+const char* nameOf(Fill fill) {
+    switch (fill) {
+    case Fill::OneColour: return "one colour";
+    case Fill::ShadedCorners: return "shaded corners";
+    case Fill::PictureOneToOne: return "a picture drawn 1:1";
+    case Fill::PictureScaled: return "a scaled picture";
+    }
+    return "";
+}
+
+// Draws each triangle into a picture of its own, in the given or the reversed winding. Every
+// colour and texel is opaque, so a pixel the triangle filled is the one with alpha.
+std::vector<std::string> fillMap(const std::vector<Triangle>& triangles, bool reversed, Fill fill) {
+    const Image picture(kSize, kSize, kFilled);
+    const bool textured = fill == Fill::PictureOneToOne || fill == Fill::PictureScaled;
+    // Texture coordinates of a corner: one texel per pixel, or the whole picture over a third of
+    // the target (about three pixels per texel), which the rasteriser filters.
+    const float texelsPerPixel = fill == Fill::PictureScaled ? 1.0f / 3.0f : 1.0f;
     std::vector<std::string> map(kSize, std::string(kSize, '.'));
     for (const Triangle& triangle : triangles) {
         Image target(kSize, kSize);
         SoftwareRasterizer rasterizer(target);
         RenderVertex corners[3];
         for (int i = 0; i < 3; ++i) {
-            corners[i] = RenderVertex(triangle.corners[static_cast<size_t>(reversed ? 2 - i : i)], kFilled, {0, 0});
+            const Vec2 at = triangle.corners[static_cast<size_t>(reversed ? 2 - i : i)];
+            const Color4B colour = fill == Fill::ShadedCorners ? Color4B(static_cast<uint8_t>(80 * i), 255, 255, 255)
+                                                               : kFilled;
+            const Vec2 texCoord = textured ? Vec2(at.x * texelsPerPixel / kSize, at.y * texelsPerPixel / kSize)
+                                           : Vec2(0, 0);
+            corners[i] = RenderVertex(at, colour, texCoord);
         }
         const int indices[3] = {0, 1, 2};
-        rasterizer.drawTriangles(corners, indices, 3, nullptr, BlendFunc::DISABLE, PixelRect{0, 0, kSize, kSize});
+        rasterizer.drawTriangles(corners, indices, 3, textured ? &picture : nullptr, BlendFunc::DISABLE,
+                                 PixelRect{0, 0, kSize, kSize});
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
-                if (target.pixelAt(x, y) != kFilled) continue;
+                if (target.pixelAt(x, y).a == 0) continue;
                 char& cell = map[static_cast<size_t>(y)][static_cast<size_t>(x)];
                 cell = cell == '.' ? triangle.name : '*';
             }
@@ -105,10 +136,13 @@ TEST(FillRule, CentresOnSharedEdgesGoToExactlyOneTriangle) {
           "......."}},
     };
     for (const FillCase& c : cases) {
-        for (const bool reversed : {false, true}) {
-            const std::vector<std::string> got = fillMap(c.triangles, reversed);
-            EXPECT_EQ(got, c.expected) << c.what << (reversed ? ", corners in reverse order" : "")
-                                       << "\ngot:" << show(got) << "\nexpected:" << show(c.expected);
+        for (const Fill fill : {Fill::OneColour, Fill::ShadedCorners, Fill::PictureOneToOne, Fill::PictureScaled}) {
+            for (const bool reversed : {false, true}) {
+                const std::vector<std::string> got = fillMap(c.triangles, reversed, fill);
+                EXPECT_EQ(got, c.expected) << c.what << ", filled with " << nameOf(fill)
+                                           << (reversed ? ", corners in reverse order" : "") << "\ngot:" << show(got)
+                                           << "\nexpected:" << show(c.expected);
+            }
         }
     }
 }

@@ -14,12 +14,6 @@
 
 namespace apptest {
 
-void FrontEndTest::SetUp() {
-    scenetest::GameSceneTest::SetUp();
-    SceneManager::getInstance()->setSceneType(SceneManager::SCENE_NONE);
-    SceneManager::getInstance()->setNextSceneType(SceneManager::SCENE_NONE);
-}
-
 void FrontEndTest::preparePlayer(const FrontEndPlayer& player) {
     if (player.firstEntry) return;
     UserDataManager* user = UserDataManager::getInstance();

@@ -25,9 +25,6 @@ class FrontEndTest : public scenetest::GameSceneTest {
 protected:
     static constexpr float FADE_FRAMES = 40; // a little more than the 0.5-s fade
 
-    // The scene manager lives for the process: each test starts with no scene recorded.
-    void SetUp() override;
-
     void preparePlayer(const FrontEndPlayer& player);
     // Switches through the scene manager and runs frames until the fade is over.
     void enterWelcome();

@@ -103,11 +103,14 @@ protected:
 
 TEST_F(LocalServerTest, FoundBesideTheGameStartedOnLoopbackAndStoppedWithTheGame) {
     // The stand-in server, installed beside a "game" in a folder of our own.
-    const std::string game = dir.file("stackfall");
+    const std::string game = dir.path().substr(0, dir.path().size() - 1);
     const std::string server = dir.file("stackfall-server");
     EXPECT_EQ(desktop::LocalServer::findProgram(game), "");
     ASSERT_EQ(symlink(FAKE_SERVER_PATH, server.c_str()), 0);
     EXPECT_EQ(desktop::LocalServer::findProgram(game), server);
+    // No folder (the running program's could not be read) is no server, never one in the
+    // current folder.
+    EXPECT_EQ(desktop::LocalServer::findProgram(""), "");
 
     int port = 0;
     {

@@ -2,7 +2,6 @@
 #include "FrontEndFixture.h"
 
 #include "data/Constant.h"
-#include "manager/RulesOutlet.h"
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
 #include "manager/UserDataManager.h"
@@ -24,13 +23,10 @@ namespace {
 using SceneFlowTest = FrontEndTest;
 
 // Runs in a process of its own under ctest, so no earlier test has switched yet.
-TEST(SceneManagerFresh, BothTypesAreNoneBeforeAnySwitchAndTheRulesReadTheManager) {
+TEST(SceneManagerFresh, BothTypesAreNoneBeforeAnySwitch) {
     SceneManager* scenes = SceneManager::getInstance();
     if (scenes->getSceneType() != SceneManager::SCENE_NONE) GTEST_SKIP() << "another test switched first";
     EXPECT_EQ(scenes->getNextSceneType(), SceneManager::SCENE_NONE);
-    scenes->setSceneType(SceneManager::SCENE_BUY_SKILL);
-    EXPECT_EQ(RulesOutlet::getInstance()->getSceneType(), SceneManager::SCENE_BUY_SKILL);
-    scenes->setSceneType(SceneManager::SCENE_NONE);
 }
 
 TEST_F(SceneFlowTest, SpecifiedSceneFollowsTheNextTypeAndIgnoresOthers) {

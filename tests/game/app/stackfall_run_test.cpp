@@ -115,6 +115,22 @@ TEST(StackfallRun, WithoutADisplayPlainStackfallSaysHowToRunHeadless) {
     EXPECT_NE(output.find("--headless --autoplay"), std::string::npos) << output;
 }
 
+TEST(StackfallRun, StartedFromPathItFindsTheGameServerBesideItsOwnFile) {
+    // Started by name through PATH (argv[0] is a bare "stackfall") from a folder that holds no
+    // server: the game still starts the one built beside it. A file that is no replay ends the
+    // run just after the server started, and the game stops the server as it ends.
+    testsupport::TempDir dir;
+    const std::string program = STACKFALL_PATH;
+    const std::string gameFolder = program.substr(0, program.rfind('/'));
+    std::ofstream(dir.file("bad.replay")) << "not a replay\n";
+    std::string output;
+    EXPECT_EQ(testsupport::runStackfall("stackfall", "GAME_WRITABLE_DIR=" + dir.file("data") + " PATH=" + gameFolder + ":/usr/bin:/bin",
+                                        "--headless --replay " + dir.file("bad.replay"), dir.file("output.txt"), &output),
+              1);
+    EXPECT_NE(output.find("local game server at http://127.0.0.1:"), std::string::npos) << output;
+    EXPECT_EQ(output.find("no stackfall-server"), std::string::npos) << output;
+}
+
 TEST(StackfallRun, ABadOptionIsReportedWithTheUsage) {
     testsupport::TempDir dir;
     std::string output;

@@ -46,6 +46,7 @@ TEST_F(WelcomeTest, LaunchScreenMovesToTheWelcomeScreenAfterTwoSecondsWhateverTh
 TEST_F(WelcomeTest, TheFourButtonsInOrderAndWhereEachLeads) {
     preparePlayer({});
     enterWelcome();
+    ASSERT_NE(welcome(), nullptr) << "the welcome screen did not come up";
     ASSERT_NE(welcome(), nullptr);
     ASSERT_EQ(welcome()->getButtons().size(), 4u);
     const char* names[] = {"skillBtn", "startBtn", "rankBtn", "musicBtn"};
@@ -61,6 +62,7 @@ TEST_F(WelcomeTest, TheFourButtonsInOrderAndWhereEachLeads) {
     };
     for (const Case& c : {Case{SKILL, SceneManager::SCENE_BUY_SKILL}, Case{START, SceneManager::SCENE_GAME}}) {
         enterWelcome();
+        ASSERT_NE(welcome(), nullptr) << "the welcome screen did not come up";
         audio().clearCalls();
         engine::ui::Button* pressed = button(welcome(), c.button);
         tap(pressed->convertToWorldSpace(engine::Vec2(pressed->getContentSize().width / 2, pressed->getContentSize().height / 2)));
@@ -74,12 +76,14 @@ TEST_F(WelcomeTest, TheFourButtonsInOrderAndWhereEachLeads) {
 TEST_F(WelcomeTest, RankButtonWithoutAnAccountOpensTheLoginChoice) {
     preparePlayer({});
     enterWelcome();
+    ASSERT_NE(welcome(), nullptr) << "the welcome screen did not come up";
     audio().clearCalls();
     engine::ui::Button* rank = button(welcome(), RANK);
     tap(rank->convertToWorldSpace(engine::Vec2(rank->getContentSize().width / 2, rank->getContentSize().height / 2)));
     frames(FADE_FRAMES);
     EXPECT_EQ(played("click.mp3"), 1);
-    EXPECT_EQ(SceneManager::getInstance()->getSceneType(), SceneManager::SCENE_WELCOME);
+    ASSERT_EQ(SceneManager::getInstance()->getSceneType(), SceneManager::SCENE_WELCOME);
+    ASSERT_NE(welcome(), nullptr);
     ChooseLoginWayLayer* choice = nullptr;
     for (engine::Node* child : welcome()->getChildren())
         if (auto* layer = dynamic_cast<ChooseLoginWayLayer*>(child)) choice = layer;
@@ -92,6 +96,7 @@ TEST_F(WelcomeTest, RankButtonWithoutAnAccountOpensTheLoginChoice) {
 TEST_F(WelcomeTest, RankButtonOfAKnownGuestLogsInAgainAndOpensTheBoard) {
     preparePlayer({});
     enterWelcome();
+    ASSERT_NE(welcome(), nullptr) << "the welcome screen did not come up";
     CUser* me = CSNSManager::GetInstance()->GetMySelf();
     ASSERT_NE(me, nullptr);
     me->name = "Known Guest";
@@ -100,12 +105,12 @@ TEST_F(WelcomeTest, RankButtonOfAKnownGuestLogsInAgainAndOpensTheBoard) {
     tap(rank->convertToWorldSpace(engine::Vec2(rank->getContentSize().width / 2, rank->getContentSize().height / 2)));
     EXPECT_EQ(SceneManager::getInstance()->getSceneType(), SceneManager::SCENE_RANK);
     frames(FADE_FRAMES);
-    CSNSManager::destroyInstance();
 }
 
 TEST_F(WelcomeTest, MusicButtonShowsAndSwitchesTheStoredChoice) {
     preparePlayer({.musicVolume = 0.0f});
     enterWelcome();
+    ASSERT_NE(welcome(), nullptr) << "the welcome screen did not come up";
     engine::ui::Button* music = button(welcome(), MUSIC);
     EXPECT_EQ(music->getNormalTextureName(), "off.png");
     EXPECT_EQ(music->getPressedTextureName(), "on.png");
@@ -135,6 +140,7 @@ TEST_F(WelcomeTest, MusicButtonShowsAndSwitchesTheStoredChoice) {
 
     // The choice survives a new entry.
     enterWelcome();
+    ASSERT_NE(welcome(), nullptr) << "the welcome screen did not come up";
     EXPECT_EQ(button(welcome(), MUSIC)->getNormalTextureName(), "off.png");
 }
 
@@ -154,6 +160,7 @@ TEST_F(WelcomeTest, NoticeShowsOnlyWhenTheNextSkillNotYetBoughtIsAffordable) {
     for (const Case& c : cases) {
         preparePlayer({.coins = c.coins, .ownedSkills = c.owned});
         enterWelcome();
+        ASSERT_NE(welcome(), nullptr) << "the welcome screen did not come up";
         auto* notice = dynamic_cast<engine::Sprite*>(button(welcome(), SKILL)->getChildByName("notice"));
         ASSERT_NE(notice, nullptr) << c.what;
         EXPECT_EQ(notice->isVisible(), c.notice) << c.what;

@@ -33,11 +33,13 @@ protected:
     }
 };
 
-const char* const STORED_REPLAY = GAME_TEST_REPLAY_DIR "bot-game.replay";
-// The hash of the stored game's end. It changes whenever the rules, the tables or the game's
-// use of random numbers change: then look at why, and store the new value with the replay
-// (GAME_RECORD_REPLAY=1 rewrites the file and prints the hash).
-constexpr uint64_t STORED_HASH = 0x88b5fc23a121d09full;
+// The stored game, the hash of its end and its score: kept in tests/CMakeLists.txt, where the
+// phone path's JVM test reads them too. They change whenever the rules, the tables or the
+// game's use of random numbers change: then look at why, and store the new values there
+// (GAME_RECORD_REPLAY=1 rewrites the file and prints them).
+const char* const STORED_REPLAY = GAME_STORED_REPLAY;
+constexpr uint64_t STORED_HASH = GAME_STORED_REPLAY_HASH;
+constexpr int STORED_SCORE = GAME_STORED_REPLAY_SCORE;
 
 TEST_F(ReplayGameTest, TheStoredGameEndsTheSameTwiceInOneProcessAndAsStored) {
     Replay replay;
@@ -53,7 +55,8 @@ TEST_F(ReplayGameTest, TheStoredGameEndsTheSameTwiceInOneProcessAndAsStored) {
         session.runUntilLost(60L * 60 * 40);
         recorder.stop();
         ASSERT_TRUE(saveReplayFile(recorder.replay(), STORED_REPLAY));
-        std::printf("recorded hash 0x%016" PRIx64 "\n", hashGameState(*dm()));
+        std::printf("recorded hash 0x%016" PRIx64 ", score %d\n", hashGameState(*dm()),
+                    ScoreManager::getInstance()->getScore());
         freshWorld();
     }
     ASSERT_TRUE(loadReplayFile(STORED_REPLAY, replay));
@@ -69,6 +72,7 @@ TEST_F(ReplayGameTest, TheStoredGameEndsTheSameTwiceInOneProcessAndAsStored) {
     EXPECT_EQ(firstRun, secondRun);
     EXPECT_EQ(ScoreManager::getInstance()->getScore(), firstScore);
     EXPECT_EQ(first, STORED_HASH) << std::hex << "hash 0x" << first;
+    EXPECT_EQ(firstScore, STORED_SCORE);
 }
 
 TEST_F(ReplayGameTest, ARecordingMadeWhilePlayingPlaysBackToTheSameEnd) {

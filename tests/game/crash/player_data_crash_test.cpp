@@ -3,6 +3,7 @@
 // user cache file. After every kill the data read back is one of the states that existed
 // before it: the last write the game had finished, or the one under way; never torn, never
 // older than the last finished write.
+#include "manager/GameState.h"
 #include "manager/UserDataManager.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/SNSSettings.h"
@@ -66,8 +67,7 @@ TEST(PlayerDataCrash, AKilledGameKeepsEveryFinishedWriteAndTearsNothing) {
 
         // Read back as the next start of the game would.
         engine::KeyValueStore::getInstance().reopen();
-        UserDataManager::destory();
-        CSNSManager::destroyInstance();
+        GameState::get().reset();
         UserDataManager* player = UserDataManager::getInstance();
         const int coins = player->getUserCoin();
         const int best = player->getUserMaxIntegral();
@@ -99,8 +99,7 @@ TEST(PlayerDataCrash, AKilledGameKeepsEveryFinishedWriteAndTearsNothing) {
             EXPECT_EQ(skill, skillFor(best)) << "the cache file is ahead of the skill";
         }
         EXPECT_EQ(CSNSManager::GetInstance()->GetMySelf()->uid, named) << "the cache file is whole";
-        UserDataManager::destory();
-        CSNSManager::destroyInstance();
+        GameState::get().reset();
         // No frame loop here: free what the round handed out autoreleased, as a frame's end
         // would.
         engine::AutoreleasePool::getInstance().clear();

@@ -5,6 +5,7 @@
 #include "HinderedWrites.h"
 #include "LoopbackServers.h"
 
+#include "manager/GameState.h"
 #include "manager/UserDataManager.h"
 #include "net/HttpClient.h"
 #include "net/NetworkManager.h"
@@ -60,9 +61,7 @@ protected:
     void startGame() {
         useWritableFolder(folder_);
         engine::KeyValueStore::getInstance().reopen();
-        ConfigureReader::destroyInstance();
-        UserDataManager::destory();
-        CSNSManager::destroyInstance();
+        GameState::get().reset();
     }
     // A restart of the game on the same folder.
     void restartGame() { startGame(); }

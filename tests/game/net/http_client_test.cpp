@@ -4,14 +4,18 @@
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/RefPtr.h"
+#include "manager/GameState.h"
 #include "net/HttpClient.h"
 #include "support/TempDir.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -59,7 +63,7 @@ protected:
         client->setTimeoutForRead(30);
     }
     void TearDown() override {
-        CHttpClient::destroyInstance();
+        GameState::get().reset();
         engine::MainThreadQueue::getInstance().drain();
     }
 
@@ -342,6 +346,52 @@ TEST_F(HttpClientTest, CookiesSetByOneAnswerReachEveryLaterTransferAndTheFile) {
     std::ifstream file(dir.file("cookies.txt"));
     const std::string saved((std::istreambuf_iterator<char>(file)), {});
     EXPECT_NE(std::string::npos, saved.find("s3cr3t"));
+}
+
+TEST_F(HttpClientTest, ATransferThatEndsAfterItsClientLeavesTheCookieFileAlone) {
+    // The cookie file's folder may go once its client is gone, as a test's scratch folder
+    // does: a transfer whose answer (setting a cookie) arrives after the client was destroyed
+    // must not write into the folder, or a removal running meanwhile leaves the folder behind
+    // with the file in it.
+    testsupport::TempDir dir;
+    const std::string folder = dir.file("player");
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+    std::mutex mutex;
+    std::condition_variable answer;
+    bool mayAnswer = false;
+    std::atomic<bool> arrived{false};
+    nettest::LoopbackHttpServer server;
+    server.server().Post("/login", [&](const httplib::Request&, httplib::Response& response) {
+        arrived = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        answer.wait_for(lock, std::chrono::seconds(10), [&] { return mayAnswer; });
+        response.set_header("Set-Cookie", "sid=late; Path=/");
+        response.set_content("{}", "application/json");
+    });
+    server.start();
+    CHttpClient::getInstance()->enableCookies(folder + "/cookieFile.txt");
+    auto token = std::make_shared<int>(0);
+    for (const bool immediate : {true, false}) {
+        engine::RefPtr<CHttpRequest> request =
+            makeRequest(CHttpRequest::POST, server.url("/login"), std::make_shared<Outcome>(), "a=1");
+        request->setResponseCallback([token](CHttpClient*, CHttpResponse*) {});
+        if (immediate) {
+            CHttpClient::getInstance()->sendImmediate(request.get());
+        } else {
+            CHttpClient::getInstance()->send(request.get());
+        }
+    }
+    ASSERT_TRUE(nettest::pumpMainThread([&] { return arrived.load(); }));
+
+    CHttpClient::destroyInstance();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        mayAnswer = true;
+    }
+    answer.notify_all();
+    // Both transfers ended and were freed: nothing holds the callbacks' token any more.
+    ASSERT_TRUE(nettest::pumpMainThread([&] { return token.use_count() == 1; }));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 } // namespace

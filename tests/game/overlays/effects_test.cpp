@@ -23,11 +23,6 @@ namespace {
 
 class EffectsTest : public OverlayTest {
 protected:
-    void TearDown() override {
-        ParticleManager::destroyInstance();
-        AnimaFrameManager::destory();
-        OverlayTest::TearDown();
-    }
     int musicStarts() {
         int n = 0;
         for (const auto& call : audio().calls()) n += call.kind == engine::AudioCall::Kind::PlayMusic ? 1 : 0;

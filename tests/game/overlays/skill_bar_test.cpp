@@ -5,6 +5,7 @@
 
 #include "data/Constant.h"
 #include "manager/DataManager.h"
+#include "manager/SceneManager.h"
 #include "manager/ScoreManager.h"
 #include "scene/EnergyBar.h"
 #include "scene/GameLayer.h"
@@ -246,8 +247,12 @@ TEST_F(SkillBarTest, TheComboTextFloatsAndIsGoneAfterAMoment) {
 
 TEST_F(SkillBarTest, InTheShopTheBarIsHiddenAndEmpty) {
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/atlas_0.plist");
-    RulesOutlet::getInstance()->setSceneTypeSource(nullptr);
-    RulesOutlet::getInstance()->setSceneType(RulesOutlet::SCENE_BUY_SKILL);
+    // The shop is the current scene for this case only.
+    struct ShopScene {
+        int before = SceneManager::getInstance()->getSceneType();
+        ShopScene() { SceneManager::getInstance()->setSceneType(SceneManager::SCENE_BUY_SKILL); }
+        ~ShopScene() { SceneManager::getInstance()->setSceneType(before); }
+    } shop;
     Constant::sType = 1;
     GameSkillLayer* shopBar = GameSkillLayer::create();
     ASSERT_NE(shopBar, nullptr);

@@ -1,21 +1,20 @@
 #include "PlayerStoreFixture.h"
 
+#include "manager/GameState.h"
 #include "manager/UserDataManager.h"
 #include "platform/Base64.h"
 #include "tavosns/ConfigureReader.h"
 
 void PlayerStoreFixture::SetUp() {
     store().reopen();
-    ConfigureReader::destroyInstance();
+    GameState::get().reset();
     ConfigureReader::setHost(nullptr);
-    UserDataManager::destory();
     UserDataManager::setBestScoreServer(nullptr);
 }
 
 void PlayerStoreFixture::TearDown() {
-    UserDataManager::destory();
+    GameState::get().reset();
     UserDataManager::setBestScoreServer(nullptr);
-    ConfigureReader::destroyInstance();
     ConfigureReader::setHost(nullptr);
     store().close();
 }

@@ -191,9 +191,8 @@ protected:
         GameDataManager::getInstance()->parseConfigData();
         ASSERT_NE(GameDataManager::getInstance()->getSkillBaseData()->getSkillPropertyById(2), nullptr);
     }
+    // The fixture's reset of the game state lets the tables go.
     void TearDown() override {
-        GameDataManager::destroyInstance();
-        CT::ExcelParser::Remove("skill");
         CT::Util::s_PlatformFuncImpl = previous_;
         UserDataManagerTest::TearDown();
     }

@@ -1,8 +1,7 @@
 #include "GridFixture.h"
 
 #include "data/Constant.h"
-#include "manager/ScoreManager.h"
-#include "manager/SkillManager.h"
+#include "manager/GameState.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -19,10 +18,7 @@ void RulesTest::useColors(int count) {
 }
 
 void RulesTest::SetUp() {
-    DataManager::destroyGameSceneDM();
-    DataManager::destroyBuySceneDM();
-    ScoreManager::destory();
-    SkillManager::destory();
+    GameState::get().reset();
 
     Constant::BRICKWIDTH = 122.5f;
     Constant::BRICKHEIGHT = 70.0f;
@@ -40,8 +36,6 @@ void RulesTest::SetUp() {
 
     stages.add(0, 8, 50);
     RulesOutlet* outlet = RulesOutlet::getInstance();
-    outlet->reset();
-    outlet->setSceneType(RulesOutlet::SCENE_GAME);
     outlet->setVisibleHeight(960.0f);
     outlet->setStageTable(&stages);
     outlet->setEffects(&effects);
@@ -54,13 +48,7 @@ void RulesTest::SetUp() {
     dm = DataManager::getGameScenInstance();
 }
 
-void RulesTest::TearDown() {
-    DataManager::destroyGameSceneDM();
-    DataManager::destroyBuySceneDM();
-    ScoreManager::destory();
-    SkillManager::destory();
-    RulesOutlet::getInstance()->reset();
-}
+void RulesTest::TearDown() { GameState::get().reset(); }
 
 DataManager* RulesTest::loadGrid(const std::vector<std::string>& rowsTopFirst, int lifeRow) {
     const int rows = static_cast<int>(rowsTopFirst.size());

@@ -329,13 +329,22 @@ TEST_F(Cancellation, ShotIntoAFullColumnIsRefused) {
     EXPECT_TRUE(log.contains("refused"));
 }
 
-TEST_F(Cancellation, StepsAreHandedOnlyToThePlayingSceneLayer) {
-    RulesOutlet::getInstance()->setSceneType(RulesOutlet::SCENE_BUY_SKILL);
+TEST_F(Cancellation, StepsGoToTheScreenOfThePlayingGridOnly) {
+    // Both screens registered, as during the fade between the shop and the playing scene.
+    loadGrid({"0 1 2 3", "5 2 3 4", ". . . ."});
+    shoot(0, 5);
+    EXPECT_FALSE(playingLayer.steps.empty());
+    EXPECT_TRUE(shopLayer.completed.empty()) << "a shot is not a demonstration";
+
+    // With the playing layer gone (its scene left the stage) the step tells nobody.
+    RulesOutlet::getInstance()->setPlayingLayer(nullptr);
+    playingLayer.steps.clear();
+    const size_t recorded = dm->getCellAttrsByShot().size();
     loadGrid({"0 1 2 3", "5 2 3 4", ". . . ."});
     shoot(0, 5);
     EXPECT_TRUE(playingLayer.steps.empty());
-    EXPECT_TRUE(shopLayer.completed.empty()) << "a shot is not a demonstration";
-    EXPECT_EQ(dm->getCellAttrsByShot().count(1), 1u) << "still recorded";
+    EXPECT_TRUE(shopLayer.completed.empty());
+    EXPECT_GE(dm->getCellAttrsByShot().size(), recorded) << "still recorded";
 }
 
 } // namespace

@@ -254,17 +254,11 @@ TEST_F(GridModel, RandomNumbersAreSeededFromTheEngineClock) {
     EXPECT_EQ(first, std::rand()) << "seeded with the whole seconds of the engine clock";
 }
 
-TEST_F(GridModel, SceneTypeAndVisibleHeightCanFollowTheirOwners) {
+TEST_F(GridModel, VisibleHeightCanFollowItsOwner) {
     RulesOutlet* outlet = RulesOutlet::getInstance();
-    int sceneOwnersType = 2;
-    outlet->setSceneTypeSource([&] { return sceneOwnersType; });
-    EXPECT_EQ(outlet->getSceneType(), 2);
-    sceneOwnersType = 1;
-    EXPECT_EQ(outlet->getSceneType(), 1);
     outlet->setVisibleHeightSource([] { return 800.0f; });
     EXPECT_EQ(outlet->getVisibleHeight(), 800.0f);
     outlet->reset();
-    EXPECT_EQ(outlet->getSceneType(), RulesOutlet::SCENE_NONE);
     EXPECT_EQ(outlet->getVisibleHeight(), 960.0f);
 }
 

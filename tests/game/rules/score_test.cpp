@@ -5,12 +5,12 @@
 
 #include "data/ChapterBaseData.h"
 #include "engine/storage/KeyValueStore.h"
+#include "manager/GameState.h"
 #include "manager/RulesDefaults.h"
 #include "manager/ScoreManager.h"
 #include "manager/UserDataManager.h"
 #include "platform/Base64.h"
 #include "support/TempDir.h"
-#include "tavosns/ConfigureReader.h"
 
 #include <gtest/gtest.h>
 
@@ -117,19 +117,14 @@ TEST(RulesDefaults, StageRecordGivesItsWeightsByType) {
 TEST(RulesDefaults, CoinsReachThePlayersStoredRecord) {
     testsupport::ScopedWritableDir writable;
     engine::KeyValueStore::getInstance().reopen();
-    ConfigureReader::destroyInstance();
-    UserDataManager::destory();
-    RulesOutlet::getInstance()->reset();
-    ScoreManager::destory();
+    GameState::get().reset();
 
     UserDataManager::getInstance()->setUserCoin(30);
     ScoreManager::getInstance()->addCoin(1);
     EXPECT_EQ(UserDataManager::getInstance()->getUserCoin(), 31);
     EXPECT_EQ(ScoreManager::getInstance()->getCoin(), 31);
 
-    ScoreManager::destory();
-    UserDataManager::destory();
-    ConfigureReader::destroyInstance();
+    GameState::get().reset();
     engine::KeyValueStore::getInstance().close();
 }
 

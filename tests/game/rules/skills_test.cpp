@@ -157,7 +157,6 @@ TEST_F(Skills, RandomColourRecoloursAndRetypesEveryVisibleBrick) {
 }
 
 TEST_F(Skills, DemonstrationRunsOnTheShopGridAndReportsToTheShop) {
-    RulesOutlet::getInstance()->setSceneType(RulesOutlet::SCENE_BUY_SKILL);
     stages.add(0, 8, 50, {10000, 0, 0, 0, 0, 0, 0, 0, 0});
     dm = DataManager::getBuyScenInstance();
     loadGrid({"0 1 2 3", "1 2 3 4", "5 6 7 0", ". . . ."}, 0);

@@ -7,21 +7,15 @@
 
 #include "data/Constant.h"
 #include "entity/Brick.h"
-#include "manager/AnimaFrameManager.h"
-#include "manager/ParticleManager.h"
+#include "manager/GameState.h"
 #include "manager/RulesOutlet.h"
 #include "manager/SceneManager.h"
-#include "manager/ScoreManager.h"
-#include "manager/SimpleAudio.h"
-#include "manager/SkillManager.h"
 #include "manager/UserDataManager.h"
-#include "newbieguide/NewbieGuideManager.h"
-#include "scene/GameConfigureHost.h"
+#include "scene/GameConfigureReaderHost.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
 #include "scene/GameSkillLayer.h"
-#include "tavosns/ConfigureReader.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -59,19 +53,10 @@ void GameSceneTest::SetUp() {
     writable_ = std::make_unique<testsupport::ScopedWritableDir>();
     engine::KeyValueStore::getInstance().reopen();
     testsupport::useGeneratedResources(GAME_TEST_RESOURCES_DIR);
-    testsupport::loadGameTablesOnce();
     audio_ = &engine::AudioEngine::getInstance().useNullBackend();
-
-    RulesOutlet::getInstance()->reset();
-    RulesOutlet::getInstance()->setSceneTypeSource([] { return SceneManager::getInstance()->getSceneType(); });
-    ConfigureReader::destroyInstance();
-    GameConfigureHost::install();
-    UserDataManager::destory();
-    ScoreManager::destory();
-    SkillManager::destory();
-    DataManager::destroyGameSceneDM();
-    NewbieGuideManager::destroyInstance();
-    SimpleAudio::destroyInstance();
+    GameState::get().reset();
+    testsupport::loadGameTables();
+    GameConfigureReaderHost::install();
 
     Constant::BRICKWIDTH = 140.0f;
     Constant::BRICKHEIGHT = 80.0f;
@@ -87,16 +72,7 @@ void GameSceneTest::SetUp() {
 void GameSceneTest::TearDown() {
     director()->reset();
     engine::AutoreleasePool::getInstance().clear();
-    RulesOutlet::getInstance()->reset();
-    RulesOutlet::getInstance()->setSceneTypeSource([] { return SceneManager::getInstance()->getSceneType(); });
-    ConfigureReader::setHost(nullptr);
-    ConfigureReader::destroyInstance();
-    UserDataManager::destory();
-    ScoreManager::destory();
-    SkillManager::destory();
-    DataManager::destroyGameSceneDM();
-    NewbieGuideManager::destroyInstance();
-    SimpleAudio::destroyInstance();
+    GameState::get().reset();
     engine::KeyValueStore::getInstance().close();
     writable_.reset();
     clock_.reset();

@@ -6,6 +6,7 @@
 #include "scene/MyLabel.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/render/SpriteFrameCache.h"
 
 #include <vector>
@@ -16,7 +17,7 @@ namespace {
 class CountingLabelTest : public GameSceneTest {
 protected:
     MyLabel* makeLabel(const char* text) {
-        MyLabel* label = MyLabel::createWithTTF(text, "fonts/myfonts.TTF", 50);
+        MyLabel* label = MyLabel::createWithTTF(text, engine::kDefaultFontFile, 50);
         if (label != nullptr) director()->getRunningScene()->addChild(label);
         return label;
     }

@@ -4,9 +4,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainThreadQueue.h"
-#include "manager/UserDataManager.h"
-#include "net/NetworkManager.h"
-#include "tavosns/ConfigureReader.h"
+#include "manager/GameState.h"
 #include "tavosns/SNSSettings.h"
 
 std::vector<NotifyRecord> NotifyJournal::of(int action) const {
@@ -19,24 +17,17 @@ std::vector<NotifyRecord> NotifyJournal::of(int action) const {
 
 void SNSFixture::SetUp() {
     engine::KeyValueStore::getInstance().reopen();
-    CSNSSettings::getInstance().reset();
+    GameState::get().reset();
     // Requests that answers start go to a loopback port nobody serves, unless a test serves it.
     CSNSSettings::getInstance().setMainUrl(
         "http://127.0.0.1:" + std::to_string(nettest::unusedPort()) + "/services/");
-    ConfigureReader::destroyInstance();
-    UserDataManager::destory();
-    CSNSManager::destroyInstance();
-    CNetworkManager::destroyInstance();
 }
 
 void SNSFixture::TearDown() {
-    CNetworkManager::destroyInstance();
+    GameState::get().reset();
+    // Answers still queued for the main thread find no client and are dropped.
     engine::MainThreadQueue::getInstance().drain();
-    CSNSManager::destroyInstance();
     engine::AutoreleasePool::getInstance().clear();
-    UserDataManager::destory();
-    ConfigureReader::destroyInstance();
-    CSNSSettings::getInstance().reset();
     engine::KeyValueStore::getInstance().close();
 }
 

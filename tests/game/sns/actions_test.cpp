@@ -5,6 +5,7 @@
 
 #include "SNSFixture.h"
 #include <algorithm>
+#include <functional>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -193,19 +194,46 @@ TEST_F(ActionsTest, AServerDownSlowOrCutFailsOnlyItsRequestAndTheNextOneIsAnswer
     }
 }
 
-TEST_F(ActionsTest, OwnRankQueryAsksTheRankThenThePage) {
+TEST_F(ActionsTest, OwnRankQueryAsksTheRankThenThePageOnBothBoards) {
+    // The levels' board and the endless modes' board ask alike; only their names differ.
+    struct Board {
+        const char* what;
+        std::function<void()> queryPage;
+        const char* boardField;
+        const char* rowsField;
+        const char* pagePath;
+        std::function<int()> knownRank;
+        std::function<int()> knownScore;
+    };
+    const std::vector<Board> boards = {
+        {"levels", [this] { sns()->ActionQueryWorldRankByPage(1, 1, 20, 9); }, "level", "max",
+         "getmyworldsortbypage26.action", [this] { return sns()->GetMySelfCache()->worldRank[0]; },
+         [this] { return sns()->GetMySelfCache()->m_vScore[0]; }},
+        {"endless modes", [this] { sns()->ActionArcadeQueryWorldRankByPage(1, 1, 20, 9); }, "modal", "num",
+         "getendlesssort.action", [this] { return sns()->GetMySelfCache()->arcadeRank; },
+         [this] { return sns()->GetMySelfCache()->arcadeScore; }},
+    };
     sns()->setIsLogined(true);
     me()->uid = 9;
     server.answer("getsortbylevel.action",
                   "{\"errcode\":0,\"status\":{\"uuid\":9,\"level\":1,\"sort\":4.0,\"score\":70}}");
-    sns()->ActionQueryWorldRankByPage(1, 1, 20, 9);
-    settle();
-    EXPECT_EQ((std::vector<std::string>{"getsortbylevel.action", "getmyworldsortbypage26.action"}),
-              server.actions()); // the page is asked for only once the rank is answered
-    EXPECT_EQ("20", server.requests()[1].fields.at("max"));
-    EXPECT_EQ("false", server.requests()[1].fields.at("scoreOrder"));
-    EXPECT_EQ(4, sns()->GetMySelfCache()->worldRank[0]);
-    EXPECT_EQ(70, sns()->GetMySelfCache()->m_vScore[0]);
+    for (const Board& board : boards) {
+        const size_t before = server.requests().size();
+        board.queryPage();
+        settle();
+        const std::vector<RecordedRequest> all = server.requests();
+        ASSERT_EQ(before + 2, all.size()) << board.what;
+        // The page is asked for only once the rank is answered.
+        EXPECT_EQ("getsortbylevel.action", all[before].action) << board.what;
+        const RecordedRequest& page = all[before + 1];
+        EXPECT_EQ(board.pagePath, page.action) << board.what;
+        EXPECT_EQ("1", page.fields.at(board.boardField)) << board.what;
+        EXPECT_EQ("20", page.fields.at(board.rowsField)) << board.what;
+        EXPECT_EQ("9", page.fields.at("uuid")) << board.what;
+        EXPECT_EQ("false", page.fields.at("scoreOrder")) << board.what;
+        EXPECT_EQ(4, board.knownRank()) << board.what;
+        EXPECT_EQ(70, board.knownScore()) << board.what;
+    }
 }
 
 TEST_F(ActionsTest, NetworkManagerChannelsPathsAndDownloads) {

@@ -73,6 +73,30 @@ TEST_F(RankCacheTest, BelowEveryListedUserTheRankIsEstimatedFromTheLastKnownOne)
     EXPECT_EQ(20, sns()->GetUserByUID(120)->worldRank[0]);
 }
 
+TEST_F(RankCacheTest, APlayerListedAloneKeepsTheLastKnownRankOnBothBoards) {
+    // A board on which nobody but the player is listed (a young server): there is no last
+    // listed user to estimate from, so the rank the server last told stands.
+    sns()->setIsLogined(true);
+    CUser* known = sns()->GetMySelfCache();
+    known->worldRank[0] = 5;
+    known->m_vScore[0] = 500;
+    me()->m_vScore[0] = 700;
+    sns()->GetRankCache()["0"] = {7};
+    EXPECT_TRUE(sns()->DoClassicRankChacheUpdateHandle(1, true));
+    EXPECT_EQ(5, me()->worldRank[0]);
+    EXPECT_EQ(500, known->m_vScore[0]) << "nothing was estimated";
+    EXPECT_EQ((std::vector<int>{7}), sns()->GetVECUIDByKey("0"));
+
+    known->arcadeRank = 3;
+    known->arcadeLevel = 2;
+    me()->arcadeLevel = 4;
+    sns()->GetRankCache()["modal1"] = {7};
+    EXPECT_TRUE(sns()->DoArcadeRankChacheUpdateHandle(1, true));
+    EXPECT_EQ(3, me()->arcadeRank);
+    EXPECT_EQ(2, known->arcadeLevel) << "nothing was estimated";
+    EXPECT_EQ((std::vector<int>{7}), sns()->GetVECUIDByKey("modal1"));
+}
+
 TEST_F(RankCacheTest, EndlessRanksAreEstimatedFromLevelsWithHalfALevelMore) {
     sns()->setIsLogined(true);
     CUser* known = sns()->GetMySelfCache();

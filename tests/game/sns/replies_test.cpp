@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "net/NetworkManager.h"
 #include "tavosns/SNSExports.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(RepliesTest, FacebookEventsBecomeLoginStepsAndReachObservers) {
 }
 
 // A host without network, logged in to Facebook, that records what it is asked.
-struct OfflineHost : ISNSHost {
+struct OfflineHost : ISNSClientHost {
     bool checkNet() override { return false; }
     std::string getImei() override { return "device-1"; }
     void showToast(const std::string& text) override { toasts.push_back(text); }
@@ -163,12 +163,12 @@ struct OfflineHost : ISNSHost {
 
 TEST_F(RepliesTest, TheHostDecidesNetworkStateAndHearsResults) {
     OfflineHost host;
-    setSNSHost(&host);
+    setSNSClientHost(&host);
     // Whatever happens below, the client leaves this host before the host goes.
     struct Restore {
         ~Restore() {
             CSNSManager::destroyInstance();
-            setSNSHost(nullptr);
+            setSNSClientHost(nullptr);
         }
     } restore;
     observe();
@@ -209,7 +209,7 @@ TEST_F(RepliesTest, TheHostsEventsReachTheClientThroughTheExports) {
     EXPECT_TRUE(log.contains("no text"));
     // The client leaves the subject when it goes.
     CSNSManager::destroyInstance();
-    EXPECT_EQ(0u, snsHost().facebookSubject()->GetObserverCount());
+    EXPECT_EQ(0u, snsClientHost().facebookSubject()->GetObserverCount());
 }
 
 } // namespace

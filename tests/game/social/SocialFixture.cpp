@@ -4,20 +4,16 @@
 #include "support/OffscreenScreenshot.h"
 
 #include "data/Constant.h"
-#include "manager/AnimaFrameManager.h"
+#include "manager/GameState.h"
+#include "platform/FacebookMgr.h"
 #include "manager/RulesOutlet.h"
 #include "manager/SceneManager.h"
-#include "manager/SimpleAudio.h"
-#include "manager/UserDataManager.h"
 #include "net/HttpClient.h"
-#include "net/NetworkManager.h"
-#include "platform/FacebookMgr.h"
-#include "platform/GameSNSHost.h"
+#include "platform/GameSNSClientHost.h"
 #include "platform/JavaHost.h"
 #include "platform/NativeUtils.h"
-#include "tavosns/ConfigureReader.h"
 #include "tavosns/SNSConfig.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/SNSSettings.h"
 
@@ -43,19 +39,6 @@ namespace socialtest {
 namespace {
 
 constexpr const char* kProductCode = "20260101BRSH";
-
-// Every game-side singleton the login layers and the board touch, back to nothing.
-void forgetGameState() {
-    CSNSManager::destroyInstance();
-    CNetworkManager::destroyInstance();
-    FacebookMgr::Release();
-    UserDataManager::destory();
-    ConfigureReader::destroyInstance();
-    SimpleAudio::destroyInstance();
-    AnimaFrameManager::destory();
-    CSNSSettings::getInstance().reset();
-    Constant::isFaceBookLogin = false;
-}
 
 // A Java host that writes down the name of every method asked for.
 class RecordingTable : public JavaMethodTable {
@@ -118,11 +101,10 @@ void SocialTest::SetUp() {
     writable_ = std::make_unique<testsupport::ScopedWritableDir>();
     engine::KeyValueStore::getInstance().reopen();
     testsupport::useGeneratedResources(GAME_TEST_RESOURCES_DIR);
-    testsupport::loadGameTablesOnce();
     engine::AudioEngine::getInstance().useNullBackend();
-    forgetGameState();
-    RulesOutlet::getInstance()->reset();
-    RulesOutlet::getInstance()->setSceneTypeSource([] { return SceneManager::getInstance()->getSceneType(); });
+    GameState::get().reset();
+    Constant::isFaceBookLogin = false;
+    testsupport::loadGameTables();
 
     java_ = std::make_unique<RecordingTable>(calls_);
     java_->define(activity("checkNet", "(Ljava/lang/String;)I"), [this](const std::vector<JavaValue>&) {
@@ -132,7 +114,7 @@ void SocialTest::SetUp() {
                   [](const std::vector<JavaValue>&) { return JavaValue{std::string("social-test-device")}; });
     java_->define(activity("showToast", "(Ljava/lang/String;)V"), [](const std::vector<JavaValue>&) { return JavaValue{}; });
     setJavaHost(java_.get());
-    snsHost_ = std::make_unique<GameSNSHost>();
+    snsHost_ = std::make_unique<GameSNSClientHost>();
 
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/atlas_0.plist");
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/frame.plist");
@@ -144,14 +126,14 @@ void SocialTest::SetUp() {
 void SocialTest::TearDown() {
     director()->reset();
     engine::AutoreleasePool::getInstance().clear();
-    forgetGameState();
+    GameState::get().reset();
+    Constant::isFaceBookLogin = false;
     snsHost_.reset();
     setJavaHost(nullptr);
     java_.reset();
     seeded_.clear();
     server_.reset();
     serverDir_.reset();
-    RulesOutlet::getInstance()->reset();
     engine::KeyValueStore::getInstance().close();
     writable_.reset();
     clock_.reset();
@@ -191,7 +173,7 @@ void SocialTest::useScriptedFacebook(const ScriptedFacebook& facebook) {
     java_->define(activity("login", "(ILjava/lang/String;)V"), [facebook, loggedIn](const std::vector<JavaValue>&) {
         later([facebook, loggedIn] {
             *loggedIn = facebook.loginSucceeds;
-            snsHost().onFacebookResponse(0, facebook.loginSucceeds ? "{\"state\":\"opened\"}" : nullptr);
+            snsClientHost().onFacebookResponse(0, facebook.loginSucceeds ? "{\"state\":\"opened\"}" : nullptr);
         });
         return JavaValue{};
     });
@@ -203,7 +185,7 @@ void SocialTest::useScriptedFacebook(const ScriptedFacebook& facebook) {
                           answer = "{\"id\":\"" + facebook.id + "\",\"name\":\"" + facebook.name + "\"}";
                       else if (code == FBACTION_REQ_FRIENDINFO || code == FBACTION_REQ_ALLFRIENDS)
                           answer = facebook.friendsJson;
-                      later([code, answer] { snsHost().onFacebookResponse(code, answer.c_str()); });
+                      later([code, answer] { snsClientHost().onFacebookResponse(code, answer.c_str()); });
                       return JavaValue{};
                   });
 }

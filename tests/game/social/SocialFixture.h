@@ -11,7 +11,7 @@
 #include "support/TempDir.h"
 
 #include "host/JavaMethodTable.h"
-#include "platform/GameSNSHost.h"
+#include "platform/GameSNSClientHost.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/Geometry.h"
@@ -84,7 +84,7 @@ private:
     std::unique_ptr<desktop::LocalServer> server_;
     std::unique_ptr<engine::ScopedManualClock> clock_;
     std::unique_ptr<JavaMethodTable> java_;
-    std::unique_ptr<GameSNSHost> snsHost_;
+    std::unique_ptr<GameSNSClientHost> snsHost_;
     std::vector<std::string> calls_;
     std::vector<std::shared_ptr<SeededPlayer>> seeded_;
     bool networkOn_ = true;

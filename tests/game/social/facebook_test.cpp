@@ -13,7 +13,7 @@
 #include "scene/LoginLogicLayer.h"
 #include "scene/RankLayer.h"
 #include "scene/RankScene.h"
-#include "tavosns/SNSHost.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/User.h"
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
@@ -123,7 +124,7 @@ TEST_F(LoginLayersTest, TheWayChooserClosesOnATapOutsideItsPanelOnly) {
 }
 
 TEST_F(LoginLayersTest, TheConnectingLabelCyclesItsDotsEveryHalfSecond) {
-    LoadingLabel* label = LoadingLabel::createWithTTF("connecting", "fonts/myfonts.TTF", 40, engine::Size::ZERO,
+    LoadingLabel* label = LoadingLabel::createWithTTF("connecting", engine::kDefaultFontFile, 40, engine::Size::ZERO,
                                                       engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     ASSERT_NE(label, nullptr);
     stage()->addChild(label);

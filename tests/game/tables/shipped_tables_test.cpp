@@ -4,6 +4,7 @@
 #include "tablec/Csv.h"
 #include "tablec/Sheet.h"
 
+#include "manager/GameState.h"
 #include "manager/GameDataManager.h"
 #include "table/ExcelParser.h"
 #include "table/PlatformFuncImpl.h"
@@ -37,19 +38,12 @@ std::string sheetPath(const std::string& table) {
 class ShippedTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = CT::Util::s_PlatformFuncImpl;
+        GameState::get().reset();
         CT::PlatformFuncImpl::install();
         CT::ExcelParser::SetPath("data/");
-        for (const char* name : kShippedTables)
-            CT::ExcelParser::Remove(name);
     }
-    void TearDown() override {
-        for (const char* name : kShippedTables)
-            CT::ExcelParser::Remove(name);
-        GameDataManager::destroyInstance();
-        CT::Util::s_PlatformFuncImpl = previous_;
-    }
-    CT::IPlatformFunc* previous_ = nullptr;
+    // The reset also uninstalls the platform object.
+    void TearDown() override { GameState::get().reset(); }
 };
 
 TEST_F(ShippedTables, CompileFromTheirSheetsAndDumpBackUnchanged) {

@@ -11,6 +11,7 @@
 #include "engine/platform/Runner.h"
 #include "engine/platform/offscreen/OffscreenBackend.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
@@ -137,13 +138,13 @@ void playingField(Scene* scene) {
     scene->addChild(strip, 5);
     addFrameSprite(strip, "coin.png", 50, 40, 0.8f, 1);
     addFrameSprite(strip, "pause.png", 500, 40, 1.0f, 1);
-    if (auto* coins = engine::Label::createWithTTF("12", "fonts/myfonts.TTF", 40)) {
+    if (auto* coins = engine::Label::createWithTTF("12", engine::kDefaultFontFile, 40)) {
         coins->setAnchorPoint(engine::Vec2(0, 0.5f));
         coins->setPosition(100, 40);
         coins->enableOutline(Color4B(0, 0, 0, 255), 2);
         strip->addChild(coins, 1);
     }
-    if (auto* score = engine::Label::createWithTTF("1250", "fonts/myfonts.TTF", 50)) {
+    if (auto* score = engine::Label::createWithTTF("1250", engine::kDefaultFontFile, 50)) {
         score->setPosition(270, 40);
         score->enableOutline(Color4B(0, 0, 0, 255), 2);
         strip->addChild(score, 1);
@@ -163,7 +164,7 @@ void particleBursts(Scene* scene) {
             burst->setScale(i >= 10 ? 0.35f : 0.8f);
             scene->addChild(burst, 1);
         }
-        if (auto* label = engine::Label::createWithTTF(files[i], "fonts/myfonts.TTF", 18)) {
+        if (auto* label = engine::Label::createWithTTF(files[i], engine::kDefaultFontFile, 18)) {
             label->setPosition(x, y - 100);
             scene->addChild(label, 2);
         }
@@ -189,7 +190,7 @@ const std::vector<Shot>& shots() {
              Node* scoreBox = engine::ui::findNodeByName(root, "Image_score");
              auto besideText = [&](const char* name, const std::string& value, float size, float gap) {
                  Node* text = engine::ui::findNodeByName(root, name);
-                 auto* label = engine::Label::createWithTTF(value, "fonts/myfonts.TTF", size);
+                 auto* label = engine::Label::createWithTTF(value, engine::kDefaultFontFile, size);
                  if (text == nullptr || label == nullptr) return;
                  label->setAnchorPoint(engine::Vec2(0, 0.5f));
                  label->setColor(engine::Color3B(0, 0, 0));
@@ -245,7 +246,7 @@ int main(int argc, char** argv) {
     files.setDefaultResourceRootPath(resources);
     files.setSearchPaths({"res", "data", "brick", "pic"});
     // Without the generated assets every shot would be empty: say so once and fail.
-    for (const char* needed : {"plist/atlas_0.plist", "plist/frame.plist", "fonts/myfonts.TTF"}) {
+    for (const char* needed : {"plist/atlas_0.plist", "plist/frame.plist", engine::kDefaultFontFile}) {
         if (!files.isFileExist(needed)) {
             engine::log("layoutshot: %s not found under %s (run the asset generator first)", needed,
                         files.getDefaultResourceRootPath().c_str());

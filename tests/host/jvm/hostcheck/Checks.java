@@ -4,25 +4,25 @@ import java.util.ArrayList;
 import java.util.List;
 
 /** Collects failed expectations; the program exits with 1 when there is any. */
-final class Checks {
+public final class Checks {
     private final List<String> failures = new ArrayList<>();
 
-    void that(boolean ok, String what) {
+    public void that(boolean ok, String what) {
         if (!ok) failures.add(what);
     }
 
-    void equal(Object actual, Object expected, String what) {
+    public void equal(Object actual, Object expected, String what) {
         if (!expected.equals(actual)) failures.add(what + ": expected " + expected + ", got " + actual);
     }
 
     /** Compares the journal with what is expected, then empties it for the next step. */
-    void journal(List<String> journal, List<String> expected, String what) {
+    public void journal(List<String> journal, List<String> expected, String what) {
         equal(new ArrayList<>(journal), expected, what);
         journal.clear();
     }
 
     /** Calls an export; a missing symbol shows as a failure instead of ending the run. */
-    void export(Runnable call, String name) {
+    public void export(Runnable call, String name) {
         try {
             call.run();
         } catch (UnsatisfiedLinkError missing) {
@@ -30,12 +30,12 @@ final class Checks {
         }
     }
 
-    static void loadLibraries() {
+    public static void loadLibraries() {
         System.load(System.getProperty("game.native"));
         System.load(System.getProperty("game.driver"));
     }
 
-    int finish(String name) {
+    public int finish(String name) {
         for (String failure : failures) System.out.println("FAIL " + failure);
         System.out.println(name + (failures.isEmpty() ? ": all passed" : ": " + failures.size() + " failed"));
         return failures.isEmpty() ? 0 : 1;

@@ -45,6 +45,39 @@ public final class AppActivity {
     public static void showAchievements() { note("showAchievements()"); }
     public static void showLeaderboard(String id) { note("showLeaderboard(" + id + ")"); }
 
+    /**
+     * What the game asked of the sound methods, one entry per call: "playMusic(sound/end.mp3,true)",
+     * paths from their "sound/" folder on. The phone plays music with its media player and effects
+     * with its sound pool; here they are written down.
+     */
+    public static final List<String> sounds = java.util.Collections.synchronizedList(new ArrayList<>());
+    private static int nextEffectId = 1;
+
+    private static String soundName(String path) {
+        int at = path.lastIndexOf("sound/");
+        return at >= 0 ? path.substring(at) : path;
+    }
+
+    public static boolean preloadMusic(String path) { sounds.add("preloadMusic(" + soundName(path) + ")"); return true; }
+    public static boolean playMusic(String path, boolean loop) {
+        sounds.add("playMusic(" + soundName(path) + "," + loop + ")");
+        return true;
+    }
+    public static void stopMusic() { sounds.add("stopMusic()"); }
+    public static void pauseMusic() { sounds.add("pauseMusic()"); }
+    public static void resumeMusic() { sounds.add("resumeMusic()"); }
+    public static void setMusicVolume(float volume) { sounds.add("setMusicVolume(" + volume + ")"); }
+    public static boolean preloadEffect(String path) { sounds.add("preloadEffect(" + soundName(path) + ")"); return true; }
+    public static void unloadEffect(String path) { sounds.add("unloadEffect(" + soundName(path) + ")"); }
+    public static int playEffect(String path, boolean loop, float gain, float pan) {
+        sounds.add("playEffect(" + soundName(path) + "," + loop + "," + gain + "," + pan + ")");
+        return nextEffectId++;
+    }
+    public static void stopEffect(int id) { sounds.add("stopEffect(" + id + ")"); }
+    public static void stopAllEffects() { sounds.add("stopAllEffects()"); }
+    public static void pauseAllEffects() { sounds.add("pauseAllEffects()"); }
+    public static void resumeAllEffects() { sounds.add("resumeAllEffects()"); }
+
     public static native void canshow();
     public static native void cannotshow();
     public static native void UnityAdsLater();
