@@ -3,6 +3,7 @@
 #include "data/Constant.h"
 #include "manager/DataManager.h"
 #include "manager/EffectFiles.h"
+#include "manager/GameDataManager.h"
 #include "manager/ParticleManager.h"
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
@@ -246,9 +247,11 @@ void GameSkillLayer::doAddBomb(DataManager* dm, bool demo) {
 }
 
 void GameSkillLayer::addComboEffect(int combo) {
-    char text[48] = {};
-    std::snprintf(text, sizeof text, "COMBO X %d", combo);
-    engine::Label* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 40);
+    // The word is the message table's, in the player's language; the count is the game's.
+    char count[16] = {};
+    std::snprintf(count, sizeof count, " X %d", combo);
+    engine::Label* label = engine::Label::createWithTTF(GameDataManager::message("COMBO", "COMBO") + count,
+                                                        engine::kDefaultFontFile, 40);
     if (label == nullptr) return;
     label->enableOutline(engine::Color4B{255, 0, 0, 255}, 2);
     label->setScale(0.5f);

@@ -202,10 +202,10 @@ TEST_F(WindowPathTest, AWindowScaledTwiceDrawsItsLabelsAtTwoPixelsAPoint) {
     ASSERT_TRUE(offscreen.open(config(2 * kWidth, 2 * kHeight)));
     ASSERT_TRUE(openWindow("opengl", 2 * kWidth, 2 * kHeight));
     EXPECT_FLOAT_EQ(director()->getPixelDensity(), 2.0f);
-    RefPtr<Scene> scene = layoutScene();
+    RefPtr<Scene> scene = screentest::gameOverLayout();
     drawBoth(scene.get(), "game_over_layout_scale2");
     ASSERT_EQ(windowPicture.width(), 2 * kWidth);
-    PictureDifference difference = compare(windowPicture, offscreen.frame(), 12);
+    rendertest::PictureDifference difference = rendertest::comparePictures(windowPicture, offscreen.frame(), 12);
     EXPECT_GE(difference.matchingShare, 0.99) << "largest difference " << difference.largest;
     std::vector<Label*> labels;
     std::function<void(Node*)> collect = [&](Node* node) {
