@@ -19,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/LayoutLoader.h"
 
 void AppDelegate::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -54,6 +55,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameDataManager::getInstance()->loadLocalLanguage(getCurrentLanguage());
     CT::PlatformFuncImpl::install();
     GameDataManager::getInstance()->parseConfigData();
+    // The layouts' texts are messages of the table too, in the same language.
+    engine::ui::LayoutLoader::setTextLookup(
+        [](const std::string& key, const std::string& written) { return GameDataManager::message(key, written); });
 
     GameConfigureReaderHost::install();
     SceneManager::getInstance();

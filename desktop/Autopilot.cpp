@@ -2,6 +2,7 @@
 
 #include "GiveUpPlay.h"
 #include "SceneSearch.h"
+#include "ShotTiming.h"
 #include "TouchInjector.h"
 
 #include "manager/DataManager.h"
@@ -14,6 +15,7 @@
 #include "scene/GameScene.h"
 #include "scene/RankLayer.h"
 #include "scene/RankScene.h"
+#include "scene/ScreenSettled.h"
 #include "scene/WelcomeLayer.h"
 
 #include "engine/base/Log.h"
@@ -30,14 +32,9 @@ namespace desktop {
 
 namespace {
 
-// Seconds a scene is shown before the pilot takes its screenshot and presses on.
-constexpr float kShotDelay = 0.4f;
+// Seconds the welcome screen and the shop are shown before the pilot presses on.
 constexpr float kWelcomeSeconds = 1.0f;
 constexpr float kShopSeconds = 2.5f;
-// Seconds the lost game's end sequence runs at least before the pilot leaves it, and at most
-// while it waits for the result panel to store the best score.
-constexpr float kLostSeconds = 3.0f;
-constexpr float kLostSecondsAtMost = 30.0f;
 
 } // namespace
 
@@ -67,11 +64,11 @@ void Autopilot::beforeFrame(float dt) {
     if (scene.empty()) return; // a fade is running
     sceneSeconds_ += dt;
     // The frame drawn last is the one the player sees now.
-    if (!shotTaken_ && sceneSeconds_ >= kShotDelay) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!shotTaken_ && sceneShotDue(sceneSeconds_, screenSettled(running))) {
         saveShot(scene);
         shotTaken_ = true;
     }
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (scene == "welcome" && gameDone_) {
         if (sceneSeconds_ >= kWelcomeSeconds && rankVisit_.stepLogin(running)) saveShot("guest-name");
     } else if (scene == "welcome" && !pressed_ && sceneSeconds_ >= kWelcomeSeconds) {
@@ -99,7 +96,8 @@ void Autopilot::beforeFrame(float dt) {
             lostSeconds_ += dt;
             // The result panel stores the best score; the board shows what was stored.
             const bool stored = UserDataManager::getInstance()->getUserMaxIntegral() >= ScoreManager::getInstance()->getScore();
-            if ((lostSeconds_ >= kLostSeconds && stored) || lostSeconds_ >= kLostSecondsAtMost) {
+            // The shot waits for the result panel to finish counting and popping in.
+            if (gameOverShotDue(lostSeconds_, stored, screenSettled(running))) {
                 summary_.gameLost = true;
                 leaveGame("game-over");
             }
@@ -122,6 +120,8 @@ void Autopilot::leaveGame(const char* shot) {
 void Autopilot::stepRankBoard(engine::Scene* running) {
     RankLayer* board = static_cast<RankScene*>(running)->getRankLayer();
     if (!rankVisit_.boardSettled(board, sceneSeconds_)) return;
+    // A failure panel still growing, rows still fading in: the board is not what it will show.
+    if (!boardShotDue(sceneSeconds_, screenSettled(running))) return;
     summary_.rankRows = board->getRowCount();
     if (engine::ui::Widget* own = board->getMyselfItem()) {
         if (auto* text = engine::ui::findWidget<engine::ui::Text>(own, "Text_name")) summary_.ownName = text->getString();

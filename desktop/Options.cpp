@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "engine/app/Application.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -52,6 +54,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!value(&text) || !readDouble(text, &scale) || scale <= 0.05 || scale > 8.0)
                 return fail("--scale needs a number between 0.05 and 8");
             options.scale = static_cast<float>(scale);
+        } else if (name == "--language") {
+            if (!value(&options.language) || !engine::Application::languageFromLocale(options.language))
+                return fail("--language needs a language code such as en or zh");
         } else if (name == "--writable") {
             if (!value(&options.writableDir) || options.writableDir.empty()) return fail("--writable needs a folder");
         } else if (name == "--server") {
@@ -93,6 +98,7 @@ std::string usageText(const std::string& program) {
     return "usage: " + program +
            " [options]\n"
            "  --scale S          window size as a multiple of 540 x 960 (default: fit the screen)\n"
+           "  --language L       the game's language: en or zh (default: the desktop's locale)\n"
            "  --writable DIR     where the player's data lives (default: ~/.local/share/brickshooter)\n"
            "  --server URL       game server base URL, e.g. http://127.0.0.1:8080/services/\n"
            "                     (default: start stackfall-server beside the game, when installed)\n"

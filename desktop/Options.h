@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the desktop game.
 //
-//   stackfall [--scale S] [--writable DIR] [--server URL] [--seed N]
+//   stackfall [--scale S] [--language L] [--writable DIR] [--server URL] [--seed N]
 //             [--record FILE | --replay FILE]
 //             [--headless [--autoplay SECONDS] [--shots DIR]]
 //
@@ -17,6 +17,9 @@ struct Options {
     float scale = 0.0f;
     // Where the player's data lives; empty for the usual per-user folder.
     std::string writableDir;
+    // The language the game speaks, as a locale name ("zh", "zh_CN", "en"); empty follows the
+    // desktop's locale (LC_ALL, LC_MESSAGES, LANG), as a phone follows its device language.
+    std::string language;
     // The game server's base URL ("http://127.0.0.1:8080/services/"); empty starts the local
     // server when one is installed beside the game.
     std::string serverUrl;

@@ -33,7 +33,14 @@ bool RankVisit::stepLogin(engine::Scene* running) {
         auto* name = findBelow<InputNameLayer>(running);
         if (name == nullptr || name->getNumberOfRunningActions() > 0) return false;
         if (auto* field = engine::ui::findWidget<engine::ui::TextField>(name, "nameTextField")) field->setString(GUEST_NAME);
-        if (tapNode(engine::ui::findWidget<engine::ui::Button>(name, "loginBtn"))) loginStep_ = 3;
+        loginStep_ = 3;
+        return false;
+    }
+    if (loginStep_ == 3) {
+        // The frame drawn since shows the typed name: the caller may show it, then OK.
+        auto* name = findBelow<InputNameLayer>(running);
+        if (name == nullptr) return false;
+        if (tapNode(engine::ui::findWidget<engine::ui::Button>(name, "loginBtn"))) loginStep_ = 4;
         return true;
     }
     return false;

@@ -22,8 +22,8 @@ public:
     static constexpr float ROWS_SECONDS = 3.0f;
 
     // On the welcome screen, before a frame: the next touch of the way to the board. Returns
-    // true once the guest name has been typed, so the caller may show it; the board comes by
-    // itself after the last touch.
+    // true on the frame after the guest name was typed (the last frame drawn shows it), so the
+    // caller may show it before OK is pressed; the board comes by itself after that touch.
     bool stepLogin(engine::Scene* running);
     // On the board, before a frame, with the seconds the board has shown: whether it shows what
     // it will show (its rows, the failure panel, or nothing after the wait).

@@ -205,7 +205,13 @@ int runHeadless(const desktop::Options& options, AppDelegate& app, FrameHooks& h
             backend.requestQuit();
         }
     };
-    int code = engine::runApplication(backend, engine::BackendConfig(), &app, run);
+    engine::BackendConfig config;
+    if (options.scale > 0) {
+        // The pictures at the size a window of that scale has, text drawn at its density.
+        config.width = static_cast<int>(std::lround(540 * options.scale));
+        config.height = static_cast<int>(std::lround(960 * options.scale));
+    }
+    int code = engine::runApplication(backend, config, &app, run);
     hooks.pilot = nullptr;
     if (!app.getStartProblem().empty()) return 1;
     const desktop::RunSummary& summary = pilot.finish();
@@ -305,6 +311,10 @@ int main(int argc, char** argv) {
         setenv(engine::FileUtils::kWritableDirEnv, writableDir.c_str(), 1);
         engine::FileUtils::getInstance().resetWritablePath();
     }
+
+    // The message table is chosen at start-up from the device language, which this sets.
+    if (!options.language.empty())
+        engine::Application::setLanguageOverride(engine::Application::languageFromLocale(options.language));
 
     // One game per player folder. A second one starts no server of its own and plays nothing:
     // headless it ends here; a window shows the same words until it is closed.

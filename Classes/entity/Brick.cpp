@@ -28,6 +28,9 @@ engine::SpriteFrame* frameNamed(const std::string& name) {
 
 constexpr const char* kGridBody = "color_%d.png";
 constexpr const char* kShootBody = "color_shoot_%d.png";
+// The streak up the column is stretched far along its length: its picture is a plain band of
+// the colour, since the body's cue shapes would be drawn out into spikes.
+constexpr const char* kTrailPicture = "trail_%d.png";
 
 } // namespace
 
@@ -75,6 +78,11 @@ Brick* Brick::createWithBrick(Brick* source) {
     copy->setColIndex(source->getColIndex());
     copy->setColorIndex(source->getColorIndex());
     return copy;
+}
+
+void Brick::showGridBody() {
+    if (engine::SpriteFrame* frame = frameNamed(colorFrameName(kGridBody, colorIndex_ < 0 ? 0 : colorIndex_)))
+        setSpriteFrame(frame);
 }
 
 void Brick::setColIndex(int col) {
@@ -198,7 +206,7 @@ void Brick::setMotionStreak(engine::Node* parent) {
     if (parent == nullptr) return;
     engine::MotionStreak* streak = engine::MotionStreak::create(
         0.2f, 3.0f, Constant::BRICKWIDTH, engine::Color3B(255, 255, 255),
-        colorFrameName(kGridBody, colorIndex_));
+        colorFrameName(kTrailPicture, colorIndex_));
     if (streak == nullptr) return;
     streak->setFastMode(true);
     streak->setPosition(getPosition() +

@@ -33,6 +33,10 @@ public:
     // The flying copy of a shot: the source's current frame and cell, row, column and colour;
     // never a shoot brick itself.
     static Brick* createWithBrick(Brick* source);
+    // Shows the grid brick picture of its colour. The flying copy of a shot wears it: the shoot
+    // picture's cue shapes are drawn for the wide bar at the bottom and come out as thin
+    // spikes at a brick's size.
+    void showGridBody();
 
     // Plain stores: none of these changes the picture.
     virtual int getColorIndex() const { return colorIndex_; }

@@ -3,6 +3,8 @@
 #include "manager/GameState.h"
 #include "table/ExcelParser.h"
 
+#include "engine/base/Log.h"
+
 #include <cstdio>
 
 GameDataManager* GameDataManager::getInstance() {
@@ -66,11 +68,27 @@ std::string GameDataManager::findTableProblem() const {
         if (stage->colorCount < 1 || stage->colorCount > 8)
             return stages + " gives level " + std::to_string(stage->level) + " no playable colours";
     }
-    for (int id = 1; id <= 8; ++id) {
+    for (int id = SkillBaseData::FIRST_SKILL; id <= SkillBaseData::SKILL_COUNT; ++id) {
         const _SkillProperty* skill =
             skillBaseData_ != nullptr ? skillBaseData_->getSkillPropertyById(static_cast<uint8_t>(id)) : nullptr;
         if (skill == nullptr) return skills + " has no skill " + std::to_string(id);
         if (skill->coin < 0) return skills + " gives skill " + std::to_string(id) + " no price";
     }
     return {};
+}
+
+std::string GameDataManager::getMessage(const std::string& id, const std::string& fallback) const {
+    if (!laungeData_) return fallback;
+    const _LaungeProperty* record = laungeData_->getPropertyById(id);
+    if (record == nullptr || record->str[0] == '\0') {
+        // A screen naming a message its language's table lacks shows its English text: worth a
+        // line, since a Chinese player then reads English there.
+        engine::log("message table: no message \"%s\", showing \"%s\"", id.c_str(), fallback.c_str());
+        return fallback;
+    }
+    return record->str;
+}
+
+std::string GameDataManager::message(const std::string& id, const std::string& fallback) {
+    return getInstance()->getMessage(id, fallback);
 }

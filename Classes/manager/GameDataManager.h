@@ -46,6 +46,13 @@ public:
     SkillBaseData* getSkillBaseData() const { return skillBaseData_.get(); }
     NameBaseData* getNameBaseData() const { return nameBaseData_.get(); }
 
+    // The text of a message of the message table in the chosen language; `fallback` when the
+    // table is not loaded or has no such message (the screens then show their English text;
+    // a loaded table that lacks the message logs a line).
+    std::string getMessage(const std::string& id, const std::string& fallback) const;
+    // The same through the holder, for the screens.
+    static std::string message(const std::string& id, const std::string& fallback);
+
     // The language code, "en" or "cn"; empty until loadLocalLanguage ran.
     const std::string& getLocalLanguageSimple() const { return language_; }
 

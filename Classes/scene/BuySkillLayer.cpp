@@ -34,6 +34,8 @@
 
 namespace {
 
+// Points kept between the counting coins and the screen's right edge.
+constexpr float kCoinEdgeMargin = 10.0f;
 constexpr int kClickSound = 2;
 
 std::string formatNumber(int value) {
@@ -88,6 +90,8 @@ bool BuySkillLayer::init() {
         coinLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         if (auto* coin = engine::ui::findWidget<engine::ui::ImageView>(tree, "Image_coin"))
             coinLabel->setPosition(coin->getPosition() + engine::Vec2(coin->getContentSize().width / 2.0f + 10.0f, 0.0f));
+        // It swells to the right while it counts: never past the screen's edge.
+        coinLabel->setSwellRoom(engine::Size(visible.width - kCoinEdgeMargin - coinLabel->getPositionX(), 2 * coinLabel->getContentSize().height));
         addChild(coinLabel, 2);
     }
 
@@ -190,6 +194,9 @@ void BuySkillLayer::update(float) {
         } else {
             skillIcons[i]->setScale(ICON_SCALE);
         }
+        // Icons scrolled past the screen's edges wait there undrawn.
+        const engine::Rect box = skillIcons[i]->getBoundingBox();
+        skillIcons[i]->setVisible(box.getMaxX() > 0.0f && box.getMinX() < 2.0f * half);
     }
     if (skillIcons.back()->getPosition().x < 0.0f) candidate = static_cast<int>(skillIcons.size()) - 1;
     const int id = candidate + 1;

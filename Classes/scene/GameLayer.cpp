@@ -123,6 +123,9 @@ void GameLayer::initBrick() {
             if (sprite == nullptr) continue;
             const engine::Vec2 position = calPosition(r, c, false);
             sprite->setPosition(position);
+            // Rows above the top of the screen are shown once they slide in (drawBrick).
+            if (sprite->getBoundingBox().getMinY() > engine::Director::getInstance()->getVisibleSize().height)
+                sprite->setVisible(false);
             sprite->setRowIndex(r);
             sprite->setColIndex(c);
             draw[r][c]->setPosition(position);

@@ -10,6 +10,8 @@
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
 
+#include "engine/core/Director.h"
+
 #include <algorithm>
 
 void GameLayer::drawBrick(float /*dt*/) {
@@ -23,6 +25,7 @@ void GameLayer::drawBrick(float /*dt*/) {
     const int cols = rows > 0 ? std::min(dm->getColCount(), static_cast<int>(brick_[0].size())) : 0;
     bool lowestFound = false;
     engine::Vec2 lowest = calPosition(0, 0, false);
+    const float screenTop = engine::Director::getInstance()->getVisibleSize().height;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             BrickData* cell = draw[r][c].get();
@@ -36,6 +39,8 @@ void GameLayer::drawBrick(float /*dt*/) {
             cell->setPosition(position);
             actual[r][c]->setPosition(position);
             sprite->setData(cell);
+            // Rows waiting above the top of the screen are not drawn until they slide in.
+            if (sprite->getBoundingBox().getMinY() > screenTop) sprite->setVisible(false);
             if (!lowestFound) {
                 lowestFound = true;
                 lowest = position;
@@ -50,7 +55,13 @@ void GameLayer::drawBrick(float /*dt*/) {
                 popGameOverLayer();
             }
         }
-        if (dm->isOutOfScreen(draw, r)) break;
+        if (dm->isOutOfScreen(draw, r)) {
+            // The rows above keep the places they had when they were last drawn: hide them.
+            for (int above = r + 1; above < rows; ++above)
+                for (int c = 0; c < cols; ++c)
+                    if (Brick* sprite = brick_[static_cast<size_t>(above)][static_cast<size_t>(c)]) sprite->setVisible(false);
+            break;
+        }
     }
     if (lowest.y <= Constant::LIFE_LINE_PY) {
         Constant::FALL_SPEED = Constant::FALL_SPEED_DEFAULT;

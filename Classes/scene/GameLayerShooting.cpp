@@ -82,6 +82,7 @@ bool GameLayer::shootAt(const engine::Vec2& location) {
 
     Brick* copy = Brick::createWithBrick(shootBrick_);
     if (copy != nullptr) {
+        copy->showGridBody();
         copy->setPosition(calPosition(-1, col, true));
         addChild(copy, kShotZ);
         copy->setMotionStreak(this);

@@ -2,6 +2,7 @@
 // their rewards, the gift box and the "No Available Ads" pop-up.
 
 #include "scene/GameOverLayer.h"
+#include "scene/TextFit.h"
 
 #include "data/SkillBaseData.h"
 #include "manager/AnimaFrameManager.h"
@@ -428,8 +429,11 @@ void GameOverLayer::popGetAdsFailedLayer() {
         background->setPosition(centre);
         pop->addChild(background);
     }
-    if (engine::Label* text = engine::Label::createWithTTF("No Available Ads", engine::kDefaultFontFile, 40)) {
+    if (engine::Label* text = engine::Label::createWithTTF(GameDataManager::message("ADS_NONE", "No Available Ads"), engine::kDefaultFontFile, 40,
+                                                           engine::Size::ZERO, engine::TextHAlignment::CENTER,
+                                                           engine::TextVAlignment::CENTER)) {
         text->setTextColor(kBlack);
+        fitLabelToBox(text, engine::Size(popSize.width - 80, popSize.height - 80));
         text->setPosition(centre);
         pop->addChild(text, 1);
     }

@@ -12,6 +12,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,8 @@ constexpr uint8_t STRIP_OPACITY = 150;
 constexpr uint8_t OVERLAY_OPACITY = 180;
 constexpr int kOverlayZ = 21;
 constexpr float kScoreTick = 0.1f;
+// Points kept free around the swollen score.
+constexpr float kSwellGap = 8.0f;
 } // namespace
 
 bool GameScoreLayer::init() {
@@ -32,6 +35,14 @@ bool GameScoreLayer::init() {
     strip->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     strip->setPosition(win.width / 2, win.height - kStripHeight / 2);
     addChild(strip);
+    // The bar's picture covers the strip: the grid's top rows slide out from under it instead
+    // of showing through it.
+    if (engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("topbar.png")) {
+        bar->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+        bar->setPosition(win.width / 2, kStripHeight);
+        bar->setScaleX(win.width / bar->getContentSize().width);
+        strip->addChild(bar, -1);
+    }
 
     if (engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("coin.png")) {
         coin->setPosition(50, 40);
@@ -77,7 +88,28 @@ void GameScoreLayer::updateScore(float dt) {
     ScoreManager* score = ScoreManager::getInstance();
     if (!dm->isCancelling() && !pauseFlag_) score->addComboIntervalTime(dt);
     if (coinLabel_ != nullptr) coinLabel_->setScore(score->getCoin());
-    if (scoreLabel_ != nullptr) scoreLabel_->setScore(score->getScore());
+    if (scoreLabel_ != nullptr) {
+        boundScoreSwell();
+        scoreLabel_->setScore(score->getScore());
+    }
+}
+
+void GameScoreLayer::boundScoreSwell() {
+    // The score sits in the middle of the room between the coin count and the pause button, and
+    // swells only as far as that room and the strip's height (plus a little) allow: a coin
+    // count that gains digits moves the score over instead of being covered by it.
+    float left = 0;
+    if (coinLabel_ != nullptr) {
+        const engine::Size coins = coinLabel_->getContentSize();
+        left = coinLabel_->getPositionX() + coins.width * coinLabel_->getScaleX();
+    }
+    const engine::Size win = engine::Director::getInstance()->getVisibleSize();
+    float right = win.width;
+    if (pauseButton_ != nullptr) right = pauseButton_->getPositionX() - pauseButton_->getContentSize().width / 2;
+    const float centre = std::max(win.width / 2, (left + right) / 2);
+    scoreLabel_->setPositionX(centre);
+    const float half = std::min(centre - left, right - centre) - kSwellGap;
+    scoreLabel_->setSwellRoom(engine::Size(std::max(0.0f, 2 * half), kStripHeight + 2 * kSwellGap));
 }
 
 void GameScoreLayer::pauseBtnTouchEvent(engine::Ref* /*sender*/, engine::ui::Widget::TouchEventType type) {

@@ -46,6 +46,8 @@ public:
 
 private:
     void addPauseOverlay();
+    // Bounds the score's swell to the room between the coin count and the pause button.
+    void boundScoreSwell();
 
     engine::ui::Button* pauseButton_ = nullptr;
     bool pauseFlag_ = false;

@@ -3,6 +3,7 @@
 #include "data/Constant.h"
 #include "manager/DataManager.h"
 #include "manager/EffectFiles.h"
+#include "manager/GameDataManager.h"
 #include "manager/ParticleManager.h"
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
 
@@ -25,6 +27,8 @@ namespace {
 
 constexpr int kStartEnergy = 10;
 constexpr int kMaxEnergy = 100;
+constexpr float kUseCountFontSize = 16.0f;
+const engine::Size kUseCountBadge(56.0f, 22.0f);
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
@@ -62,11 +66,20 @@ bool GameSkillLayer::init() {
     }
 
     useCountLabel = engine::Label::createWithTTF(useCountText(energyBar ? energyBar->getUseCount() : 0),
-                                                 engine::kDefaultFontFile, 20);
+                                                 engine::kDefaultFontFile, kUseCountFontSize);
     if (useCountLabel != nullptr) {
-        useCountLabel->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-        useCountLabel->setPosition(size.width / 2, 0);
-        addChild(useCountLabel, 1);
+        // On a badge of its own over the middle of the energy bar, which can be narrower than
+        // the text; the badge is wide enough for two digits.
+        if (auto* badge = engine::Scale9Sprite::createWithSpriteFrameName(
+                "pill_dark.png", engine::Rect(12, 0, 24, 22))) {
+            badge->setContentSize(kUseCountBadge);
+            badge->setPosition(size.width / 2, Constant::ENERGY_BAY_HEIGHT / 2);
+            addChild(badge, 1);
+            useCountBadge = badge;
+        }
+        useCountLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        useCountLabel->setPosition(size.width / 2, Constant::ENERGY_BAY_HEIGHT / 2);
+        addChild(useCountLabel, 2);
     }
 
     if (inShop()) {
@@ -75,6 +88,7 @@ bool GameSkillLayer::init() {
             energyBar->setVisible(false);
         }
         if (useCountLabel != nullptr) useCountLabel->setVisible(false);
+        if (useCountBadge != nullptr) useCountBadge->setVisible(false);
     }
     scheduleUpdate();
     return true;
@@ -233,9 +247,11 @@ void GameSkillLayer::doAddBomb(DataManager* dm, bool demo) {
 }
 
 void GameSkillLayer::addComboEffect(int combo) {
-    char text[48] = {};
-    std::snprintf(text, sizeof text, "COMBO X %d", combo);
-    engine::Label* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 40);
+    // The word is the message table's, in the player's language; the count is the game's.
+    char count[16] = {};
+    std::snprintf(count, sizeof count, " X %d", combo);
+    engine::Label* label = engine::Label::createWithTTF(GameDataManager::message("COMBO", "COMBO") + count,
+                                                        engine::kDefaultFontFile, 40);
     if (label == nullptr) return;
     label->enableOutline(engine::Color4B{255, 0, 0, 255}, 2);
     label->setScale(0.5f);

@@ -81,5 +81,6 @@ private:
     // Children of the layer, kept alive by it.
     EnergyBar* energyBar = nullptr;
     engine::Label* useCountLabel = nullptr;
+    engine::Node* useCountBadge = nullptr; // the pill behind the use count
     std::function<void()> demoFinished;
 };

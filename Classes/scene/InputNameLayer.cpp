@@ -82,8 +82,9 @@ void InputNameLayer::onRandomName() {
 std::string InputNameLayer::checkName(const std::string& trimmedName) {
     const size_t length = trimmedName.size();
     if (length < static_cast<size_t>(MIN_NAME_BYTES) || length > static_cast<size_t>(MAX_NAME_BYTES))
-        return "Only 4-15 characters";
-    if (!CSNSManager::CheckStringFormat(trimmedName, kNameFormat)) return "Only 'A-Z or 0-9'";
+        return GameDataManager::message("NAME_LENGTH", "Only 4-15 characters");
+    if (!CSNSManager::CheckStringFormat(trimmedName, kNameFormat))
+        return GameDataManager::message("NAME_CHARACTERS", "Only 'A-Z or 0-9'");
     return std::string();
 }
 

@@ -1,4 +1,6 @@
 #include "scene/LoginLogicLayer.h"
+#include "scene/TextFit.h"
+#include "manager/GameDataManager.h"
 
 #include "platform/FacebookMgr.h"
 #include "platform/NativeUtils.h"
@@ -24,6 +26,8 @@ namespace {
 
 constexpr float kPanelWidth = 512.0f;
 constexpr float kPanelHeight = 256.0f;
+// Space kept between a tip's text and the edges of its panel.
+constexpr float kTextMargin = 40.0f;
 // The Facebook event that means the login was given up.
 constexpr int kFacebookLoginCancelled = 13;
 
@@ -74,7 +78,7 @@ void LoginLogicLayer::initLogic(bool flag, std::function<void(ENMUILOGINLOGIC)> 
 
 void LoginLogicLayer::onLoginAction() {
     if (NativeUtils::checkNet() == 0) {
-        popTipLayer("Please Check\n\nYour NetWork");
+        popTipLayer(GameDataManager::message("NET_CHECK", "Please Check\n\nYour NetWork"));
         return;
     }
     CSNSManager::GetInstance()->setIsAutoLogin(false);
@@ -104,7 +108,7 @@ engine::Node* LoginLogicLayer::makePanel(int tag, engine::Node* text) {
 }
 
 void LoginLogicLayer::showConnectingLayer() {
-    LoadingLabel* label = LoadingLabel::createWithTTF("connecting", engine::kDefaultFontFile, 40.0f, engine::Size::ZERO,
+    LoadingLabel* label = LoadingLabel::createWithTTF(GameDataManager::message("CONNECTING", "connecting"), engine::kDefaultFontFile, 40.0f, engine::Size::ZERO,
                                                       engine::TextHAlignment::CENTER,
                                                       engine::TextVAlignment::CENTER);
     if (label != nullptr) label->setColor(engine::Color3B::BLACK);
@@ -122,7 +126,10 @@ void LoginLogicLayer::popTipLayer(const std::string& text) {
     engine::Label* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 40.0f, engine::Size::ZERO,
                                                         engine::TextHAlignment::CENTER,
                                                         engine::TextVAlignment::CENTER);
-    if (label != nullptr) label->setColor(engine::Color3B::BLACK);
+    if (label != nullptr) {
+        label->setColor(engine::Color3B::BLACK);
+        fitLabelToBox(label, engine::Size(kPanelWidth - 2 * kTextMargin, kPanelHeight - 2 * kTextMargin));
+    }
     tipPanel = makePanel(TIP_PANEL_TAG, label);
     tipPanel->setScale(0.1f);
     tipPanel->setVisible(false);
@@ -135,7 +142,7 @@ void LoginLogicLayer::OnNetworkNotify(int action, STNotifyState state) {
     if (action == RA_FACEBOOK_EVENT) {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         if (state.errCode == -1 && running != nullptr && running->getChildByTag(TAG) != nullptr)
-            popTipLayer("Connected Fail");
+            popTipLayer(GameDataManager::message("CONNECT_FAILED", "Connected Fail"));
         OnNotify(state.event, state.errCode);
     } else if ((action == RA_LOGIN_EMAIL || action == RA_LOGIN_BIND_FB) && state.errCode == 0) {
         report(ENMUILOGINLOGIC_SUCCEED);

@@ -6,6 +6,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/scene/CreateNode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -108,11 +109,12 @@ void MyLabel::update(float dt) {
         counting_ = true;
         if (enlarge_) {
             stopActionByTag(kScaleActionTag);
-            runAction(engine::ScaleTo::create(scaleInterval_, kSwellScale))->setTag(kScaleActionTag);
+            currentSwell_ = swellScale();
+            runAction(engine::ScaleTo::create(scaleInterval_, currentSwell_))->setTag(kScaleActionTag);
         }
     }
     // The number changes only once the label has nearly finished swelling.
-    if (enlarge_ && getScale() < kSwollenEnough) return;
+    if (enlarge_ && getScale() < currentSwell_ * kSwollenEnough / kSwellScale) return;
     shown += increaseSpeed_;
     if (reached(target, shown)) {
         setString(prefix_ + targetText_);
@@ -120,4 +122,17 @@ void MyLabel::update(float dt) {
         return;
     }
     if (mode_ == MODE_COUNT) setString(prefix_ + std::to_string(shown));
+    // A number that gained a digit while swollen may no longer fit the room: shrink to it.
+    if (enlarge_ && swellScale() < getScale()) {
+        stopActionByTag(kScaleActionTag);
+        currentSwell_ = swellScale();
+        setScale(currentSwell_);
+    }
+}
+
+float MyLabel::swellScale() const {
+    const engine::Size content = getContentSize();
+    if (swellRoom_.width <= 0 || swellRoom_.height <= 0 || content.width <= 0 || content.height <= 0) return kSwellScale;
+    const float fits = std::min(swellRoom_.width / content.width, swellRoom_.height / content.height);
+    return std::clamp(fits, 1.0f, kSwellScale);
 }

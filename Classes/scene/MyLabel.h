@@ -56,6 +56,12 @@ public:
     // Counting steps on or off.
     void autoIncrease(bool on) { autoIncreasing_ = on; }
     bool isCounting() const { return counting_; }
+    // The most room the label may fill while it swells (its parent's points): the swell stops
+    // short of twice the size when that would reach past the room, so a swollen score never
+    // covers its neighbours. Size::ZERO (the default): no bound, the full swell.
+    void setSwellRoom(const engine::Size& room) { swellRoom_ = room; }
+    // The scale the label swells to now: 2, or less as the room bounds it (never below 1).
+    float swellScale() const;
     // Called when a count lands on its target.
     void setFinishCallback(std::function<void()> callback) { finishCallback_ = std::move(callback); }
     template <class T>
@@ -87,4 +93,7 @@ private:
     float scaleInterval_ = 0.1f;
     bool autoIncreasing_ = true;
     float elapsed_ = 0.0f;
+    engine::Size swellRoom_;
+    // The scale of the swell under way, fixed when it starts.
+    float currentSwell_ = 2.0f;
 };

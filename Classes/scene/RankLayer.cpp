@@ -1,4 +1,6 @@
 #include "scene/RankLayer.h"
+#include "scene/TextFit.h"
+#include "manager/GameDataManager.h"
 
 #include "data/Constant.h"
 #include "manager/AnimaFrameManager.h"
@@ -34,6 +36,11 @@
 
 namespace {
 
+// The row panels of the player: the row fixed below the list and the player's row inside it.
+constexpr const char* kOwnRowPicture = "rankrow_own.png";
+constexpr const char* kListedOwnRowPicture = "rankrow_lit.png";
+// Space kept between a message and the screen edges.
+constexpr float kMessageMargin = 30.0f;
 constexpr int kWorldRankTopAction = RA_GET_WORLD_SORT_BY_PAGE;
 constexpr float kHeadSize = 73.0f;
 
@@ -72,10 +79,12 @@ bool RankLayer::init() {
     addChild(root, 2);
     rankList = engine::ui::findWidget<engine::ui::ListView>(root, "rank_list");
     itemTemplate = engine::ui::findWidget<engine::ui::Widget>(root, "item");
+    // The row every list row is cloned from waits off the screen: it is never drawn itself.
+    if (itemTemplate != nullptr) itemTemplate->setVisible(false);
     myselfItem = engine::ui::findWidget<engine::ui::Widget>(root, "item_myself");
     if (myselfItem != nullptr) {
         if (auto* bg = engine::ui::findWidget<engine::ui::ImageView>(myselfItem, "itembg"))
-            bg->loadTexture("color_shoot_0.png", engine::ui::TextureResType::PLIST);
+            bg->loadTexture(kOwnRowPicture, engine::ui::TextureResType::PLIST);
         if (auto* rank = textOf(myselfItem, "rank_num")) rank->setString("*");
     }
     if (auto* home = engine::ui::findWidget<engine::ui::Button>(root, "home")) {
@@ -158,7 +167,7 @@ void RankLayer::onLoginLogicCallback(ENMUILOGINLOGIC result) {
 void RankLayer::showLoadingLayer() {
     engine::LayerColor* panel = makeCoverPanel();
     const engine::Size size = panel->getContentSize();
-    if (LoadingLabel* label = LoadingLabel::createWithTTF("loading", engine::kDefaultFontFile, 40.0f, engine::Size::ZERO,
+    if (LoadingLabel* label = LoadingLabel::createWithTTF(GameDataManager::message("LOADING", "loading"), engine::kDefaultFontFile, 40.0f, engine::Size::ZERO,
                                                           engine::TextHAlignment::CENTER,
                                                           engine::TextVAlignment::CENTER)) {
         label->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f - 30.0f));
@@ -183,10 +192,12 @@ void RankLayer::hideLoadingLayer() {
 void RankLayer::showLoadingFailedLayer() {
     engine::LayerColor* panel = makeCoverPanel();
     const engine::Size size = panel->getContentSize();
-    engine::Label* label = engine::Label::createWithTTF("        LOAD FAILED! \nPLEASE CHECK YOUR NETWORK!", engine::kDefaultFontFile,
-                                                        35.0f, engine::Size::ZERO, engine::TextHAlignment::CENTER,
-                                                        engine::TextVAlignment::CENTER);
+    engine::Label* label = engine::Label::createWithTTF(
+        GameDataManager::message("RANK_LOAD_FAILED", "        LOAD FAILED! \nPLEASE CHECK YOUR NETWORK!"), engine::kDefaultFontFile, 35.0f,
+        engine::Size::ZERO, engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     if (label != nullptr) {
+        // Inside the screen with a margin, whatever the language; the label pops to 1.2 first.
+        fitLabelToBox(label, engine::Size(size.width - 2 * kMessageMargin, size.height / 2.0f));
         label->setTextColor(engine::Color4B(255, 0, 0, 255));
         label->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
         label->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
@@ -243,11 +254,12 @@ void RankLayer::showRank() {
         for (int i = 0; i < rowCount; ++i) {
             engine::ui::Widget* row = itemTemplate->clone();
             if (row == nullptr) continue;
+            row->setVisible(true);
             const engine::Size listSize = rankList->getContentSize();
             row->setPosition(engine::Vec2(listSize.width / 2.0f, listSize.height / 2.0f));
             const bool isPlayer = i == myRowIndex;
             if (auto* bg = engine::ui::findWidget<engine::ui::ImageView>(row, "itembg")) {
-                if (isPlayer) bg->loadTexture("color_shoot_1.png", engine::ui::TextureResType::PLIST);
+                if (isPlayer) bg->loadTexture(kListedOwnRowPicture, engine::ui::TextureResType::PLIST);
                 else bg->setVisible(false);
             }
             fillRow(row, uids[static_cast<size_t>(i)]);
@@ -296,5 +308,5 @@ void RankLayer::initMyselfItem() {
     setNumber(textOf(myselfItem, "Text_Score"), me->m_vScore[0]);
     attachHead(myselfItem, me);
     if (auto* bg = engine::ui::findWidget<engine::ui::ImageView>(myselfItem, "itembg"))
-        bg->loadTexture("color_shoot_0.png", engine::ui::TextureResType::PLIST);
+        bg->loadTexture(kOwnRowPicture, engine::ui::TextureResType::PLIST);
 }

@@ -74,18 +74,18 @@ bool WelcomeLayer::init() {
     auto* background = engine::LayerColor::create(engine::Color4B(47, 47, 47, 255), visible.width, visible.height);
     background->setPosition(engine::Vec2::ZERO);
     addChild(background, 0);
+    // Over it the launch screen's night-blue gradient, with a soft light behind the logo where
+    // a hard dark band used to be.
+    if (auto* backdrop = engine::Sprite::create("welcome_bg.png")) {
+        backdrop->setAnchorPoint(engine::Vec2::ZERO);
+        backdrop->setScale(visible.width / backdrop->getContentSize().width,
+                           visible.height / backdrop->getContentSize().height);
+        addChild(backdrop, 0);
+    }
 
     engine::Node* tree = engine::ui::LayoutLoader::createNode("WelcomeLayer.csb");
     if (tree == nullptr) return false;
     addChild(tree, 1);
-
-    // A dark band behind the logo, as wide as the screen.
-    if (auto* logo = engine::ui::findWidget<engine::ui::ImageView>(tree, "logo")) {
-        float bandHeight = logo->getContentSize().height + 50.0f;
-        auto* band = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), visible.width, bandHeight);
-        band->setPosition(logo->getPosition() - engine::Vec2(visible.width / 2.0f, bandHeight / 2.0f));
-        addChild(band, 0);
-    }
 
     // The animated title.
     auto* title = engine::Sprite::create();

@@ -29,6 +29,7 @@ public:
     static RepeatForever* create(ActionInterval* action);
     bool init(ActionInterval* action);
     bool isDone() const override { return false; }
+    bool isEndless() const override { return true; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void stop() override;

@@ -24,6 +24,9 @@ public:
     virtual Action* reverse() const = 0;
 
     virtual bool isDone() const;
+    // An action that never ends by itself (a repeat for ever): a screen waiting for its actions
+    // to finish does not wait for these.
+    virtual bool isEndless() const { return false; }
     virtual void startWithTarget(Node* target);
     // Called once when the action ends or is stopped. The target stays set, so that a
     // composite stopped from inside its own step (a node removing itself) can finish that step.

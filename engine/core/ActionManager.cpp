@@ -137,6 +137,15 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return entry == nullptr ? 0 : entry->liveCount;
 }
 
+size_t ActionManager::getNumberOfEndingActionsInTarget(const Node* target) const {
+    const TargetEntry* entry = findEntry(target);
+    if (entry == nullptr) return 0;
+    size_t count = 0;
+    for (const TargetEntry::Slot& slot : entry->actions)
+        if (!slot.removed && slot.action && !slot.action->isEndless()) ++count;
+    return count;
+}
+
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t count = 0;
     for (const auto& entry : targets_) count += entry->liveCount;

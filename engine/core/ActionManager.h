@@ -41,6 +41,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t getNumberOfRunningActions() const;
+    // The target's running actions that end by themselves (repeats for ever left out).
+    size_t getNumberOfEndingActionsInTarget(const Node* target) const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);

@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -45,6 +47,7 @@ Director::~Director() {
 void Director::restoreDefaults() {
     designSize_ = Size(kDefaultDesignWidth, kDefaultDesignHeight);
     frameSize_ = designSize_;
+    drawableSize_ = designSize_;
     displayStats_ = false;
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
@@ -139,6 +142,19 @@ void Director::setFrameSize(float width, float height) {
         return;
     }
     frameSize_ = Size(width, height);
+    drawableSize_ = frameSize_;
+}
+
+void Director::setDrawableSize(float width, float height) {
+    if (width <= 0.0f || height <= 0.0f) return; // a minimised window keeps the last density
+    drawableSize_ = Size(width, height);
+}
+
+float Director::getPixelDensity() const {
+    constexpr float kMostDensity = 4.0f;
+    if (designSize_.width <= 0.0f || designSize_.height <= 0.0f) return 1.0f;
+    const float stretch = std::max(drawableSize_.width / designSize_.width, drawableSize_.height / designSize_.height);
+    return std::clamp(stretch, 1.0f, kMostDensity);
 }
 
 Vec2 Director::convertWindowToDesign(const Vec2& windowPoint) const {

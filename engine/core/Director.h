@@ -52,9 +52,18 @@ public:
     Size getVisibleSize() const { return designSize_; }
     Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
     Size getWinSize() const { return designSize_; }
-    // The window in pixels, set by the window backend.
+    // The window in pixels, set by the window backend. Its drawable area is taken to be the
+    // same size until setDrawableSize says otherwise.
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
+    // The pixels a frame is drawn into, when they are finer than the window's coordinates (a
+    // HiDPI window reports its size in points of the desktop and draws at twice that).
+    void setDrawableSize(float width, float height);
+    Size getDrawableSize() const { return drawableSize_; }
+    // Drawn pixels per design point: the larger of the two axes' stretch, kept between 1 and 4
+    // (a window smaller than the design area still draws text at one pixel per point). Labels
+    // render their text at this density, so text on a scaled-up window stays sharp.
+    float getPixelDensity() const;
     // A window point (pixels, y down from the top) to design points (y up from the bottom).
     Vec2 convertWindowToDesign(const Vec2& windowPoint) const;
     // The statistics overlay flag (the rendering layer may draw it).
@@ -117,6 +126,7 @@ private:
 
     Size designSize_;
     Size frameSize_;
+    Size drawableSize_;
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;

@@ -1,6 +1,7 @@
 #include "engine/scene/Label.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrueTypeFont.h"
 #include "engine/scene/CreateNode.h"
@@ -173,13 +174,21 @@ void Label::disableEffect() {
 float Label::getLineHeight() const { return font_ ? static_cast<float>(font_->lineHeight()) : 0.0f; }
 
 void Label::render() {
+    renderedDensity_ = Director::getInstance()->getPixelDensity();
     if (!font_) {
         texture_ = nullptr;
         lineCount_ = 0;
         setContentSize(dimensions_);
         return;
     }
+    // The lines, their widths and the box are laid out in points with the font at its own size,
+    // so the box is the same at every density; the picture is drawn `density` pixels per point
+    // with the font at the size that many pixels make, which keeps text sharp on a window
+    // scaled up. Glyphs sit where the point layout puts them, scaled.
     TrueTypeFont& font = *font_;
+    const float density = renderedDensity_;
+    const std::shared_ptr<TrueTypeFont> pixelSized = pixelFont();
+    TrueTypeFont& pixels = *pixelSized;
     const int outline = outlineSize_;
     const int innerWidth = dimensions_.width > 0 ? std::max(1, static_cast<int>(dimensions_.width) - 2 * outline) : 0;
     std::vector<Line> lines = text_.empty() ? std::vector<Line>() : layoutLines(font, decodeUtf8(text_), innerWidth);
@@ -195,12 +204,15 @@ void Label::render() {
     const float boxWidth = dimensions_.width > 0 ? dimensions_.width : (lines.empty() ? 0.0f : static_cast<float>(blockWidth + 2 * outline));
     const float boxHeight = dimensions_.height > 0 ? dimensions_.height : (lines.empty() ? 0.0f : static_cast<float>(blockHeight + 2 * outline));
     setContentSize(Size(boxWidth, boxHeight));
-    const int width = static_cast<int>(std::ceil(boxWidth));
-    const int height = static_cast<int>(std::ceil(boxHeight));
+    const int width = static_cast<int>(std::ceil(boxWidth * density));
+    const int height = static_cast<int>(std::ceil(boxHeight * density));
     if (lines.empty() || width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) {
         texture_ = nullptr;
         return;
     }
+    // Points to pixels of the picture.
+    auto px = [density](int points) { return static_cast<int>(std::lround(static_cast<float>(points) * density)); };
+    const int outlinePixels = px(outline);
 
     std::vector<uint8_t>& fill = fillScratch_;
     fill.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -225,33 +237,35 @@ void Label::render() {
             }
         }
     };
-    int top = outline;
-    if (vAlignment_ == TextVAlignment::CENTER) top = (height - blockHeight) / 2;
-    else if (vAlignment_ == TextVAlignment::BOTTOM) top = height - blockHeight - outline;
+    int top = outlinePixels;
+    if (vAlignment_ == TextVAlignment::CENTER) top = (height - px(blockHeight)) / 2;
+    else if (vAlignment_ == TextVAlignment::BOTTOM) top = height - px(blockHeight) - outlinePixels;
     for (size_t i = 0; i < lines.size(); ++i) {
-        int pen = outline;
-        if (hAlignment_ == TextHAlignment::CENTER) pen = (width - widths[i]) / 2;
-        else if (hAlignment_ == TextHAlignment::RIGHT) pen = width - widths[i] - outline;
-        const int baseline = top + static_cast<int>(i) * font.lineHeight() + font.ascender();
+        int start = outlinePixels;
+        if (hAlignment_ == TextHAlignment::CENTER) start = (width - px(widths[i])) / 2;
+        else if (hAlignment_ == TextHAlignment::RIGHT) start = width - px(widths[i]) - outlinePixels;
+        const int baseline = top + px(static_cast<int>(i) * font.lineHeight() + font.ascender());
+        int pen = 0; // points along the line
         for (size_t k = 0; k < lines[i].size(); ++k) {
-            if (k > 0) pen += font.kerning(lines[i][k - 1], lines[i][k]);
-            const TrueTypeFont::Glyph& g = font.glyph(lines[i][k]);
-            const int left = pen + g.left;
+            const uint32_t cp = lines[i][k];
+            if (k > 0) pen += font.kerning(lines[i][k - 1], cp);
+            const TrueTypeFont::Glyph& g = pixels.glyph(cp);
+            const int left = start + px(pen) + g.left;
             const int glyphTop = baseline - g.top;
             maxInto(fill, g.coverage.data(), g.width, g.height, left, glyphTop);
             if (outline > 0 && !growWhole && g.width > 0 && g.height > 0) {
                 if (left < 0 || glyphTop < 0 || left + g.width > width || glyphTop + g.height > height) {
                     growWhole = true;
                 } else {
-                    const std::vector<uint8_t>& grown = font.outlineCoverage(lines[i][k], outline);
-                    maxInto(ring, grown.data(), g.width + 2 * outline, g.height + 2 * outline, left - outline,
-                            glyphTop - outline);
+                    const std::vector<uint8_t>& grown = pixels.outlineCoverage(cp, outlinePixels);
+                    maxInto(ring, grown.data(), g.width + 2 * outlinePixels, g.height + 2 * outlinePixels,
+                            left - outlinePixels, glyphTop - outlinePixels);
                 }
             }
-            pen += g.advance;
+            pen += font.glyph(cp).advance;
         }
     }
-    if (outline > 0 && growWhole) ring = dilateCoverage(fill, width, height, outline);
+    if (outline > 0 && growWhole) ring = dilateCoverage(fill, width, height, outlinePixels);
 
     Image image = std::move(spareImage_);
     spareImage_ = Image();
@@ -315,7 +329,19 @@ void Label::render() {
     quad_[3] = RenderVertex(Vec2(0, boxHeight), Color4B(), Vec2(0, 0));
 }
 
+std::shared_ptr<TrueTypeFont> Label::pixelFont() {
+    const int pixelSize = static_cast<int>(std::lround(config_.fontSize * renderedDensity_));
+    if (renderedDensity_ == 1.0f || pixelSize == font_->pixelSize()) return font_;
+    if (pixelFont_ && pixelFont_->pixelSize() == pixelSize) return pixelFont_;
+    pixelFont_ = TrueTypeFont::load(config_.fontFilePath, pixelSize);
+    // The file loaded at the point size, so this only fails on memory: draw at one pixel a point.
+    if (!pixelFont_) return font_;
+    return pixelFont_;
+}
+
 void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
+    // The window's density changed (moved to another screen, resized, scaled): render anew.
+    if (font_ && renderedDensity_ != Director::getInstance()->getPixelDensity()) render();
     if (!texture_ || renderer == nullptr) return;
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
     quad_[0].color = quad_[1].color = quad_[2].color = quad_[3].color = color;

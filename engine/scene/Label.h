@@ -8,6 +8,11 @@
 // lines wrap at spaces (a word longer than the width breaks between characters). Without, the
 // box fits the text, with the outline width on every side. The anchor is the centre.
 //
+// Density: the box is in points, the picture has the Director's pixel density (pixels per
+// point) on each side, so a label on a window scaled up draws its glyphs at the window's pixels
+// instead of stretching a picture of one pixel per point. A label drawn after the density
+// changed renders itself again.
+//
 // Creation fails cleanly (null and a log line) when the font file is missing or unusable.
 // Main thread only.
 
@@ -105,16 +110,22 @@ public:
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
 
-    // The picture of the current text (null before a font is set or for an empty box).
+    // The picture of the current text (null before a font is set or for an empty box): the box
+    // times the density it was rendered at, in pixels.
     Texture2D* getTexture() const { return texture_.get(); }
+    float getRenderedDensity() const { return renderedDensity_; }
 
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
 
 private:
     void render();
+    // The font at the size of the rendered density (the label's own font at density 1).
+    std::shared_ptr<TrueTypeFont> pixelFont();
 
     TTFConfig config_;
     std::shared_ptr<TrueTypeFont> font_;
+    std::shared_ptr<TrueTypeFont> pixelFont_; // kept while the density is not 1
+    float renderedDensity_ = 1.0f;
     std::string text_;
     Size dimensions_;
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;

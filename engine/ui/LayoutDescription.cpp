@@ -214,6 +214,7 @@ void readWidget(const JsonValue& object, std::string_view source, int depth, Wid
     reader.readBool("enabled", out.enabled);
 
     reader.readString("text", out.text);
+    reader.readString("textKey", out.textKey);
     reader.readString("font", out.font);
     reader.readFloat("fontSize", out.fontSize);
     reader.readColor4("textColor", out.textColor);

@@ -73,6 +73,9 @@ struct WidgetDescription {
 
     // Text and TextField.
     std::string text;
+    // The identifier of the message the text shows, looked up through the loader's text
+    // lookup (the game's message table, in the player's language); empty: the text as written.
+    std::string textKey;
     std::string font = engine::kDefaultFontFile;
     float fontSize = 24.0f;
     Color4B textColor = Color4B::WHITE;

@@ -65,8 +65,14 @@ Node* makeButton(const WidgetDescription& d) {
     return button;
 }
 
+LayoutLoader::TextLookup& textLookup() {
+    static LayoutLoader::TextLookup lookup;
+    return lookup;
+}
+
 Node* makeText(const WidgetDescription& d) {
-    Text* text = Text::create(d.text, d.font, d.fontSize);
+    const std::string shown = !d.textKey.empty() && textLookup() ? textLookup()(d.textKey, d.text) : d.text;
+    Text* text = Text::create(shown, d.font, d.fontSize);
     if (text == nullptr) return nullptr;
     text->setTextColor(d.textColor);
     text->setTextHorizontalAlignment(toLabel(d.hAlign));
@@ -171,6 +177,8 @@ Node* LayoutLoader::createNode(const LayoutDescription& layout) {
     }
     return root;
 }
+
+void LayoutLoader::setTextLookup(TextLookup lookup) { textLookup() = std::move(lookup); }
 
 Node* LayoutLoader::createNode(const std::string& filename) {
     return createNode(loadLayoutFile(filename));

@@ -16,6 +16,7 @@
 #include "engine/ui/LayoutDescription.h"
 #include "engine/ui/Widget.h"
 
+#include <functional>
 #include <string>
 
 namespace engine::ui {
@@ -29,6 +30,12 @@ public:
     static Node* createNode(const LayoutDescription& layout);
     // One widget (and its subtree) of a description.
     static Node* createWidget(const WidgetDescription& description);
+
+    // Gives the text of a Text widget whose description names a message ("textKey"): called
+    // with the key and the text as written, it returns the text to show. The game sets it to
+    // read its message table, so layouts show the player's language; unset, the written text.
+    using TextLookup = std::function<std::string(const std::string& key, const std::string& written)>;
+    static void setTextLookup(TextLookup lookup);
 };
 
 // The first node named so in the subtree (the root included), depth first in child order;

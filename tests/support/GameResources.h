@@ -9,6 +9,7 @@
 #include "table/PlatformFuncImpl.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/ui/LayoutLoader.h"
 
 #include <string>
 
@@ -33,5 +34,30 @@ inline void loadGameTables() {
     CT::PlatformFuncImpl::install();
     GameDataManager::getInstance()->parseConfigData();
 }
+
+// The game's language for the life of the object, as start-up sets it: the message table of the
+// language ("en" or "cn") and the layouts' texts read from it. English tables and the layouts'
+// written texts come back afterwards.
+class ScopedGameLanguage {
+public:
+    explicit ScopedGameLanguage(const std::string& language) {
+        use(language);
+        engine::ui::LayoutLoader::setTextLookup(
+            [](const std::string& key, const std::string& written) { return GameDataManager::message(key, written); });
+    }
+    ~ScopedGameLanguage() {
+        engine::ui::LayoutLoader::setTextLookup(nullptr);
+        use("en");
+    }
+    ScopedGameLanguage(const ScopedGameLanguage&) = delete;
+    ScopedGameLanguage& operator=(const ScopedGameLanguage&) = delete;
+
+private:
+    static void use(const std::string& language) {
+        loadGameTables();
+        GameDataManager::getInstance()->loadLocalLanguage(language);
+        GameDataManager::getInstance()->parseConfigData();
+    }
+};
 
 } // namespace testsupport

@@ -39,5 +39,6 @@ void drawSigns(ArtCatalog& catalog);     // cell-type signs and the life line
 void drawInterface(ArtCatalog& catalog); // buttons, icons, panels, the launch picture
 void drawSkills(ArtCatalog& catalog);    // the eight skill icons
 void drawHeads(ArtCatalog& catalog);     // default and built-in head pictures, head frame
+void drawScreens(ArtCatalog& catalog);   // screen backgrounds, the top bar, trails, badges, rank rows
 
 } // namespace assetgen

@@ -73,6 +73,7 @@ bool drawAll(const Options& options, assetgen::ArtCatalog& catalog) {
     assetgen::drawInterface(catalog);
     assetgen::drawSkills(catalog);
     assetgen::drawHeads(catalog);
+    assetgen::drawScreens(catalog);
     std::vector<assetgen::AnimationRecipe> animations;
     return assetgen::loadAnimationList(options.assets + "/animations/animations.json", animations) &&
            assetgen::drawAnimations(catalog, animations);

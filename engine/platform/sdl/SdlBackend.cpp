@@ -182,6 +182,9 @@ bool SdlBackend::open(const BackendConfig& config) {
     SDL_FlushEvent(SDL_WINDOWEVENT);
     Size size = windowSize();
     Director::getInstance()->setFrameSize(size.width, size.height);
+    // On a HiDPI screen the drawable area has more pixels than the window has coordinates.
+    const Size pixels = drawablePixelSize();
+    Director::getInstance()->setDrawableSize(pixels.width, pixels.height);
     state_->lastWidth = static_cast<int>(size.width);
     state_->lastHeight = static_cast<int>(size.height);
 
@@ -264,6 +267,8 @@ bool SdlBackend::pollEvents() {
                 state_->lastWidth = static_cast<int>(size.width);
                 state_->lastHeight = static_cast<int>(size.height);
                 director->setFrameSize(size.width, size.height);
+                const Size pixels = drawablePixelSize();
+                director->setDrawableSize(pixels.width, pixels.height);
                 break;
             }
             case SDL_WINDOWEVENT_FOCUS_LOST:

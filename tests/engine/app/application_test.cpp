@@ -65,6 +65,10 @@ TEST(ApplicationTest, TheLanguageComesFromTheLocaleVariablesInTheirOrderOrTheOve
         {nullptr, "fr_FR.UTF-8", "zh_CN.UTF-8", LanguageType::FRENCH, "fr"},
         {"", nullptr, "ja_JP.UTF-8", LanguageType::JAPANESE, "ja"},
         {"C", "POSIX", "zh_CN.UTF-8", LanguageType::CHINESE, "zh"},
+        // A value that names no language the game knows passes the question on, too.
+        {"xx_YY.UTF-8", nullptr, "zh_CN.UTF-8", LanguageType::CHINESE, "zh"},
+        {nullptr, "k", "zh_TW", LanguageType::CHINESE, "zh"},
+        {nullptr, nullptr, "tlh_QO.UTF-8", LanguageType::ENGLISH, "en"},
     };
     CountingApplication app;
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -189,6 +191,34 @@ TEST_F(WindowPathTest, NoDarkRimsAndOneBlendMeaningOnBothPaths) {
             // Straight sources: the premultiplied pair is the normal draw-over.
             EXPECT_TRUE(rendertest::nearColor(ours, Color4B(135, 90, 115, 255), 2));
         }
+    }
+}
+
+// A window twice the design size (--scale 2, or a HiDPI screen): the window backend reports
+// two pixels a point, labels render their text at that density, and the window shows what the
+// offscreen backend at the same size shows.
+TEST_F(WindowPathTest, AWindowScaledTwiceDrawsItsLabelsAtTwoPixelsAPoint) {
+    offscreen.close();
+    ASSERT_TRUE(offscreen.open(config(2 * kWidth, 2 * kHeight)));
+    ASSERT_TRUE(openWindow("opengl", 2 * kWidth, 2 * kHeight));
+    EXPECT_FLOAT_EQ(director()->getPixelDensity(), 2.0f);
+    RefPtr<Scene> scene = screentest::gameOverLayout();
+    drawBoth(scene.get(), "game_over_layout_scale2");
+    ASSERT_EQ(windowPicture.width(), 2 * kWidth);
+    rendertest::PictureDifference difference = rendertest::comparePictures(windowPicture, offscreen.frame(), 12);
+    EXPECT_GE(difference.matchingShare, 0.99) << "largest difference " << difference.largest;
+    std::vector<Label*> labels;
+    std::function<void(Node*)> collect = [&](Node* node) {
+        if (auto* label = dynamic_cast<Label*>(node)) labels.push_back(label);
+        for (Node* child : node->getChildren()) collect(child);
+    };
+    collect(scene.get());
+    ASSERT_FALSE(labels.empty());
+    for (Label* label : labels) {
+        if (label->getTexture() == nullptr) continue;
+        EXPECT_EQ(label->getRenderedDensity(), 2.0f) << label->getString();
+        EXPECT_EQ(label->getTexture()->getPixelsWide(), static_cast<int>(std::ceil(label->getContentSize().width * 2)))
+            << label->getString();
     }
 }
 

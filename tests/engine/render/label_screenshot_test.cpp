@@ -1,6 +1,6 @@
 // Labels, nine-slice sprites and render textures drawn offscreen.
 
-#include "ScreenshotTest.h"
+#include "LabelFontTest.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/TrueTypeFont.h"
@@ -20,22 +20,8 @@ using namespace rendertest;
 
 namespace {
 
-constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-class LabelScreenshot : public ScreenshotTest {
+class LabelScreenshot : public LabelFontTest {
 protected:
-    void SetUp() override {
-        ScreenshotTest::SetUp();
-        std::ifstream in(kSystemFont, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(bytes.empty()) << "the DejaVu font is part of the project's packages";
-        res.writeText("fonts/myfonts.TTF", bytes);
-    }
-    void TearDown() override {
-        ScreenshotTest::TearDown();
-        TrueTypeFont::purgeCache();
-    }
-
     // The bounding box (design points) of every pixel that is not the background.
     Rect drawnBox() const {
         int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1;

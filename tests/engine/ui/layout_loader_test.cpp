@@ -13,6 +13,7 @@
 #include "WidgetFixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +139,46 @@ TEST_F(LayoutLoaderTest, MissingOrBrokenFilesAndWrongLookupsGiveNull) {
     EXPECT_TRUE(capture.contains("\"Text_name\" is not of the kind"));
     EXPECT_EQ(ui::findWidget<ui::Button>(root, "absent"), nullptr);
     EXPECT_TRUE(capture.contains("no widget named \"absent\""));
+}
+
+TEST_F(LayoutLoaderTest, TextsNamingAMessageShowTheLookupsTextAndTheWrittenOneWithoutIt) {
+    files.write("res/Titles.csb", std::string(R"({"version": 1, "size": [540, 960], "root": {"name": "root", "kind": "Node",
+      "children": [
+        {"name": "found", "kind": "Text", "text": "GAME OVER", "textKey": "GAME_OVER", "font": ")") +
+                                      widgettest::kFont + R"(", "fontSize": 20},
+        {"name": "missing", "kind": "Text", "text": "BEST", "textKey": "NO_SUCH_MESSAGE", "font": ")" +
+                                      widgettest::kFont +
+                                      R"(", "fontSize": 20},
+        {"name": "plain", "kind": "Text", "text": "SCORE", "font": ")" +
+                                      widgettest::kFont + R"(", "fontSize": 20}
+      ]}})");
+    std::vector<std::string> asked;
+    // A message table of one message, as the game's lookup reads it: a key it lacks gives the
+    // written text back.
+    ui::LayoutLoader::setTextLookup([&asked](const std::string& key, const std::string& written) {
+        asked.push_back(key);
+        return key == "GAME_OVER" ? std::string("OVER IN ANOTHER LANGUAGE") : written;
+    });
+    struct Case {
+        const char* widget;
+        const char* shown;
+    };
+    const Case cases[] = {{"found", "OVER IN ANOTHER LANGUAGE"}, {"missing", "BEST"}, {"plain", "SCORE"}};
+    engine::Node* root = ui::LayoutLoader::createNode("Titles.csb");
+    ui::LayoutLoader::setTextLookup(nullptr);
+    ASSERT_NE(root, nullptr);
+    for (const Case& c : cases) {
+        ui::Text* text = ui::findWidget<ui::Text>(root, c.widget);
+        ASSERT_NE(text, nullptr) << c.widget;
+        EXPECT_EQ(text->getString(), c.shown) << c.widget;
+    }
+    // Only the texts that name a message ask for one.
+    EXPECT_EQ(asked, (std::vector<std::string>{"GAME_OVER", "NO_SUCH_MESSAGE"}));
+
+    // Without a lookup (no message table yet) the written texts show.
+    root = ui::LayoutLoader::createNode("Titles.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(ui::findWidget<ui::Text>(root, "found")->getString(), "GAME OVER");
 }
 
 TEST_F(LayoutLoaderTest, ClonedRowsAreIndependentCopies) {

@@ -4,9 +4,12 @@
 
 #include "support/TempDir.h"
 
+#include "engine/app/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +69,39 @@ TEST(DesktopOptions, RefusesWhatCannotWork) {
 TEST(DesktopOptions, TheUsageNamesThePlayerFolderThePlayerDataReallyLivesIn) {
     const std::string usage = desktop::usageText("stackfall");
     EXPECT_NE(usage.find("~/.local/share/brickshooter"), std::string::npos) << usage;
+}
+
+TEST(DesktopOptions, TheLanguageIsALocaleNameTheGameKnowsOrTheDesktopsLocale) {
+    struct Case {
+        std::vector<const char*> args;
+        bool accepted;
+        std::optional<engine::LanguageType> language; // what start-up sets; none follows the locale
+    };
+    const Case cases[] = {
+        {{}, true, std::nullopt},
+        {{"--language", "en"}, true, engine::LanguageType::ENGLISH},
+        {{"--language", "zh"}, true, engine::LanguageType::CHINESE},
+        {{"--language", "zh_CN.UTF-8"}, true, engine::LanguageType::CHINESE},
+        {{"--language"}, false, std::nullopt},
+        {{"--language", ""}, false, std::nullopt},
+        {{"--language", "z"}, false, std::nullopt},
+        {{"--language", "xx_YY"}, false, std::nullopt},
+        {{"--language", "klingon"}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "(no value)");
+        desktop::ParseResult result = parse(c.args);
+        ASSERT_EQ(result.options.has_value(), c.accepted) << result.error;
+        if (!c.accepted) {
+            EXPECT_NE(result.error.find("--language"), std::string::npos) << result.error;
+            continue;
+        }
+        if (!c.language) {
+            EXPECT_TRUE(result.options->language.empty());
+            continue;
+        }
+        EXPECT_EQ(engine::Application::languageFromLocale(result.options->language), c.language);
+    }
 }
 
 class LocalServerTest : public ::testing::Test {

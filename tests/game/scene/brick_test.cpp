@@ -105,6 +105,10 @@ TEST_F(BrickTest, TheFlyingCopyKeepsTheShootFrameAndIsNoShootBrick) {
     EXPECT_FALSE(copy->getIsShootBrick());
     EXPECT_EQ(copy->getRowIndex(), 1);
     EXPECT_EQ(copy->getColorIndex(), 3);
+    // In flight it wears the grid brick of its colour, whose cues keep their shape.
+    copy->showGridBody();
+    EXPECT_TRUE(shows(copy->getSpriteFrame(), "color_3.png"));
+    EXPECT_EQ(copy->getContentSize().width, shoot->getContentSize().width);
 }
 
 TEST_F(BrickTest, GreyDrawingCoversTheBodyAndTheSignAndComesOff) {

@@ -9,6 +9,7 @@
 #include "net/NetworkManager.h"
 #include "scene/RankLayer.h"
 #include "scene/RankScene.h"
+#include "scene/ScreenSettled.h"
 #include "scene/UrlSprite.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/User.h"
@@ -175,7 +176,12 @@ TEST_F(RankBoardTest, AServerThatIsDownShowsTheFailurePanel) {
         board = scene != nullptr ? scene->getRankLayer() : nullptr;
         return board != nullptr && board->getChildByTag(RankLayer::FAILED_PANEL_TAG) != nullptr;
     })) << "no failure panel";
-    seconds(0.3f);
+    // The shot waits for the settled board: the failure panel grown to its size, the loading
+    // panel gone, not "loading..." under a panel still growing from nothing.
+    ASSERT_TRUE(runUntil([&] { return screenSettled(director()->getRunningScene()); })) << "the board never settled";
+    engine::Node* failed = board->getChildByTag(RankLayer::FAILED_PANEL_TAG);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_FLOAT_EQ(failed->getScale(), 1.0f);
     EXPECT_EQ(board->getChildByTag(RankLayer::LOADING_PANEL_TAG), nullptr);
     EXPECT_EQ(board->getRowCount(), 0);
     screenshot("rank_board_failed");
