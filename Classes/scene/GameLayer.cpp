@@ -31,6 +31,26 @@ bool GameLayer::init() {
     return true;
 }
 
+namespace {
+void setTreePaused(engine::Node* node, bool paused) {
+    for (engine::Node* child : node->getChildren()) {
+        if (paused) child->pause();
+        else child->resume();
+        setTreePaused(child, paused);
+    }
+}
+} // namespace
+
+void GameLayer::pause() {
+    engine::Layer::pause();
+    setTreePaused(this, true);
+}
+
+void GameLayer::resume() {
+    engine::Layer::resume();
+    setTreePaused(this, false);
+}
+
 GameLayer::~GameLayer() {
     RulesOutlet* outlet = RulesOutlet::getInstance();
     if (outlet->getPlayingLayer() == this) outlet->setPlayingLayer(nullptr);

@@ -60,5 +60,22 @@ TEST_F(BackgroundTest, OnOtherScenesOnlyTheFrameLoopAndTheMusicStop) {
     EXPECT_TRUE(director()->isAnimating());
 }
 
+TEST_F(BackgroundTest, GoingToTheBackgroundInTheFrameOfTheStartPressLeavesTheNewGamePaused) {
+    preparePlayer({});
+    enterWelcome();
+    // The start press has made the new game; its scene is not on screen before the next frame.
+    SceneManager::getInstance()->toGameScene();
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    frames(static_cast<int>(FADE_FRAMES));
+    ASSERT_NE(layer(), nullptr);
+    ASSERT_TRUE(scoreLayer()->isPauseFlag());
+    EXPECT_NE(scene()->getChildByTag(GameScoreLayer::PAUSE_OVERLAY_TAG), nullptr);
+    EXPECT_TRUE(layer()->isPaused());
+    const float sunk = dm()->getFallDis();
+    frames(60);
+    EXPECT_EQ(dm()->getFallDis(), sunk);
+}
+
 } // namespace
 } // namespace apptest
