@@ -12,6 +12,7 @@ const char* const kSlotNames[] = {
     "game data",
     "settings store",
     "player record",
+    "coin ledger",
     "rules outlet",
     "game grid",
     "shop grid",

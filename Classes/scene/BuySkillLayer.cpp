@@ -1,5 +1,6 @@
 #include "scene/BuySkillLayer.h"
 
+#include "manager/CoinLedger.h"
 #include "data/Constant.h"
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
@@ -316,6 +317,7 @@ void BuySkillLayer::onBuyClicked() {
     }
     if (coinLabel != nullptr) coinLabel->setScore(coins - price);
     user->setUserCoin(coins - price);
+    CoinLedger::getInstance()->record(CoinLedger::Reason::PURCHASE, coins, coins - price, selectedSkill);
     user->buySkillByIndex(selectedSkill);
     readOwnedSkills();
 }

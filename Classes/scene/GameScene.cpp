@@ -17,6 +17,8 @@
 #include "engine/core/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
 
+#include <algorithm>
+
 namespace {
 GameScene* currentGameScene = nullptr;
 } // namespace
@@ -141,7 +143,9 @@ void GameScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     // The skill aims at the end of the swipe that lies deeper inside its column.
     engine::Vec2 skillPoint(0, 0);
     if (endCol - startCol <= 1) {
-        const float x0 = gameLayer_->calPosition(0, endCol, true).x;
+        // A swipe that ends in the margin right of the last column aims at the last column.
+        const int aimCol = std::clamp(endCol, 0, dm->getColCount() - 1);
+        const float x0 = gameLayer_->calPosition(0, aimCol, true).x;
         skillPoint = end.x - x0 > x0 - touchStart.x ? end : touchStart;
     }
     if (rise > SKILL_SWIPE_RISE && endCol - startCol <= 1 && skillLayer_ != nullptr &&

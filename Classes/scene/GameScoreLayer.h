@@ -50,6 +50,8 @@ public:
 
 private:
     void addPauseOverlay();
+    // The counting labels and the coins flying to the counter stop and go with the game.
+    void setCountingPaused(bool paused);
 
     engine::ui::Button* pauseButton_ = nullptr;
     bool pauseFlag_ = false;
