@@ -237,7 +237,7 @@ std::optional<MonkeyBreak> MonkeyChecks::checkGuides() const {
     if (game == nullptr)
         return MonkeyBreak{"guide_in_place", std::string("the ") + which + " guide is open off the playing scene"};
     const int tag = guide->getCurrentGuide() == NewbieGuideManager::GUIDE_USE_SKILL ? NewbieGuideManager::SKILL_GUIDE_TAG
-                                                                                     : NewbieGuideManager::SHOOT_GUIDE_TAG;
+                                                                                    : NewbieGuideManager::SHOOT_GUIDE_TAG;
     if (game->getChildByTag(tag) == nullptr)
         return MonkeyBreak{"guide_in_place", std::string("the ") + which + " guide is open with no overlay on the game"};
     if (gameOverOf(game) != nullptr || (game->getGameLayer() != nullptr && game->getGameLayer()->isGameOver()))

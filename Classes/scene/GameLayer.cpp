@@ -7,6 +7,8 @@
 #include "manager/SkillManager.h"
 #include "manager/UserDataManager.h"
 #include "newbieguide/NewbieGuideManager.h"
+#include "scene/GameScene.h"
+#include "scene/GameScoreLayer.h"
 
 #include "engine/core/Director.h"
 
@@ -166,6 +168,10 @@ void GameLayer::update(float dt) {
 void GameLayer::onEnter() {
     engine::Layer::onEnter();
     RulesOutlet::getInstance()->setPlayingLayer(this);
+    // A game paused before it came on screen (the app went to the background in the frame of
+    // the start press) stays paused: entering the stage has just resumed this layer.
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    if (scene != nullptr && scene->getScoreLayer() != nullptr && scene->getScoreLayer()->isPauseFlag()) pause();
 }
 
 void GameLayer::removeAllSprites() {

@@ -76,11 +76,6 @@ bool GameScoreLayer::init() {
     return true;
 }
 
-void GameScoreLayer::onEnter() {
-    engine::Layer::onEnter();
-    if (pauseFlag_ && playingLayer_ != nullptr) playingLayer_->pause();
-}
-
 void GameScoreLayer::updateScore(float dt) {
     DataManager* dm = DataManager::getGameScenInstance();
     ScoreManager* score = ScoreManager::getInstance();

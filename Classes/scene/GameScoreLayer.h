@@ -24,10 +24,6 @@ public:
 
     ENGINE_CREATE_FUNC(GameScoreLayer)
     bool init() override;
-    // A game paused before it came on screen (the app went to the background in the frame of
-    // the start press) stays paused: entering the stage resumed the playing layer, so pause it
-    // again.
-    void onEnter() override;
 
     bool isPauseFlag() const { return pauseFlag_; }
     // Pauses or resumes the game; nothing happens when the state is already p.
