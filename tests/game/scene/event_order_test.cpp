@@ -13,6 +13,7 @@
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
 #include "scene/GameSkillLayer.h"
+#include "scene/MyLabel.h"
 #include "data/Constant.h"
 
 #include "engine/core/Director.h"
@@ -135,6 +136,49 @@ TEST_F(EventOrderTest, AnUpwardSwipeDuringAChainKeepsTheSkillGuideOpenAndTheNext
     swipe(engine::Vec2(x, 300), engine::Vec2(x, 400));
     EXPECT_FALSE(guide->isGuiding());
     EXPECT_FALSE(skillLayer()->getEnergyBar()->getFull());
+    EXPECT_EQ(played("shoot.mp3"), 0);
+}
+
+TEST_F(EventOrderTest, ThePauseHoldsTheCountingLabelsAndTheEnergyBarWhereTheyStand) {
+    startGame({.chosenSkill = 5});
+    MyLabel* score = scoreLayer()->getScoreLabel();
+    MyLabel* coins = scoreLayer()->getCoinLabel();
+    EnergyBar* bar = skillLayer()->getEnergyBar();
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(coins, nullptr);
+    // The strip's labels count towards the rules' score and the stored coins.
+    ScoreManager::getInstance()->addScore(5000);
+    ScoreManager::getInstance()->addCoin(900);
+    bar->setAimIntegral(bar->getCostEnergy());
+    frames(20);
+    ASSERT_NE(score->getString(), std::to_string(ScoreManager::getInstance()->getScore())) << "still counting";
+    scoreLayer()->setPauseFlag(true);
+    const std::string scoreShown = score->getString();
+    const std::string coinsShown = coins->getString();
+    const int energyShown = bar->getShownIntegral();
+    seconds(3);
+    EXPECT_EQ(score->getString(), scoreShown);
+    EXPECT_EQ(coins->getString(), coinsShown);
+    EXPECT_EQ(bar->getShownIntegral(), energyShown);
+    // Resumed, they count on to where they were going.
+    scoreLayer()->setPauseFlag(false);
+    seconds(20);
+    EXPECT_EQ(score->getString(), std::to_string(ScoreManager::getInstance()->getScore()));
+    EXPECT_EQ(coins->getString(), std::to_string(ScoreManager::getInstance()->getCoin()));
+    EXPECT_EQ(bar->getShownIntegral(), bar->getCostEnergy());
+}
+
+TEST_F(EventOrderTest, ASkillSwipeEndingRightOfTheGridAimsAtTheLastColumn) {
+    startGame({.chosenSkill = 5}); // the column skill
+    fillEnergyBar();
+    const int last = dm()->getColCount() - 1;
+    const float x = columnCentreX(last);
+    // Up and out to the screen's right edge, which lies past the last column's pitch (the
+    // fixture turns an engine assertion line into a failure).
+    const float edge = director()->getVisibleSize().width;
+    ASSERT_EQ(dm()->calCol(edge), dm()->getColCount());
+    swipe(engine::Vec2(x, 300), engine::Vec2(edge, 420));
+    EXPECT_FALSE(skillLayer()->getEnergyBar()->getFull()) << "the column skill fires";
     EXPECT_EQ(played("shoot.mp3"), 0);
 }
 
