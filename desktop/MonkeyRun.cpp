@@ -1,11 +1,13 @@
 #include "MonkeyRun.h"
 
 #include "KeyControls.h"
+#include "LateServer.h"
 
 #include "AppDelegate.h"
 #include "autoplay/FrameClock.h"
 #include "autoplay/Monkey.h"
 #include "autoplay/MonkeyChecks.h"
+#include "net/NetworkManager.h"
 #include "tavosns/SNSSettings.h"
 
 #include "engine/base/Clock.h"
@@ -30,6 +32,9 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // Only one frame in this many is drawn to pixels; every frame still makes its draw list.
 constexpr int kPictureEvery = 240;
+// How late the slow server answers, in wall time: long against the game's frames (a run plays
+// hundreds of game seconds a wall second), short against the client's 30-s read time-out.
+constexpr std::chrono::milliseconds kSlowAnswer{1000};
 
 // A game server that never answers: a loopback port that listens and never accepts, so a
 // connection opens and the request is never read.
@@ -68,7 +73,7 @@ constexpr const char* kNoNetworkUrl = "http://127.0.0.1:1/services/";
 class DesktopMonkeyWorld : public MonkeyWorld {
 public:
     DesktopMonkeyWorld(AppDelegate& app, DesktopHost& host, std::string serverUrl)
-        : app_(app), host_(host), serverUrl_(std::move(serverUrl)) {}
+        : app_(app), host_(host), serverUrl_(std::move(serverUrl)), late_(serverUrl_, kSlowAnswer) {}
     void pressPauseKey() override { keys_.perform(KeyControls::commandForKey(SDLK_p)); }
     void pressBackKey() override { keys_.perform(KeyControls::commandForKey(SDLK_ESCAPE)); }
     void enterBackground() override { app_.applicationDidEnterBackground(); }
@@ -89,14 +94,19 @@ public:
     }
 
 private:
-    // The game-server client talks to the server, to the silent stand-in, or to nothing.
+    // The game-server client talks to the server, to the late or the silent stand-in, or to
+    // nothing.
     void pointClient() {
         std::string url = serverUrl_;
         if (!networkUp_) url = kNoNetworkUrl;
-        else if (mood_ != MonkeyEvent::SERVER_NORMAL && !silent_.url().empty()) url = silent_.url();
+        else if (mood_ == MonkeyEvent::SERVER_SLOW && !late_.url().empty()) url = late_.url();
+        else if (mood_ == MonkeyEvent::SERVER_SILENT && !silent_.url().empty()) url = silent_.url();
         if (url.empty()) return;
         CSNSSettings::getInstance().setMainUrl(url);
         CSNSSettings::getInstance().setAlternativeUrl(url);
+        // The network manager reads the address when its channel is set, not per request.
+        CNetworkManager* network = CNetworkManager::getNewworkManager();
+        network->SetNetChannel(network->GetNetChannel());
     }
 
     AppDelegate& app_;
@@ -104,6 +114,7 @@ private:
     std::string serverUrl_;
     KeyControls keys_;
     SilentServer silent_;
+    LateServer late_;
     bool networkUp_ = true;
     MonkeyEvent::ServerMood mood_ = MonkeyEvent::SERVER_NORMAL;
 };

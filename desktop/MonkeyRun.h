@@ -3,8 +3,8 @@
 // application from its launch, with the invariants of Classes/autoplay/MonkeyChecks.h checked
 // after every frame. The monkey's world is the desktop: the application's background hooks,
 // the keyboard's pause key (P) and the phone's back key (Escape), the desktop host's network
-// and advert switches, and the game server, which a silent stand-in on loopback replaces
-// while the monkey wants the server silent or slow.
+// and advert switches, and the game server, which stand-ins on loopback replace while the
+// monkey wants it silent (a port that never accepts) or slow (LateServer.h: it answers late).
 //
 // A broken check ends the run: it prints the check, its message and the seed, and saves the
 // monkey's events so that `stackfall --headless --monkey-events FILE` plays the same run.
