@@ -3,6 +3,7 @@
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
 #include "manager/SceneManager.h"
+#include "newbieguide/NewbieGuideManager.h"
 #include "platform/GameSNSClientHost.h"
 #include "scene/GameConfigureReaderHost.h"
 #include "scene/GameLayer.h"
@@ -81,11 +82,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    // Only a game that is being played is paused; a lost game keeps its end sequence.
+    // Only a game that is being played is paused; a lost game keeps its end sequence, and a
+    // game waiting on a newbie guide already waits (its grid does not sink) with the guide as
+    // its one panel: the pause overlay would cover the guide that the player must follow.
     if (SceneManager::getInstance()->getSceneType() == SceneManager::SCENE_GAME) {
         GameScene* game = GameScene::getCurrent();
         if (game != nullptr && game->getGameLayer() != nullptr && game->getScoreLayer() != nullptr &&
-            !game->getGameLayer()->isGameOver())
+            !game->getGameLayer()->isGameOver() && !NewbieGuideManager::getInstance()->isGuiding())
             game->getScoreLayer()->setPauseFlag(true);
     }
     engine::Director::getInstance()->stopAnimation();

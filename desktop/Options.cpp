@@ -77,6 +77,17 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!value(&text) || !readDouble(text, &seconds) || seconds <= 0 || seconds > 24 * 3600)
                 return fail("--autoplay needs a number of seconds");
             options.autoplaySeconds = seconds;
+        } else if (name == "--monkey") {
+            double seconds = 0;
+            if (!value(&text) || !readDouble(text, &seconds) || seconds <= 0 || seconds > 24 * 3600)
+                return fail("--monkey needs a number of seconds");
+            options.monkeySeconds = seconds;
+        } else if (name == "--monkey-events") {
+            if (!value(&options.monkeyEventsFile) || options.monkeyEventsFile.empty())
+                return fail("--monkey-events needs a file");
+        } else if (name == "--monkey-failure") {
+            if (!value(&options.monkeyFailureFile) || options.monkeyFailureFile.empty())
+                return fail("--monkey-failure needs a file");
         } else if (name == "--shots") {
             if (!value(&options.shotsDir) || options.shotsDir.empty()) return fail("--shots needs a folder");
         } else {
@@ -84,12 +95,16 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         }
     }
     if (!options.recordFile.empty() && !options.replayFile.empty()) return fail("--record and --replay exclude each other");
+    const bool monkey = options.monkeySeconds > 0 || !options.monkeyEventsFile.empty();
+    if (monkey && (!options.headless || options.autoplaySeconds > 0 || !options.replayFile.empty() ||
+                   !options.recordFile.empty()))
+        return fail("--monkey and --monkey-events need --headless and play alone (no --autoplay, --record, --replay)");
     if (!options.headless && (options.autoplaySeconds > 0 || !options.shotsDir.empty()))
         return fail("--autoplay and --shots need --headless");
     if (options.autoplaySeconds > 0 && !options.replayFile.empty())
         return fail("--autoplay and --replay exclude each other: the bot or the recording plays");
-    if (options.headless && options.autoplaySeconds <= 0 && options.replayFile.empty() && !options.help)
-        return fail("--headless needs --autoplay SECONDS or --replay FILE: nobody would play");
+    if (options.headless && options.autoplaySeconds <= 0 && options.replayFile.empty() && !monkey && !options.help)
+        return fail("--headless needs --autoplay SECONDS, --monkey SECONDS or --replay FILE: nobody would play");
     result.options = options;
     return result;
 }
@@ -108,6 +123,12 @@ std::string usageText(const std::string& program) {
            "  --headless         no window: draw offscreen at a fixed 60 frames a second\n"
            "  --autoplay SECONDS with --headless: the bot plays for this many game seconds\n"
            "  --shots DIR        with --headless: a screenshot of each scene and summary.txt in DIR\n"
+           "  --monkey SECONDS   with --headless: the monkey (seeded by --seed) plays every screen for\n"
+           "                     this many game seconds and checks the game after every frame; a\n"
+           "                     broken check prints the seed and saves the monkey's events\n"
+           "  --monkey-events F  with --headless: play a saved monkey run back from F\n"
+           "  --monkey-failure F where a failing monkey run saves its events (default\n"
+           "                     monkey-SEED.events in the current folder)\n"
            "Keys: 1-4 tap a column, Up swipes up over the last column tapped, P or Escape pauses.\n";
 }
 

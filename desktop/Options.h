@@ -4,6 +4,7 @@
 //   stackfall [--scale S] [--language L] [--writable DIR] [--server URL] [--seed N]
 //             [--record FILE | --replay FILE]
 //             [--headless [--autoplay SECONDS] [--shots DIR]]
+//             [--headless --monkey SECONDS | --monkey-events FILE] [--monkey-failure FILE]
 //
 // A bad option or value gives an error text and no options; --help asks for the usage text.
 
@@ -34,6 +35,12 @@ struct Options {
     double autoplaySeconds = 0.0;
     // With headless: where the screenshots and the summary go.
     std::string shotsDir;
+    // With headless: the monkey plays this many game seconds (0: not at all), or the monkey
+    // run saved in monkeyEventsFile plays back; a failing run saves its events to
+    // monkeyFailureFile.
+    double monkeySeconds = 0.0;
+    std::string monkeyEventsFile;
+    std::string monkeyFailureFile;
     bool help = false;
 };
 

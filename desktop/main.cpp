@@ -7,6 +7,7 @@
 #include "GameRecorder.h"
 #include "KeyControls.h"
 #include "LocalServer.h"
+#include "MonkeyRun.h"
 #include "Options.h"
 
 #include "AppDelegate.h"
@@ -333,7 +334,15 @@ int main(int argc, char** argv) {
 
     AppDelegate app;
     int code = 0;
-    if (!options.replayFile.empty()) {
+    if (options.monkeySeconds > 0 || !options.monkeyEventsFile.empty()) {
+        desktop::MonkeyPlan plan;
+        plan.seed = options.seed ? static_cast<uint64_t>(*options.seed) : 1;
+        plan.seconds = options.monkeySeconds;
+        plan.eventsFile = options.monkeyEventsFile;
+        plan.failureFile = options.monkeyFailureFile;
+        plan.serverUrl = hostSettings.serverAddress;
+        code = desktop::runMonkey(plan, app, host);
+    } else if (!options.replayFile.empty()) {
         code = runReplay(options, replay, app);
     } else {
         FrameHooks hooks;

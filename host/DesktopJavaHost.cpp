@@ -95,7 +95,7 @@ void DesktopJavaHost::defineActivityMethods() {
         return JavaValue{};
     });
     define("checkNet", "(Ljava/lang/String;)I", [this](const std::vector<JavaValue>&) {
-        const bool answers = serverKnown_ && serverAnswers(server_, settings_.networkTimeoutMs);
+        const bool answers = networkUp_ && serverKnown_ && serverAnswers(server_, settings_.networkTimeoutMs);
         if (!answers) engine::log("desktop host: the game server does not answer");
         return JavaValue{answers ? 1 : 0};
     });
@@ -179,8 +179,18 @@ void DesktopJavaHost::startAdvert() {
             [] { Java_com_dadizeve_nativeactivity_AppActivity_UnityAdsLater(nullptr, nullptr); });
         return;
     }
-    engine::log("desktop host: advert for %d s", settings_.advertSeconds);
-    advertSecondsLeft_ = settings_.advertSeconds;
+    int seconds = settings_.advertSeconds;
+    advertEndsSilently_ = settings_.advertEnding == AdvertEnding::NEVER;
+    if (settings_.advertEnding == AdvertEnding::LATE) seconds = settings_.lateAdvertSeconds;
+    if (settings_.advertEnding == AdvertEnding::EARLY) {
+        // Ended before it was shown: the end comes on the next frame.
+        engine::log("desktop host: the advert ends at once");
+        director->performFunctionInMainThread(
+            [] { Java_com_dadizeve_nativeactivity_AppActivity_UnityAdsLater(nullptr, nullptr); });
+        return;
+    }
+    engine::log("desktop host: advert for %d s", seconds);
+    advertSecondsLeft_ = seconds;
     advertScreen_ = AdvertScreen::create(advertSecondsLeft_);
     if (engine::Scene* scene = director->getRunningScene(); scene != nullptr && advertScreen_.get() != nullptr) {
         scene->addChild(advertScreen_.get(), AdvertScreen::Z_ORDER, AdvertScreen::TAG);
@@ -188,7 +198,7 @@ void DesktopJavaHost::startAdvert() {
     // Timed on the Director's scheduler, not on the card: the card's scene may go away (or be
     // paused) meanwhile, and the advert must still end.
     director->getScheduler()->schedule([this](float) { tickAdvert(); }, this, 1.0f,
-                                       static_cast<unsigned>(settings_.advertSeconds - 1), 1.0f, false,
+                                       static_cast<unsigned>(seconds - 1), 1.0f, false,
                                        kAdvertTimer);
 }
 
@@ -204,6 +214,15 @@ void DesktopJavaHost::endAdvert() {
         advertScreen_->removeFromParent();
         advertScreen_ = nullptr;
     }
+    if (advertEndsSilently_) {
+        engine::log("desktop host: advert over, its end never reported");
+        return;
+    }
     engine::log("desktop host: advert over");
     Java_com_dadizeve_nativeactivity_AppActivity_UnityAdsLater(nullptr, nullptr);
+    if (settings_.advertEnding == AdvertEnding::TWICE) {
+        engine::log("desktop host: the advert's end reported again");
+        engine::Director::getInstance()->performFunctionInMainThread(
+            [] { Java_com_dadizeve_nativeactivity_AppActivity_UnityAdsLater(nullptr, nullptr); });
+    }
 }

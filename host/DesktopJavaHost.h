@@ -27,6 +27,14 @@
 
 class AdvertScreen;
 
+// How an advert ends, for a phone that misbehaves: as it should, at once, long after the game
+// has given up waiting, with its end reported twice, or never reported.
+enum class AdvertEnding { NORMAL,
+                          EARLY,
+                          LATE,
+                          TWICE,
+                          NEVER };
+
 struct DesktopJavaHostSettings {
     // The game server: "host:port" or its base URL. Empty or unreadable: never any network.
     std::string serverAddress;
@@ -34,6 +42,9 @@ struct DesktopJavaHostSettings {
     // How long the advert card stays, in whole seconds (at least 1).
     int advertSeconds = 3;
     bool advertsAvailable = true;
+    AdvertEnding advertEnding = AdvertEnding::NORMAL;
+    // Seconds a late advert lasts: longer than the game waits for its end.
+    int lateAdvertSeconds = 15;
     // Empty: "analytics.jsonl" in the writable directory.
     std::string analyticsPath;
     std::string machineIdPath = "/etc/machine-id";
@@ -53,6 +64,10 @@ public:
     JavaMethodTable& methods() { return methods_; }
     const AnalyticsLog& analytics() const { return analytics_; }
     bool isAdvertShowing() const { return advertScreen_.get() != nullptr; }
+    // Switches of a flaky phone: the network check answers "no network" while it is down; the
+    // adverts from now on end as told.
+    void setNetworkUp(bool up) { networkUp_ = up; }
+    void setAdvertEnding(AdvertEnding ending) { settings_.advertEnding = ending; }
     // The id GetIemi answers (worked out once).
     const std::string& deviceId();
 
@@ -72,4 +87,7 @@ private:
     std::string deviceId_;
     engine::RefPtr<AdvertScreen> advertScreen_;
     int advertSecondsLeft_ = 0;
+    bool networkUp_ = true;
+    // The advert showing reports no end when its time is up.
+    bool advertEndsSilently_ = false;
 };

@@ -13,6 +13,7 @@ const char* const kSlotNames[] = {
     "game data",
     "settings store",
     "player record",
+    "coin ledger",
     "rules outlet",
     "game grid",
     "shop grid",

@@ -29,9 +29,11 @@ enum class GameSlot : int {
     TABLE_FILES,
     TABLE_CACHE,
     GAME_DATA,
-    // The player: the settings store, then the player's record on top of it.
+    // The player: the settings store, then the player's record on top of it, and the ledger
+    // of every change of the coins.
     CONFIGURE_READER,
     USER_DATA,
+    COIN_LEDGER,
     // The rules: their outlet to the screens, the two grids, skills and score of one game.
     RULES_OUTLET,
     GAME_GRID,

@@ -1,5 +1,6 @@
 #include "manager/ScoreManager.h"
 
+#include "manager/CoinLedger.h"
 #include "data/Constant.h"
 #include "manager/RulesOutlet.h"
 #include "manager/GameState.h"
@@ -71,6 +72,7 @@ void ScoreManager::addCoin(int n) {
     currGameGainCoin += n;
     coinTotal = stored + n;
     outlet->setUserCoin(stored + n);
+    CoinLedger::getInstance()->record(CoinLedger::Reason::REWARD, stored, stored + n);
 }
 
 int ScoreManager::getCoin() const { return RulesOutlet::getInstance()->getUserCoin(); }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "manager/CoinLedger.h"
 #include "manager/GameDataManager.h"
 #include "manager/GameState.h"
 #include "platform/TimeUtils.h"
@@ -154,6 +155,7 @@ SkillPurchase UserDataManager::purchaseSkillAt(int id, int price) {
     engine::KeyValueStore::Batch purchase(store());
     setUserCoin(coins - price);
     buySkillByIndex(id);
+    CoinLedger::getInstance()->record(CoinLedger::Reason::PURCHASE, coins, coins - price, id);
     if (!purchase.commit()) {
         // Kept in memory for this session and saved by a later write, as any refused write.
         engine::log("UserDataManager: the purchase of skill %d is not saved yet", id);

@@ -83,7 +83,10 @@ FacebookMgr* FacebookMgr::GetInstance() {
 
 void FacebookMgr::Release() { GameState::get().reset(GameSlot::FACEBOOK); }
 
-FacebookMgr::~FacebookMgr() = default;
+FacebookMgr::~FacebookMgr() {
+    // The game-server client observes this subject; it never makes this manager again.
+    if (auto* client = GameState::get().find<CSNSManager>(GameSlot::SNS_MANAGER)) client->ForgetSubject(&subject);
+}
 
 void FacebookMgr::Login() {
     if (loginInProgress) {

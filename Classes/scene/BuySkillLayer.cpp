@@ -1,5 +1,6 @@
 #include "scene/BuySkillLayer.h"
 
+#include "manager/CoinLedger.h"
 #include "data/Constant.h"
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"

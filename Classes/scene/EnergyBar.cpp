@@ -6,6 +6,8 @@
 #include "manager/SimpleAudio.h"
 #include "manager/UserDataManager.h"
 #include "newbieguide/NewbieGuideManager.h"
+#include "scene/GameLayer.h"
+#include "scene/GameOverLayer.h"
 #include "scene/GameScene.h"
 
 #include "engine/action/Actions.h"
@@ -23,6 +25,13 @@ int chosenSkillCost() {
     if (skills == nullptr || Constant::sType < 0 || Constant::sType > 255) return 0;
     const _SkillProperty* skill = skills->getSkillPropertyById(static_cast<uint8_t>(Constant::sType));
     return skill != nullptr ? skill->energy : 0;
+}
+
+// A game is being played on the playing scene: not lost, and no end-of-game screen on it.
+bool isGameInPlay() {
+    GameScene* game = GameScene::getCurrent();
+    if (game == nullptr || game->getGameLayer() == nullptr || game->getGameLayer()->isGameOver()) return false;
+    return game->getChildByTag(GameOverLayer::TAG) == nullptr;
 }
 
 constexpr int kDrainPerFrame = 10;
@@ -74,7 +83,9 @@ void EnergyBar::update(float /*dt*/) {
     if (shownIntegral_ <= aimIntegral_ && aimIntegral_ <= maxIntegral_) {
         shownIntegral_ += 1;
         if (!full_ && shownIntegral_ > costEnergy_) {
-            if (UserDataManager::getInstance()->isGuideUseSkill()) {
+            // The skill guide belongs to a game in play: a bar that fills after the loss (the
+            // last chain's energy) leaves the guide pending for the next game.
+            if (UserDataManager::getInstance()->isGuideUseSkill() && isGameInPlay()) {
                 NewbieGuideManager::getInstance()->openGuide(NewbieGuideManager::GUIDE_USE_SKILL, GameScene::getCurrent());
             }
             full_ = true;

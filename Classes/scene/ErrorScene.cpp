@@ -3,13 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 
 namespace {
 
 // The game's font, else the engine's fallback font: the game's may be the missing file.
-constexpr const char* kFonts[] = {"fonts/myfonts.TTF", "fonts/fallback.ttc"};
+constexpr const char* kFonts[] = {engine::kDefaultFontFile, "fonts/fallback.ttc"};
 constexpr float kFontSize = 30.0f;
 constexpr float kMargin = 30.0f;
 

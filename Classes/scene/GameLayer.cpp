@@ -8,6 +8,8 @@
 #include "manager/UserDataManager.h"
 #include "newbieguide/NewbieGuideManager.h"
 #include "platform/GameRandom.h"
+#include "scene/GameScene.h"
+#include "scene/GameScoreLayer.h"
 
 #include "engine/core/Director.h"
 
@@ -29,6 +31,26 @@ bool GameLayer::init() {
     gameOver_ = false;
     initGame();
     return true;
+}
+
+namespace {
+void setTreePaused(engine::Node* node, bool paused) {
+    for (engine::Node* child : node->getChildren()) {
+        if (paused) child->pause();
+        else child->resume();
+        setTreePaused(child, paused);
+    }
+}
+} // namespace
+
+void GameLayer::pause() {
+    engine::Layer::pause();
+    setTreePaused(this, true);
+}
+
+void GameLayer::resume() {
+    engine::Layer::resume();
+    setTreePaused(this, false);
 }
 
 GameLayer::~GameLayer() {
@@ -149,6 +171,10 @@ void GameLayer::update(float dt) {
 void GameLayer::onEnter() {
     engine::Layer::onEnter();
     RulesOutlet::getInstance()->setPlayingLayer(this);
+    // A game paused before it came on screen (the app went to the background in the frame of
+    // the start press) stays paused: entering the stage has just resumed this layer.
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    if (scene != nullptr && scene->getScoreLayer() != nullptr && scene->getScoreLayer()->isPauseFlag()) pause();
 }
 
 void GameLayer::removeAllSprites() {

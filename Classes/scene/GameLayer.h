@@ -54,6 +54,11 @@ public:
     // lost, a roll-back runs or a newbie guide is open.
     void update(float dt) override;
     void onEnter() override;
+    // Pausing the game pauses everything on this layer with it: the shots in flight, the
+    // sliding bricks of a chain, the pop-ups and bursts, so that nothing lands, scores or ends
+    // the game under the pause overlay. Resuming lets all of it go on.
+    void pause() override;
+    void resume() override;
     // Leaving the stage: the sprites go, the frame loop stops, the outlet forgets the layer.
     void onExit() override;
 

@@ -1,6 +1,7 @@
 #include "scene/GameOverLayer.h"
 
 #include "entity/Brick.h"
+#include "manager/CoinLedger.h"
 #include "data/Constant.h"
 #include "manager/DataManager.h"
 #include "manager/ParticleManager.h"
@@ -185,7 +186,9 @@ void GameOverLayer::onCoinContinue() {
     UmengUtil::ClickContinueBtnByCoinEvent();
     DataManager::getGameScenInstance()->setContinueState(2);
     UserDataManager* data = player();
-    data->setUserCoin(data->getUserCoin() - CONTINUE_COINS);
+    const int before = data->getUserCoin();
+    data->setUserCoin(before - CONTINUE_COINS);
+    CoinLedger::getInstance()->record(CoinLedger::Reason::CONTINUE, before, before - CONTINUE_COINS);
     continueGame();
 }
 

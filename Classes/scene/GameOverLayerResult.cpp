@@ -4,6 +4,7 @@
 #include "scene/GameOverLayer.h"
 #include "scene/TextFit.h"
 
+#include "manager/CoinLedger.h"
 #include "data/SkillBaseData.h"
 #include "manager/AnimaFrameManager.h"
 #include "manager/DataManager.h"
@@ -381,7 +382,9 @@ void GameOverLayer::rewardCoin(engine::Ref* /*sender*/) {
     UserDataManager* data = player();
     data->setRewardTime();
     data->addViewADsCount();
-    data->setUserCoin(data->getUserCoin() + AWARD_COINS);
+    const int before = data->getUserCoin();
+    data->setUserCoin(before + AWARD_COINS);
+    CoinLedger::getInstance()->record(CoinLedger::Reason::ADVERT_AWARD, before, before + AWARD_COINS);
     if (engine::Node* icon = find("Image_award")) {
         icon->setPositionY(kAwardIconPaidY);
         if (awardLabel != nullptr) awardLabel->setPosition(leftOf(icon, 10));

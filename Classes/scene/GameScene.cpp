@@ -6,6 +6,7 @@
 #include "manager/SimpleAudio.h"
 #include "manager/UserDataManager.h"
 #include "newbieguide/NewbieGuideManager.h"
+#include "platform/NativeUtils.h"
 #include "scene/GameLayer.h"
 #include "scene/GameRulesEffects.h"
 #include "scene/GameScoreLayer.h"
@@ -15,6 +16,8 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
+
+#include <algorithm>
 
 namespace {
 GameScene* currentGameScene = nullptr;
@@ -53,6 +56,10 @@ bool GameScene::init() {
     playerData_ = std::make_unique<UserDataPlayerRecord>();
     registerWithOutlet();
 
+    // Whether an advert can be shown is asked now, so that the host's answer is in long before
+    // this game's end offers a continue or a reward for one (even in the first game).
+    NativeUtils::IsCanshowUnityAds();
+
     if (UserDataManager::getInstance()->isGuideShootBrick()) {
         NewbieGuideManager::getInstance()->openGuide(NewbieGuideManager::GUIDE_SHOOT_BRICK, this);
     }
@@ -63,6 +70,9 @@ bool GameScene::init() {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchCancelled(touch, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
@@ -102,30 +112,41 @@ void GameScene::update(float dt) {
 }
 
 bool GameScene::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
-    touchStart_ = touch->getLocation();
+    touchStarts_[touch->getId()] = touch->getLocation();
     return true;
 }
+
+void GameScene::onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) { touchStarts_.erase(touch->getId()); }
 
 void GameScene::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 
 void GameScene::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
+    const auto started = touchStarts_.find(touch->getId());
+    if (started == touchStarts_.end()) return;
+    const engine::Vec2 touchStart = started->second;
+    touchStarts_.erase(started);
     const engine::Vec2 end = touch->getLocation();
-    NewbieGuideManager* guide = NewbieGuideManager::getInstance();
-    if (guide->isGuiding() && !guide->touchEvent(touchStart_, end)) return;
 
     DataManager* dm = DataManager::getGameScenInstance();
-    if (dm->isCancelling() || Constant::isRollBack || !tapReady_) return;
-    if (scoreLayer_ != nullptr && scoreLayer_->isPauseFlag()) return;
-    if (gameLayer_ == nullptr || gameLayer_->isGameOver()) return;
+    // A game that cannot take a touch now (a chain shown, paused, rolling back, lost) leaves an
+    // open guide open too: the guide's swipe must still fire the skill when the game can.
+    const bool busy = dm->isCancelling() || Constant::isRollBack ||
+                      (scoreLayer_ != nullptr && scoreLayer_->isPauseFlag()) || gameLayer_ == nullptr ||
+                      gameLayer_->isGameOver();
+    NewbieGuideManager* guide = NewbieGuideManager::getInstance();
+    if (guide->isGuiding() && (busy || !guide->touchEvent(touchStart, end))) return;
+    if (busy || !tapReady_) return;
 
-    const float rise = end.y - touchStart_.y;
-    const int startCol = dm->calCol(touchStart_.x);
+    const float rise = end.y - touchStart.y;
+    const int startCol = dm->calCol(touchStart.x);
     const int endCol = dm->calCol(end.x);
     // The skill aims at the end of the swipe that lies deeper inside its column.
     engine::Vec2 skillPoint(0, 0);
     if (endCol - startCol <= 1) {
-        const float x0 = gameLayer_->calPosition(0, endCol, true).x;
-        skillPoint = end.x - x0 > x0 - touchStart_.x ? end : touchStart_;
+        // A swipe that ends in the margin right of the last column aims at the last column.
+        const int aimCol = std::clamp(endCol, 0, dm->getColCount() - 1);
+        const float x0 = gameLayer_->calPosition(0, aimCol, true).x;
+        skillPoint = end.x - x0 > x0 - touchStart.x ? end : touchStart;
     }
     if (rise > SKILL_SWIPE_RISE && endCol - startCol <= 1 && skillLayer_ != nullptr &&
         skillLayer_->doSkill(dm, skillPoint)) {

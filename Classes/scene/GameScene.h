@@ -17,6 +17,7 @@
 
 #include "engine/core/Scene.h"
 
+#include <map>
 #include <memory>
 
 class GameLayer;
@@ -56,9 +57,12 @@ public:
     // The tap cooldown.
     void update(float dt) override;
 
+    // Each finger is judged from where it began: a second finger landing while the first is
+    // down keeps its own start point, so a lift is never measured against another's start.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
 
     GameLayer* getGameLayer() const { return gameLayer_; }
     GameScoreLayer* getScoreLayer() const { return scoreLayer_; }
@@ -72,7 +76,8 @@ private:
     GameLayer* gameLayer_ = nullptr;
     GameScoreLayer* scoreLayer_ = nullptr;
     GameSkillLayer* skillLayer_ = nullptr;
-    engine::Vec2 touchStart_;
+    // Where each finger that is down began, by touch id.
+    std::map<int, engine::Vec2> touchStarts_;
     bool tapReady_ = true;
     float tapCooldown_ = 0.0f;
     std::unique_ptr<IRulesEffects> effects_;

@@ -4,6 +4,9 @@
 #include "manager/DataManager.h"
 #include "manager/ScoreManager.h"
 #include "manager/SimpleAudio.h"
+#include "scene/EnergyBar.h"
+#include "scene/GameScene.h"
+#include "scene/GameSkillLayer.h"
 #include "scene/MyLabel.h"
 
 #include "engine/core/Director.h"
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr float kStripHeight = 80.0f;
@@ -133,13 +137,33 @@ void GameScoreLayer::setPauseFlag(bool p) {
     if (p) {
         audio->pauseAudioEffect(SimpleAudio::AUDIO_BACKGROUND);
         if (playingLayer_ != nullptr) playingLayer_->pause();
+        setCountingPaused(true);
         addPauseOverlay();
     } else {
         audio->resumeAudioEffect(SimpleAudio::AUDIO_BACKGROUND);
         if (playingLayer_ != nullptr) playingLayer_->resume();
+        setCountingPaused(false);
         // The overlay sits on this strip's scene, which is not the Director's running scene
         // while scenes switch.
         if (engine::Node* scene = getScene()) scene->removeChildByTag(PAUSE_OVERLAY_TAG);
+    }
+}
+
+void GameScoreLayer::setCountingPaused(bool paused) {
+    std::vector<engine::Node*> counting{coinLabel_, scoreLabel_};
+    // The coins flying to the counter sit on this layer beside the strip (which holds the
+    // pause button, and must keep taking touches).
+    const engine::Node* strip = pauseButton_ != nullptr ? pauseButton_->getParent() : nullptr;
+    for (engine::Node* child : getChildren()) {
+        if (child != strip) counting.push_back(child);
+    }
+    // The energy bar counts towards its target too.
+    if (auto* game = dynamic_cast<GameScene*>(getScene()); game != nullptr && game->getSkillLayer() != nullptr)
+        counting.push_back(game->getSkillLayer()->getEnergyBar());
+    for (engine::Node* node : counting) {
+        if (node == nullptr) continue;
+        if (paused) node->pause();
+        else node->resume();
     }
 }
 

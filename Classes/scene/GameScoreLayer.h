@@ -48,6 +48,8 @@ private:
     void addPauseOverlay();
     // Bounds the score's swell to the room between the coin count and the pause button.
     void boundScoreSwell();
+    // The counting labels and the coins flying to the counter stop and go with the game.
+    void setCountingPaused(bool paused);
 
     engine::ui::Button* pauseButton_ = nullptr;
     bool pauseFlag_ = false;

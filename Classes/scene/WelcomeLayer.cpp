@@ -14,6 +14,7 @@
 #include "engine/action/ActionSequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/DefaultFont.h"
 #include "engine/scene/Animate.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -27,7 +28,6 @@ namespace {
 // Below this the music counts as off.
 constexpr float kMusicOffVolume = 0.0001f;
 constexpr int kClickSound = 2;
-constexpr const char* kNoticeFont = "fonts/myfonts.TTF";
 
 // Runs a copy of the named stored animation on the node forever; nothing when it is missing.
 void runAnimationForever(engine::Node* node, const char* name) {
@@ -131,7 +131,7 @@ void WelcomeLayer::showDamageNotice() {
     engine::log("WelcomeLayer: told the player: %s", notice.c_str());
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     // Across the top, over the title, until the player leaves the screen; it takes no touch.
-    damageNoticeLabel = engine::Label::createWithTTF(notice, kNoticeFont, 24, engine::Size(visible.width - 40.0f, 0.0f),
+    damageNoticeLabel = engine::Label::createWithTTF(notice, engine::kDefaultFontFile, 24, engine::Size(visible.width - 40.0f, 0.0f),
                                                      engine::TextHAlignment::CENTER);
     if (damageNoticeLabel == nullptr) return;
     damageNoticeLabel->setAnchorPoint(engine::Vec2(0.5f, 1.0f));

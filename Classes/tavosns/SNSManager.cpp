@@ -39,6 +39,10 @@ CSNSManager::~CSNSManager() {
     if (observedSubject_ != nullptr) observedSubject_->DelObserver(this);
 }
 
+void CSNSManager::ForgetSubject(const CSubject* subject) {
+    if (subject == observedSubject_) observedSubject_ = nullptr;
+}
+
 void CSNSManager::InitSNS(const std::string& productCode, bool useAlternative) {
     m_sPTCODE = productCode;
     CNetworkManager::getNewworkManager()->SetNetChannel(useAlternative ? ENM_NET_CHANNEL_ALTERNATIVE

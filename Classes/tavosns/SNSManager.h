@@ -65,6 +65,9 @@ public:
 
     // The Facebook manager's events.
     void OnNotify(int event, int param) override;
+    // The subject observed is going away (the Facebook manager is deleted before this client
+    // at the end of the process): it is not told again, not even by this client's destructor.
+    void ForgetSubject(const CSubject* subject);
 
     SNS_SETTING(std::string, m_sPTCODE, PTCODE)
     SNS_SETTING(int, m_iPhoneType, PhoneType)

@@ -6,6 +6,7 @@
 #include "AppDelegate.h"
 #include "data/Constant.h"
 #include "manager/SceneManager.h"
+#include "newbieguide/NewbieGuideManager.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
@@ -58,6 +59,38 @@ TEST_F(BackgroundTest, OnOtherScenesOnlyTheFrameLoopAndTheMusicStop) {
     EXPECT_TRUE(audio().isMusicPaused());
     app.applicationWillEnterForeground();
     EXPECT_TRUE(director()->isAnimating());
+}
+
+TEST_F(BackgroundTest, GoingToTheBackgroundInTheFrameOfTheStartPressLeavesTheNewGamePaused) {
+    preparePlayer({});
+    enterWelcome();
+    // The start press has made the new game; its scene is not on screen before the next frame.
+    SceneManager::getInstance()->toGameScene();
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    frames(static_cast<int>(FADE_FRAMES));
+    ASSERT_NE(layer(), nullptr);
+    ASSERT_TRUE(scoreLayer()->isPauseFlag());
+    EXPECT_NE(scene()->getChildByTag(GameScoreLayer::PAUSE_OVERLAY_TAG), nullptr);
+    EXPECT_TRUE(layer()->isPaused());
+    const float sunk = dm()->getFallDis();
+    frames(60);
+    EXPECT_EQ(dm()->getFallDis(), sunk);
+}
+
+TEST_F(BackgroundTest, GoingToTheBackgroundDuringANewbieGuideLeavesTheGuideTheOnePanel) {
+    startGame({.shootGuidePending = true});
+    NewbieGuideManager* guide = NewbieGuideManager::getInstance();
+    for (int i = 0; i < 60 * 5 && !guide->isGuiding(); ++i) frames(1);
+    ASSERT_EQ(guide->getCurrentGuide(), NewbieGuideManager::GUIDE_SHOOT_BRICK);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    frames(30);
+    // No pause overlay over the guide the player must follow; the game still waits on it.
+    EXPECT_EQ(scene()->getChildByTag(GameScoreLayer::PAUSE_OVERLAY_TAG), nullptr);
+    EXPECT_FALSE(scoreLayer()->isPauseFlag());
+    EXPECT_EQ(guide->getCurrentGuide(), NewbieGuideManager::GUIDE_SHOOT_BRICK);
+    EXPECT_NE(scene()->getChildByTag(NewbieGuideManager::SHOOT_GUIDE_TAG), nullptr);
 }
 
 } // namespace

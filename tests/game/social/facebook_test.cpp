@@ -15,6 +15,7 @@
 #include "scene/RankScene.h"
 #include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSManager.h"
+#include "tavosns/SNSSettings.h"
 #include "tavosns/User.h"
 
 #include "engine/core/Director.h"
@@ -48,6 +49,24 @@ protected:
     }
     EventLog log;
 };
+
+TEST_F(FacebookTest, TheServerClientOutlivingTheFacebookManagerLeavesItsSubjectAlone) {
+    // The game state deletes Facebook before the client at the end of the process; the
+    // client's destructor then must not reach into the deleted subject (the sanitizer build
+    // reports the use after free).
+    CSNSSettings::getInstance(); // as at launch: the settings before the network manager
+    CSNSManager* client = CSNSManager::GetInstance();
+    client->InitSNS("test", false);
+    ASSERT_EQ(FacebookMgr::GetInstance()->getSubject()->GetObserverCount(), 2u) << "the test's log and the client";
+    FacebookMgr::Release();
+    CSNSManager::destroyInstance();
+    // A fresh pair observes as before.
+    CSubject* subject = FacebookMgr::GetInstance()->getSubject();
+    CSNSManager::GetInstance()->InitSNS("test", false);
+    EXPECT_EQ(subject->GetObserverCount(), 1u);
+    CSNSManager::destroyInstance();
+    FacebookMgr::Release();
+}
 
 TEST_F(FacebookTest, EmptyResultsReportOneErrorPerLoginAndAnEmptyProfileLogsOut) {
     useScriptedFacebook(ScriptedFacebook{});

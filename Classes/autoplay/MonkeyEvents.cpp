@@ -1,0 +1,83 @@
+#include "autoplay/MonkeyEvents.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+const char* const kNames[] = {"began", "moved", "ended", "pause-key", "back-key", "background",
+                              "foreground", "network", "server", "advert"};
+constexpr int kKindCount = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+} // namespace
+
+const char* monkeyEventName(MonkeyEvent::Kind kind) {
+    const int at = static_cast<int>(kind);
+    return at >= 0 && at < kKindCount ? kNames[at] : "?";
+}
+
+std::string writeMonkeyEvents(const MonkeyEventList& list) {
+    std::string text = "stackfall-monkey " + std::to_string(MonkeyEventList::VERSION) + "\n";
+    text += "seed " + std::to_string(list.seed) + "\n";
+    text += "frames " + std::to_string(list.frames) + "\n";
+    char line[160];
+    for (const MonkeyEvent& event : list.events) {
+        std::snprintf(line, sizeof line, "event %ld %s %d %.9g %.9g %d\n", event.frame, monkeyEventName(event.kind),
+                      event.touchId, static_cast<double>(event.x), static_cast<double>(event.y), event.value);
+        text += line;
+    }
+    text += "end\n";
+    return text;
+}
+
+bool parseMonkeyEvents(const std::string& text, MonkeyEventList& out, std::string* error) {
+    auto fail = [error](int lineNumber, const std::string& why) {
+        if (error != nullptr) *error = "line " + std::to_string(lineNumber) + ": " + why;
+        return false;
+    };
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    MonkeyEventList read;
+    bool ended = false;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (number == 1) {
+            int version = 0;
+            if (key != "stackfall-monkey" || !(words >> version) || version != MonkeyEventList::VERSION)
+                return fail(number, "not a monkey event list of version " + std::to_string(MonkeyEventList::VERSION));
+            continue;
+        }
+        if (ended) return fail(number, "text after end");
+        if (key == "seed") {
+            if (!(words >> read.seed)) return fail(number, "a seed needs a number");
+        } else if (key == "frames") {
+            if (!(words >> read.frames) || read.frames < 0) return fail(number, "frames needs a count");
+        } else if (key == "event") {
+            MonkeyEvent event;
+            std::string kind;
+            if (!(words >> event.frame >> kind >> event.touchId >> event.x >> event.y >> event.value) || event.frame < 0)
+                return fail(number, "an event is: event FRAME KIND ID X Y VALUE");
+            int found = -1;
+            for (int k = 0; k < kKindCount; ++k) {
+                if (kind == kNames[k]) found = k;
+            }
+            if (found < 0) return fail(number, "no event kind " + kind);
+            event.kind = static_cast<MonkeyEvent::Kind>(found);
+            if (!read.events.empty() && event.frame < read.events.back().frame)
+                return fail(number, "events must come in frame order");
+            read.events.push_back(event);
+        } else if (key == "end") {
+            ended = true;
+        } else {
+            return fail(number, "unknown line " + key);
+        }
+    }
+    if (number == 0) return fail(1, "empty");
+    if (!ended) return fail(number, "no end line");
+    out = std::move(read);
+    return true;
+}
