@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,10 +116,58 @@ std::string withoutComments(const std::string& text) {
     return out;
 }
 
-// rand() and random() take nothing, which tells a call from a variable named random.
+// Whether `text` calls one of the C library's generators or names RAND_MAX. rand() and
+// random() take nothing, which tells a call from a variable named random. A plain scan of the
+// identifiers, not a regular expression: gcc's sanitizer build takes <regex> for uninitialised.
+bool drawsFromTheCLibrary(const std::string& text) {
+    auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    auto skipSpace = [&](size_t at) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) ++at;
+        return at;
+    };
+    static const std::set<std::string> takesNothing = {"rand", "random"};
+    static const std::set<std::string> called = {"srand", "srandom", "rand_r", "drand48", "lrand48",
+                                                 "mrand48", "erand48", "jrand48", "srand48"};
+    for (size_t at = 0; at < text.size();) {
+        if (!isWordChar(text[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && isWordChar(text[end])) ++end;
+        const std::string word = text.substr(at, end - at);
+        at = end;
+        if (word == "RAND_MAX") return true;
+        const size_t open = skipSpace(end);
+        if (open >= text.size() || text[open] != '(') continue;
+        if (called.count(word) != 0 || word.rfind("arc4random", 0) == 0) return true;
+        if (takesNothing.count(word) != 0 && skipSpace(open + 1) < text.size() && text[skipSpace(open + 1)] == ')')
+            return true;
+    }
+    return false;
+}
+
+TEST(GameRandom, TheSourceScanFindsEveryWayToDrawFromTheCLibrary) {
+    const std::pair<const char*, bool> cases[] = {
+        {"int x = rand();", true},
+        {"std::rand ( )", true},
+        {"::srand(7);", true},
+        {"srandom (1)", true},
+        {"rand_r(&s)", true},
+        {"double d = drand48();", true},
+        {"arc4random_uniform(6)", true},
+        {"x % RAND_MAX", true},
+        {"gameRand()", false},
+        {"int random = 3;", false},
+        {"random(seed)", false},
+        {"operand()", false},
+        {"GAME_RAND_MAX", false},
+        {"myrand()", false},
+    };
+    for (const auto& [text, draws] : cases) EXPECT_EQ(drawsFromTheCLibrary(text), draws) << text;
+}
+
 TEST(GameRandom, NoCodeOfTheGameDrawsFromTheCLibrary) {
-    static const std::regex libraryDraw(
-        R"((^|[^A-Za-z0-9_])((std)?::)?((rand|random)\s*\(\s*\)|(srand|srandom|rand_r|[dlmej]rand48|srand48|arc4random\w*)\s*\()|(^|[^A-Za-z0-9_])RAND_MAX\b)");
     std::vector<std::string> offenders;
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(GAME_CLASSES_DIR)) {
@@ -128,7 +177,7 @@ TEST(GameRandom, NoCodeOfTheGameDrawsFromTheCLibrary) {
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        if (std::regex_search(withoutComments(text.str()), libraryDraw)) offenders.push_back(entry.path().string());
+        if (drawsFromTheCLibrary(withoutComments(text.str()))) offenders.push_back(entry.path().string());
     }
     EXPECT_GT(files, 100) << "the game's sources were not found under " << GAME_CLASSES_DIR;
     EXPECT_TRUE(offenders.empty()) << "draw through gameRand/gameSrand instead: " << ::testing::PrintToString(offenders);
