@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // The folder of a file name, with its slash ("particle/"), where a particle file's picture
 // may also lie.
 std::string folderOf(const std::string& fileName) {

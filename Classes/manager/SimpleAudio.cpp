@@ -12,7 +12,6 @@
 
 namespace {
 
-
 static_assert(effectfiles::SOUNDS.size() == SimpleAudio::AUDIO_END, "one file for every sound number");
 
 bool isEffect(int type) {

@@ -61,7 +61,7 @@ ISNSClientHost* installedHost = nullptr;
 ISNSClientHost& snsClientHost() {
     if (installedHost != nullptr) return *installedHost;
     return *GameState::get().getOrMake<BuiltInSNSClientHost>(GameSlot::SNS_DESKTOP_HOST,
-                                                       [] { return std::make_unique<BuiltInSNSClientHost>(); });
+                                                             [] { return std::make_unique<BuiltInSNSClientHost>(); });
 }
 
 void setSNSClientHost(ISNSClientHost* host) {

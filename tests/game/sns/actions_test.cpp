@@ -9,6 +9,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/resource/Image.h"
 #include "manager/UserDataManager.h"
 #include "net/HttpClient.h"
 #include "net/NetworkManager.h"
@@ -249,7 +250,9 @@ TEST_F(ActionsTest, NetworkManagerChannelsPathsAndDownloads) {
     manager->RequestUploadHeadActoin("", "/tmp/x", "", RA_UPLOAD_PHOTO);
     EXPECT_EQ(0u, manager->GetHttpRequestCount());
 
-    server.picture("31.jpg", "JPEG");
+    engine::Image head(4, 2, engine::Color4B(9, 9, 9, 255));
+    const std::vector<uint8_t> headPng = head.encodePng();
+    server.picture("31.jpg", std::string(headPng.begin(), headPng.end()));
     struct DownloadJournal : INetworkObserver {
         void OnNetworkNotify(int action, STNotifyState state) override {
             told.emplace_back(action, state.success);
@@ -266,8 +269,9 @@ TEST_F(ActionsTest, NetworkManagerChannelsPathsAndDownloads) {
     // Each download has a thread of its own: they may end in either order.
     std::sort(downloadJournal.told.begin(), downloadJournal.told.end());
     EXPECT_EQ((std::vector<std::pair<int, bool>>{{31, true}, {32, false}}), downloadJournal.told);
-    EXPECT_EQ("JPEG", engine::FileUtils::getInstance().getStringFromFile(
-                          CSNSManager::GetPhotoPathById("31")));
+    engine::Image kept;
+    ASSERT_TRUE(kept.initWithImageFile(CSNSManager::GetPhotoPathById("31")));
+    EXPECT_EQ(4, kept.width());
     EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(CSNSManager::GetPhotoPathById("32")));
 }
 
