@@ -81,8 +81,7 @@ engine::Image scaledToFit(const engine::Image& source, int side) {
             const auto channel = [alpha](uint64_t sum) {
                 return static_cast<uint8_t>(alpha == 0 ? 0 : sum / alpha);
             };
-            scaled.setPixel(x, y, engine::Color4B(channel(red), channel(green), channel(blue),
-                                                  static_cast<uint8_t>(alpha / count)));
+            scaled.setPixel(x, y, engine::Color4B(channel(red), channel(green), channel(blue), static_cast<uint8_t>(alpha / count)));
         }
     }
     return scaled;

@@ -26,7 +26,10 @@ constexpr int64_t HEAD_PICTURE_MAX_PIXELS = 1024 * 1024;
 // Heads are shown at 73 x 73 on the rank board; kept pictures fit this square.
 constexpr int HEAD_PICTURE_STORED_SIDE = 128;
 
-enum class Kind { None, Png, Jpeg, Gif };
+enum class Kind { None,
+                  Png,
+                  Jpeg,
+                  Gif };
 
 // The picture's kind by its signature; None for anything else.
 Kind kindOf(const uint8_t* data, size_t size);

@@ -13,7 +13,10 @@
 #include "manager/UserDataManager.h"
 #include "net/HttpClient.h"
 #include "net/NetworkManager.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSSettings.h"
+#include "manager/GameState.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ protected:
         server.start();
         observe();
         sns()->InitSNS(CSNSSettings::getInstance().getProductCode(), false);
+        // These tests read what was sent from the request log, which only test mode writes.
+        sns()->setIsTest(true);
     }
     // Runs the main thread until every request has been handed over.
     void settle() {
@@ -82,6 +87,31 @@ TEST_F(ActionsTest, PasswordsNeverReachTheRequestLog) {
         EXPECT_EQ("hunter2", request.fields.at("passwd"));
     }
     EXPECT_TRUE(loginSeen);
+}
+
+// The device id is the guest account's only proof of ownership: neither the start-up lines,
+// nor the request log, nor the logged answers show it, nor a session or its cookie.
+TEST_F(ActionsTest, NoCredentialReachesTheLog) {
+    const std::string deviceId = "device-7f3a9c1e55";
+    CSNSSettings::getInstance().setDeviceId(deviceId);
+    server.answer("logintest29.action",
+                  R"({"errcode":0,"uuid":41,"session":"sess-0a1b2c","cookie":"JSESSIONID=c00k1e"})");
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(deviceId, snsClientHost().getImei());
+    sns()->ActionLogin29("Logged Name", 0);
+    settle();
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(deviceId, server.requests()[0].fields.at("imei"));
+    EXPECT_TRUE(log.contains("imei=***"));
+    for (const char* secret : {"device-7f3a9c1e55", "sess-0a1b2c", "c00k1e"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
+}
+
+TEST(ClientDefaultsTest, TestModeIsOffOutsideTests) {
+    testsupport::ScopedWritableDir writable;
+    GameState::get().reset();
+    EXPECT_FALSE(CSNSManager::GetInstance()->getIsTest());
+    GameState::get().reset();
 }
 
 TEST_F(ActionsTest, ScoreUploadNeedsALoginAndHoldsBackRankQueriesUntilAnswered) {

@@ -128,9 +128,15 @@ TEST(HeadPictureHeaderTest, SizesAreReadFromTheHeaderAndCutHeadersAreRefused) {
         int height;
     };
     const std::vector<Case> cases = {
-        {png, true, 33, 7},     {jpeg, true, 21, 9},   {gif, true, 5, 3},
-        {png.substr(0, 20), false, 0, 0}, {jpeg.substr(0, 4), false, 0, 0}, {gif.substr(0, 8), false, 0, 0},
-        {"GIF", false, 0, 0},   {"<html>", false, 0, 0}, {"", false, 0, 0},
+        {png, true, 33, 7},
+        {jpeg, true, 21, 9},
+        {gif, true, 5, 3},
+        {png.substr(0, 20), false, 0, 0},
+        {jpeg.substr(0, 4), false, 0, 0},
+        {gif.substr(0, 8), false, 0, 0},
+        {"GIF", false, 0, 0},
+        {"<html>", false, 0, 0},
+        {"", false, 0, 0},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto* data = reinterpret_cast<const uint8_t*>(cases[i].bytes.data());
