@@ -134,11 +134,18 @@ void RankLayer::stopObserving() {
 
 void RankLayer::requestData(float) { requestRankData(); }
 
-void RankLayer::requestRankData() { CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS); }
+void RankLayer::requestRankData() {
+    // One request in flight per board: a board entered again, or a login answered, while the
+    // list is still on its way waits for that answer.
+    if (requestInFlight) return;
+    requestInFlight = true;
+    CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS);
+}
 
 void RankLayer::OnNetworkNotify(int action, STNotifyState state) {
     engine::log("UIRankLayer::OnNetworkNotify _RequestAction=%d  errCode=%d", action, state.errCode);
     if (action != kWorldRankTopAction) return;
+    requestInFlight = false;
     if (state.errCode != 0) {
         hideLoadingLayer();
         showLoadingFailedLayer();
@@ -238,6 +245,8 @@ void RankLayer::showRank() {
     for (int i = 0; i < rowCount; ++i)
         if (uids[static_cast<size_t>(i)] == myUid) myRowIndex = i;
 
+    // The rows are built anew from the list: every answer, however late, replaces them.
+    if (rankList != nullptr) rankList->removeAllItems();
     if (rankList != nullptr && itemTemplate != nullptr) {
         float delay = 0.1f;
         for (int i = 0; i < rowCount; ++i) {

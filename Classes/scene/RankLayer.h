@@ -49,6 +49,8 @@ public:
     engine::ui::ListView* getRankList() const { return rankList; }
     engine::ui::Button* getLoginButton() const { return loginButton; }
     engine::ui::Widget* getMyselfItem() const { return myselfItem; }
+    // A list request was sent and its answer has not come yet.
+    bool isRequestInFlight() const { return requestInFlight; }
 
 private:
     // Fills a row's texts and picture from the user with that uid.
@@ -71,4 +73,5 @@ private:
     // closed in the meantime is never touched after it is freed.
     engine::RefPtr<LoginLogicLayer> loginLayer;
     bool observing = false;
+    bool requestInFlight = false;
 };

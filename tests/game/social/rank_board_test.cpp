@@ -166,6 +166,37 @@ TEST_F(RankBoardTest, EightyPlayersShowFiftyRowsAndAPlayerOffTheListStillSeesThe
     EXPECT_EQ(engine::ui::findWidget<engine::ui::Text>(board->getMyselfItem(), "Text_Score")->getString(), "5");
 }
 
+// The rows are built once per list: a late answer to an earlier request (a slow server, the
+// board left and opened again) rebuilds them, never appends; and a board has one request in
+// flight, however often it asks.
+TEST_F(RankBoardTest, LateAndRepeatedAnswersRebuildTheRowsAndOneRequestIsInFlight) {
+    startServer();
+    seedPlayers({{"Alpha", 900}, {"Bravo", 500}, {"Charlie", 300}});
+    RankLayer* board = openBoard(3);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getRankList()->getItems().size(), 3u);
+    STNotifyState answered;
+    answered.errCode = 0;
+    answered.success = true;
+    board->OnNetworkNotify(RA_GET_WORLD_SORT_BY_PAGE, answered);
+    board->OnNetworkNotify(RA_GET_WORLD_SORT_BY_PAGE, answered);
+    EXPECT_EQ(board->getRankList()->getItems().size(), 3u);
+    EXPECT_EQ(rowText(board, 0, "Text_name"), "Alpha");
+    EXPECT_EQ(rowText(board, 2, "Text_name"), "Charlie");
+
+    // Without the cached list the board asks the server; asking again meanwhile sends nothing.
+    CSNSManager::GetInstance()->GetRanks().clearRankLists();
+    CNetworkManager* network = CNetworkManager::getNewworkManager();
+    const size_t before = network->GetHttpRequestCount();
+    board->requestRankData();
+    EXPECT_TRUE(board->isRequestInFlight());
+    board->requestRankData();
+    board->requestRankData();
+    EXPECT_EQ(network->GetHttpRequestCount(), before + 1);
+    ASSERT_TRUE(runUntil([&] { return !board->isRequestInFlight(); }));
+    EXPECT_EQ(board->getRankList()->getItems().size(), 3u);
+}
+
 TEST_F(RankBoardTest, AServerThatIsDownShowsTheFailurePanel) {
     pointAtDeadServer();
     SceneManager::getInstance()->toRankScene();
