@@ -26,11 +26,6 @@ constexpr float kPanelWidth = 512.0f;
 constexpr float kPanelHeight = 256.0f;
 // The Facebook event that means the login was given up.
 constexpr int kFacebookLoginCancelled = 13;
-// The server's refusals a tip tells apart: the account is bound to another phone, and the
-// server is busy or could not store the login (both mean: try again later).
-constexpr int kErrAnotherDevice = 3;
-constexpr int kErrStoreFailed = 8;
-constexpr int kErrTryLater = 9;
 // A login that neither Facebook nor the server has answered by then has failed: the panel
 // must not swallow every touch for ever.
 constexpr float kConnectingTimeoutSeconds = 60.0f;
@@ -38,8 +33,8 @@ constexpr const char* kConnectingTimeoutKey = "login_connecting_timeout";
 
 // The tip that tells the player why the server refused the login.
 std::string refusalTip(int errCode) {
-    if (errCode == kErrAnotherDevice) return "This account is used\n\non another phone";
-    if (errCode == kErrStoreFailed || errCode == kErrTryLater) return "Server busy\n\nPlease try later";
+    if (errCode == CSNSManager::ERR_ANOTHER_DEVICE) return "This account is used\n\non another phone";
+    if (errCode == CSNSManager::ERR_STORE_FAILED || errCode == CSNSManager::ERR_TRY_LATER) return "Server busy\n\nPlease try later";
     return "Connected Fail";
 }
 

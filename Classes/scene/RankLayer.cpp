@@ -4,6 +4,7 @@
 #include "manager/AnimaFrameManager.h"
 #include "manager/SceneManager.h"
 #include "manager/UserDataManager.h"
+#include "scene/InputNameLayer.h"
 #include "scene/LoadingLabel.h"
 #include "scene/UrlSprite.h"
 #include "tavosns/SNSManager.h"
@@ -144,6 +145,10 @@ void RankLayer::requestRankData() {
 
 void RankLayer::OnNetworkNotify(int action, STNotifyState state) {
     engine::log("UIRankLayer::OnNetworkNotify _RequestAction=%d  errCode=%d", action, state.errCode);
+    if (action == RA_LOGIN_GUEST && state.errCode == CSNSManager::ERR_ANOTHER_DEVICE) {
+        offerFreshGuest();
+        return;
+    }
     if (action != kWorldRankTopAction) return;
     requestInFlight = false;
     if (state.errCode != 0) {
@@ -160,6 +165,18 @@ void RankLayer::onLoginLogicCallback(ENMUILOGINLOGIC result) {
     UserDataManager::getInstance()->uploadBestScore(1, UserDataManager::getInstance()->getUserMaxIntegral());
     if (rankList != nullptr) rankList->removeAllItems();
     requestRankData();
+}
+
+void RankLayer::offerFreshGuest() {
+    // The guest account lives on another phone now (a restored backup, a new phone): it can
+    // never log in from here again. The player is told so and asked for a name for a new guest
+    // account, which takes the local best score with it.
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (running == nullptr || running->getChildByTag(FRESH_GUEST_TAG) != nullptr) return;
+    InputNameLayer* prompt = InputNameLayer::create();
+    if (prompt == nullptr) return;
+    prompt->showTip("Used on another phone");
+    running->addChild(prompt, 10, FRESH_GUEST_TAG);
 }
 
 void RankLayer::showLoadingLayer() {

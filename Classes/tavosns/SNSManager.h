@@ -52,6 +52,12 @@ public:
     enum EUploadStatus { UPLOAD_IDLE = 0,
                          UPLOAD_IN_FLIGHT = 1,
                          UPLOAD_FAILED = 2 };
+    // The server's refusals the screens tell apart: the account is bound to another phone (a
+    // restored backup, a new phone); the login could not be stored, or the server is busy
+    // (both mean: try again later).
+    enum EServerError { ERR_ANOTHER_DEVICE = 3,
+                        ERR_STORE_FAILED = 8,
+                        ERR_TRY_LATER = 9 };
     // The cache file in the writable directory.
     static constexpr const char* USER_CACHE_FILE = CSNSUsers::USER_CACHE_FILE;
 
@@ -131,6 +137,11 @@ public:
     CUser* GetChallengeUser(int level, int score, bool random) {
         return ranks_.GetChallengeUser(level, score, random);
     }
+
+    // A guest login was sent and not answered yet: the player counts as logged in only once the
+    // server has accepted the login, and a second login is not sent meanwhile.
+    bool isGuestLoginInFlight() const { return guestLoginInFlight_; }
+    void setGuestLoginInFlight(bool inFlight) { guestLoginInFlight_ = inFlight; }
 
     // --- Waiting queue -----------------------------------------------------------------------
     int getUploadStatus() const { return uploadStatus_; }
@@ -235,6 +246,7 @@ private:
     CSNSUsers users_;
     CSNSRankCache ranks_{users_};
     int uploadStatus_ = UPLOAD_IDLE;
+    bool guestLoginInFlight_ = false;
     std::vector<STNetAction> waitActions_;
     std::unique_ptr<SNSBestScoreLink> bestScoreLink_;
     CSubject* observedSubject_ = nullptr;

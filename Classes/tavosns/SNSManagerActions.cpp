@@ -19,7 +19,7 @@ bool isLevelInRange(int level) {
 } // namespace
 
 void CSNSManager::ActionLogin29(const std::string& name, int uid) {
-    if (m_bIsLogined || m_bIsFBLogined) return;
+    if (m_bIsLogined || m_bIsFBLogined || guestLoginInFlight_) return;
     if (uid < 1) GetMySelf()->initTAVOData(name);
     const std::string params = FormParams()
                                    .add("ptcode", m_sPTCODE)
@@ -31,7 +31,9 @@ void CSNSManager::ActionLogin29(const std::string& name, int uid) {
                                    .add("img", GetMySelf()->headId)
                                    .text();
     send(RA_LOGIN_GUEST, params);
-    m_bIsLogined = true;
+    // Logged in only when the server answers (a refused or lost login must leave the player
+    // free to log in again, or to start a new guest account).
+    guestLoginInFlight_ = true;
     OnSaveUserCacheData();
 }
 

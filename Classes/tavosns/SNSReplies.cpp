@@ -382,6 +382,7 @@ void readAnswer(CSNSManager& client, const HttpState& state) {
     outcome.event = -1;
     outcome.uid = -1;
     const int action = state.action.id;
+    if (action == RA_LOGIN_GUEST) client.setGuestLoginInFlight(false);
 
     if (errCode != 0) {
         if (!handleError(client, state, errCode)) return;

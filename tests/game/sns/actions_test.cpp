@@ -50,11 +50,15 @@ protected:
     RecordingServer server;
 };
 
-TEST_F(ActionsTest, GuestLoginSendsEncodedValuesAndLogsInAtOnce) {
+// A guest login counts once the server has accepted it: while it is on its way no second one
+// is sent, and once answered nothing more is sent.
+TEST_F(ActionsTest, GuestLoginSendsEncodedValuesAndLogsInOnceAnswered) {
     engine::ScopedLogCapture log;
     sns()->ActionLogin29("A&uuid=1 b", 0);
-    EXPECT_TRUE(sns()->getIsLogined());
+    EXPECT_FALSE(sns()->getIsLogined());
+    sns()->ActionLogin29("A&uuid=1 b", 0);
     settle();
+    EXPECT_TRUE(sns()->getIsLogined());
     ASSERT_FALSE(server.requests().empty());
     const RecordedRequest login = server.requests()[0];
     EXPECT_EQ("logintest29.action", login.action);
@@ -71,6 +75,37 @@ TEST_F(ActionsTest, GuestLoginSendsEncodedValuesAndLogsInAtOnce) {
     EXPECT_EQ((std::vector<int>{RA_LOGIN_GUEST, RA_GET_ENDLESS_SCORE, RA_GET_SCORE_27}),
               sentIds(log));
     EXPECT_EQ(3u, server.actions().size());
+}
+
+// A login the server refuses (another phone, busy), answers with garbage or never answers
+// leaves the player logged out and free to log in again; no permanent lockout.
+TEST_F(ActionsTest, ARefusedOrLostGuestLoginLeavesThePlayerFreeToLogInAgain) {
+    struct Refusal {
+        const char* what;
+        std::string body;
+        int status;
+    };
+    const std::vector<Refusal> refusals = {
+        {"another phone", R"({"errcode":3})", 200},
+        {"try later", R"({"errcode":9})", 200},
+        {"store failed", R"({"errcode":8})", 200},
+        {"garbage", "<html>portal</html>", 200},
+        {"server error", "oops", 500},
+    };
+    for (const Refusal& refusal : refusals) {
+        server.answer("logintest29.action", refusal.body, refusal.status);
+        const size_t before = server.requests().size();
+        sns()->ActionLogin29("Again Me", 77);
+        settle();
+        EXPECT_FALSE(sns()->getIsLogined()) << refusal.what;
+        EXPECT_FALSE(sns()->isGuestLoginInFlight()) << refusal.what;
+        EXPECT_EQ(before + 1, server.requests().size()) << refusal.what;
+    }
+    server.answer("logintest29.action", R"({"errcode":0,"status":{"uuid":78}})");
+    sns()->ActionLogin29("Again Me", 0);
+    settle();
+    EXPECT_TRUE(sns()->getIsLogined());
+    EXPECT_EQ(78, me()->uid);
 }
 
 TEST_F(ActionsTest, PasswordsNeverReachTheRequestLog) {

@@ -318,5 +318,49 @@ TEST_F(LoginLayersTest, AGuestNameLogsInUploadsTheBestScoreAndOpensTheBoardWithT
     EXPECT_EQ(myRank->getString(), "2");
 }
 
+// A guest account first used on another phone (a restored backup): the server refuses it with
+// "another device". The player is not left marked logged in: the board tells what happened and
+// asks for a name for a new guest account, and the local best score goes up under that account.
+TEST_F(LoginLayersTest, AnAccountOfAnotherPhoneIsOfferedANewGuestAccountThatTakesTheBestScore) {
+    startServer();
+    const std::vector<int> seeded = seedPlayers({{"Old Phone", 100}});
+    UserDataManager::getInstance()->setUserMaxIntegral(650);
+    CSNSManager* sns = CSNSManager::GetInstance();
+    CUser* me = sns->GetMySelf();
+    ASSERT_NE(me, nullptr);
+    me->name = "Old Phone";
+    me->uid = seeded[0];
+    sns->ActionLogin29(me->name, me->uid);
+    UserDataManager::getInstance()->uploadBestScore(1, 650);
+    SceneManager::getInstance()->toRankScene();
+    InputNameLayer* prompt = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        prompt = dynamic_cast<InputNameLayer*>(director()->getRunningScene()->getChildByTag(RankLayer::FRESH_GUEST_TAG));
+        return prompt != nullptr;
+    })) << "no name prompt after the refusal";
+    EXPECT_FALSE(sns->getIsLogined());
+    auto* tip = engine::ui::findWidget<engine::ui::Text>(prompt, "Text_tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getString(), "Used on another phone");
+
+    auto* field = engine::ui::findWidget<engine::ui::TextField>(prompt, "nameTextField");
+    ASSERT_NE(field, nullptr);
+    field->setString("New Phone");
+    prompt->onConfirm();
+    RankLayer* board = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        auto* scene = dynamic_cast<RankScene*>(director()->getRunningScene());
+        board = scene != nullptr ? scene->getRankLayer() : nullptr;
+        return sns->getIsLogined() && board != nullptr && board->getRowCount() == 2;
+    },
+                         10.0f))
+        << "the new guest never reached the board";
+    EXPECT_NE(sns->GetMySelf()->uid, seeded[0]);
+    EXPECT_EQ(board->getMyRowIndex(), 0) << "650 beats the old account's 100";
+    auto* myScore = engine::ui::findWidget<engine::ui::Text>(board->getMyselfItem(), "Text_Score");
+    ASSERT_NE(myScore, nullptr);
+    EXPECT_EQ(myScore->getString(), "650");
+}
+
 } // namespace
 } // namespace socialtest
