@@ -119,6 +119,8 @@ void RankLayer::onEnter() {
         CSNSManager::GetInstance()->AddNetworkObserver(this);
         observing = true;
     }
+    // The player looks at the board: a failed upload of a better score goes first.
+    CSNSManager::GetInstance()->RetryFailedUploads(true);
     scheduleOnce([this](float dt) { requestData(dt); }, 1.0f, "rank_request");
 }
 

@@ -15,6 +15,7 @@
 #include "net/NetworkObserver.h"
 #include "net/Subject.h"
 #include "tavosns/SNSRankCache.h"
+#include "tavosns/SNSUploadRetry.h"
 #include "tavosns/SNSUsers.h"
 #include "tavosns/User.h"
 
@@ -143,6 +144,14 @@ public:
     bool isGuestLoginInFlight() const { return guestLoginInFlight_; }
     void setGuestLoginInFlight(bool inFlight) { guestLoginInFlight_ = inFlight; }
 
+    // --- Failed score uploads -----------------------------------------------------------------
+    // Sends again the score uploads that failed: those whose back-off wait is over (called
+    // whenever an answer shows the network works), or all of them (`ignoreWait`, when the rank
+    // board opens). Nothing without a login or a network.
+    void RetryFailedUploads(bool ignoreWait);
+    void OnUploadAnswered(int action, int slot, bool succeeded);
+    const CSNSUploadRetry& GetUploadRetry() const { return uploadRetry_; }
+
     // --- Waiting queue -----------------------------------------------------------------------
     int getUploadStatus() const { return uploadStatus_; }
     // 0 also empties the waiting queue.
@@ -247,6 +256,7 @@ private:
     CSNSRankCache ranks_{users_};
     int uploadStatus_ = UPLOAD_IDLE;
     bool guestLoginInFlight_ = false;
+    CSNSUploadRetry uploadRetry_;
     std::vector<STNetAction> waitActions_;
     std::unique_ptr<SNSBestScoreLink> bestScoreLink_;
     CSubject* observedSubject_ = nullptr;

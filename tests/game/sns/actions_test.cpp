@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/resource/Image.h"
 #include "manager/UserDataManager.h"
@@ -147,6 +148,65 @@ TEST(ClientDefaultsTest, TestModeIsOffOutsideTests) {
     GameState::get().reset();
     EXPECT_FALSE(CSNSManager::GetInstance()->getIsTest());
     GameState::get().reset();
+}
+
+// A failed score upload is never dropped until the next start: it goes again once an answer
+// shows the network is back and its back-off wait (5 s, then 10 s, ...) is over, or at once
+// when the board opens; an answered upload is forgotten.
+TEST_F(ActionsTest, AFailedScoreUploadIsSentAgainWithABackOffUntilAnswered) {
+    engine::ScopedManualClock clock;
+    server.answer("logintest29.action", R"({"errcode":0,"status":{"uuid":5}})");
+    sns()->ActionLogin29("Retry Me", 0);
+    settle();
+    ASSERT_TRUE(sns()->getIsLogined());
+    auto uploads = [&] {
+        int count = 0;
+        for (const RecordedRequest& request : server.requests()) {
+            if (request.action != "uploadscore28.action") continue;
+            EXPECT_EQ("900", request.fields.at("score"));
+            ++count;
+        }
+        return count;
+    };
+    auto answerSomethingElse = [&] {
+        sns()->ActionUploadModal(1);
+        settle();
+    };
+    for (const char* failure : {R"({"errcode":9})", "<html>down</html>"}) {
+        server.answer("uploadscore28.action", failure);
+        const int before = uploads();
+        sns()->ActionUploadScore(1, 900);
+        settle();
+        EXPECT_EQ(before + 1, uploads()) << failure;
+        EXPECT_TRUE(sns()->GetUploadRetry().hasWaiting()) << failure;
+        clock->advance(4.0);
+        answerSomethingElse();
+        EXPECT_EQ(before + 1, uploads()) << "still waiting its 5 s";
+        clock->advance(2.0);
+        answerSomethingElse();
+        EXPECT_EQ(before + 2, uploads()) << "the network answered after the wait";
+        clock->advance(6.0);
+        answerSomethingElse();
+        EXPECT_EQ(before + 2, uploads()) << "the second wait is 10 s";
+        sns()->RetryFailedUploads(true);
+        settle();
+        EXPECT_EQ(before + 3, uploads()) << "opening the board sends it at once";
+        server.answer("uploadscore28.action", R"({"errcode":0})");
+        sns()->RetryFailedUploads(true);
+        settle();
+        EXPECT_EQ(before + 4, uploads());
+        EXPECT_FALSE(sns()->GetUploadRetry().hasWaiting()) << "answered: forgotten";
+        clock->advance(400.0);
+        answerSomethingElse();
+        sns()->RetryFailedUploads(true);
+        settle();
+        EXPECT_EQ(before + 4, uploads());
+    }
+}
+
+TEST(UploadRetryTest, EachFailureDoublesTheWaitUpToFiveMinutes) {
+    const std::vector<std::pair<int, double>> waits = {{1, 5.0}, {2, 10.0}, {3, 20.0}, {6, 160.0}, {7, 300.0}, {40, 300.0}};
+    for (const auto& [failures, seconds] : waits) EXPECT_DOUBLE_EQ(seconds, CSNSUploadRetry::waitAfter(failures)) << failures;
 }
 
 TEST_F(ActionsTest, ScoreUploadNeedsALoginAndHoldsBackRankQueriesUntilAnswered) {
