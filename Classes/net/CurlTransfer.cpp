@@ -106,7 +106,11 @@ public:
         // so that no answer can make the client read a local file or speak another protocol.
         if (!setOption(CURLOPT_PROTOCOLS_STR, "http,https")) return false;
         if (!setOption(CURLOPT_REDIR_PROTOCOLS_STR, "http,https")) return false;
-        if (!setBodyTarget(request, response)) return false;
+        if (!setBodyTarget(request, response)) {
+            std::snprintf(errorBuffer, CURL_ERROR_SIZE, "cannot write the download to %s",
+                          request->getBodyFile().path.c_str());
+            return false;
+        }
         if (!setOption(CURLOPT_HEADERFUNCTION, &appendBytes)) return false;
         if (!setOption(CURLOPT_HEADERDATA, response->getResponseHeader())) return false;
         // Not a step of the game's transfer: lets program exit stop a transfer at once.

@@ -11,6 +11,8 @@
 #include "scene/RankScene.h"
 #include "scene/UrlSprite.h"
 #include "tavosns/SNSManager.h"
+#include "tavosns/SNSSettings.h"
+#include "LoopbackServers.h"
 #include "tavosns/User.h"
 
 #include "engine/core/Director.h"
@@ -26,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <iterator>
 
 namespace socialtest {
@@ -195,6 +199,59 @@ TEST_F(RankBoardTest, LateAndRepeatedAnswersRebuildTheRowsAndOneRequestIsInFligh
     EXPECT_EQ(network->GetHttpRequestCount(), before + 1);
     ASSERT_TRUE(runUntil([&] { return !board->isRequestInFlight(); }));
     EXPECT_EQ(board->getRankList()->getItems().size(), 3u);
+}
+
+// A server that misbehaves (a web page with status 200, an error status, "try later", a cut
+// answer) shows the failure panel once and no rows; a slow server's list still shows once.
+TEST_F(RankBoardTest, AMisbehavingOrSlowServerShowsTheFailurePanelOrOneCopyOfTheList) {
+    struct Misbehaviour {
+        const char* what;
+        int status;
+        std::string body;
+        int delayMs;
+        int rows; // -1: the failure panel
+    };
+    const std::string list = R"({"errcode":0,"level":1,"maxsort":2,"status":[)"
+                             R"({"uuid":501,"utype":1,"username":"Slow One","score":90,"sort":1},)"
+                             R"({"uuid":502,"utype":1,"username":"Slow Two","score":80,"sort":2}]})";
+    const std::vector<Misbehaviour> cases = {
+        {"captive portal", 200, "<html><body>Log in to the network</body></html>", 0, -1},
+        {"server error", 500, "oops", 0, -1},
+        {"try later", 200, R"({"errcode":9})", 0, -1},
+        {"store failed", 200, R"({"errcode":8})", 0, -1},
+        {"slow list", 200, list, 1500, 2},
+    };
+    for (const Misbehaviour& entry : cases) {
+        nettest::LoopbackHttpServer standIn;
+        standIn.server().Post(".*", [&entry](const httplib::Request&, httplib::Response& response) {
+            if (entry.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(entry.delayMs));
+            response.status = entry.status;
+            response.set_content(entry.body, "application/json");
+        });
+        standIn.start();
+        CSNSSettings::getInstance().setMainUrl(standIn.url("/services/"));
+        startClient();
+        CSNSManager::GetInstance()->GetRanks().clearRankLists();
+        SceneManager::getInstance()->toRankScene();
+        RankLayer* board = nullptr;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                auto* scene = dynamic_cast<RankScene*>(director()->getRunningScene());
+                board = scene != nullptr ? scene->getRankLayer() : nullptr;
+                if (board == nullptr) return false;
+                if (entry.rows < 0) return board->getChildByTag(RankLayer::FAILED_PANEL_TAG) != nullptr;
+                return board->getRowCount() == entry.rows;
+            },
+            10.0f))
+            << entry.what;
+        // A second ask while nothing is in flight any more, and a late repeat of the answer.
+        seconds(0.3f);
+        EXPECT_EQ(board->getChildByTag(RankLayer::LOADING_PANEL_TAG), nullptr) << entry.what;
+        EXPECT_FALSE(board->isRequestInFlight()) << entry.what;
+        EXPECT_EQ(board->getRankList()->getItems().size(), static_cast<size_t>(std::max(entry.rows, 0))) << entry.what;
+        SceneManager::getInstance()->toWelcomeScene();
+        frames(2);
+    }
 }
 
 TEST_F(RankBoardTest, AServerThatIsDownShowsTheFailurePanel) {
