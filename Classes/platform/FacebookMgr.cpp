@@ -84,7 +84,12 @@ FacebookMgr* FacebookMgr::GetInstance() {
 
 void FacebookMgr::Release() { GameState::get().reset(GameSlot::FACEBOOK); }
 
-FacebookMgr::~FacebookMgr() = default;
+FacebookMgr::~FacebookMgr() {
+    // The client observes this manager's subject and goes after it (its slot is below this
+    // one): it must not leave itself from a subject that is gone.
+    if (CSNSManager* client = GameState::get().find<CSNSManager>(GameSlot::SNS_MANAGER))
+        client->ForgetObservedSubject(getSubject());
+}
 
 void FacebookMgr::Login() {
     if (loginInProgress) {

@@ -144,6 +144,11 @@ public:
     bool isGuestLoginInFlight() const { return guestLoginInFlight_; }
     void setGuestLoginInFlight(bool inFlight) { guestLoginInFlight_ = inFlight; }
 
+    // The subject the client observes goes away: the client no longer leaves it.
+    void ForgetObservedSubject(CSubject* subject) {
+        if (observedSubject_ == subject) observedSubject_ = nullptr;
+    }
+
     // --- Failed score uploads -----------------------------------------------------------------
     // Sends again the score uploads that failed: those whose back-off wait is over (called
     // whenever an answer shows the network works), or all of them (`ignoreWait`, when the rank
