@@ -14,6 +14,9 @@ add_compile_options(-ffp-contract=off)
 
 if(GAME_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The standard library's own checks (back() of an empty vector, an index past the end)
+  # abort there, where the address sanitizer alone sees nothing wrong inside a vector's space.
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(GAME_TSAN)

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -18,6 +19,32 @@ size_t appendBytes(char* data, size_t size, size_t count, void* target) {
     bytes->insert(bytes->end(), data, data + length);
     return length;
 }
+
+// A download's body on its way into a file, stopped once it passes its limit.
+struct FileSink {
+    std::FILE* file = nullptr;
+    size_t written = 0;
+    size_t maxBytes = 0;
+    bool overLimit = false;
+};
+
+// Reporting fewer bytes than given makes libcurl stop the transfer with a write error.
+size_t writeToFile(char* data, size_t size, size_t count, void* target) {
+    const size_t length = size * count;
+    auto* sink = static_cast<FileSink*>(target);
+    if (sink->written + length > sink->maxBytes) {
+        sink->overLimit = true;
+        return 0;
+    }
+    if (std::fwrite(data, 1, length, sink->file) != length) return 0;
+    sink->written += length;
+    return length;
+}
+
+// Closes the sink's file when the transfer ends, whatever way it ends.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 // Stops the transfer at program exit; otherwise lets it run.
 int checkAbort(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -79,8 +106,11 @@ public:
         // so that no answer can make the client read a local file or speak another protocol.
         if (!setOption(CURLOPT_PROTOCOLS_STR, "http,https")) return false;
         if (!setOption(CURLOPT_REDIR_PROTOCOLS_STR, "http,https")) return false;
-        if (!setOption(CURLOPT_WRITEFUNCTION, &appendBytes)) return false;
-        if (!setOption(CURLOPT_WRITEDATA, response->getResponseData())) return false;
+        if (!setBodyTarget(request, response)) {
+            std::snprintf(errorBuffer, CURL_ERROR_SIZE, "cannot write the download to %s",
+                          request->getBodyFile().path.c_str());
+            return false;
+        }
         if (!setOption(CURLOPT_HEADERFUNCTION, &appendBytes)) return false;
         if (!setOption(CURLOPT_HEADERDATA, response->getResponseHeader())) return false;
         // Not a step of the game's transfer: lets program exit stop a transfer at once.
@@ -88,6 +118,32 @@ public:
         if (!setOption(CURLOPT_XFERINFODATA, abortFlag)) return false;
         return setOption(CURLOPT_NOPROGRESS, 0L);
     }
+
+    // The answer's body: into memory, or streamed into the request's body file up to its limit
+    // (a length announced above the limit stops the transfer before any byte is read).
+    bool setBodyTarget(CHttpRequest* request, CHttpResponse* response) {
+        const CHttpRequest::BodyFile& target = request->getBodyFile();
+        if (target.path.empty()) {
+            if (!setOption(CURLOPT_WRITEFUNCTION, &appendBytes)) return false;
+            return setOption(CURLOPT_WRITEDATA, response->getResponseData());
+        }
+        bodyFile_.reset(std::fopen(target.path.c_str(), "wb"));
+        if (bodyFile_ == nullptr) return false;
+        sink_.file = bodyFile_.get();
+        sink_.maxBytes = target.maxBytes;
+        if (!setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(target.maxBytes))) return false;
+        if (!setOption(CURLOPT_WRITEFUNCTION, &writeToFile)) return false;
+        return setOption(CURLOPT_WRITEDATA, &sink_);
+    }
+
+    // Closes the body file; false when its last bytes could not be written.
+    bool closeBodyFile() {
+        if (bodyFile_ == nullptr) return true;
+        const bool flushed = std::fflush(bodyFile_.get()) == 0;
+        bodyFile_.reset();
+        return flushed;
+    }
+    bool bodyOverLimit() const { return sink_.overLimit; }
 
     // The body for POST and PUT. An empty body is sent as zero bytes: a null body pointer
     // would make libcurl read the body from standard input instead.
@@ -149,7 +205,22 @@ private:
     curl_mime* mime_ = nullptr;
     std::string formError_;
     std::shared_ptr<cookieshare::CookieFile> cookieFile_; // null: no cookies
+    std::unique_ptr<std::FILE, FileCloser> bodyFile_;
+    FileSink sink_;
 };
+
+// The download written to its body file is handed to the request's finisher; the file never
+// outlives the transfer.
+bool finishBodyFile(CHttpRequest* request, bool transferred, char* errorBuffer) {
+    const CHttpRequest::BodyFile& target = request->getBodyFile();
+    bool ok = transferred;
+    if (ok && target.finish && !target.finish(target.path)) {
+        std::snprintf(errorBuffer, CURL_ERROR_SIZE, "%s", "the answer failed its checks");
+        ok = false;
+    }
+    std::remove(target.path.c_str());
+    return ok;
+}
 
 bool runByType(CHttpRequest* request, CHttpResponse* response, char* errorBuffer,
                const TransferOptions& options, const std::atomic<bool>* abortFlag,
@@ -157,10 +228,16 @@ bool runByType(CHttpRequest* request, CHttpResponse* response, char* errorBuffer
     CURLRaii curl;
     if (!curl.init(request, response, errorBuffer, options, abortFlag)) return false;
     switch (request->getRequestType()) {
-    case CHttpRequest::GET:
+    case CHttpRequest::GET: {
         if (!curl.setOption(CURLOPT_FOLLOWLOCATION, 1L)) return false;
         if (!curl.setOption(CURLOPT_TIMEOUT, options.connectTimeoutSeconds)) return false;
-        return curl.perform(responseCode, errorBuffer);
+        bool ok = curl.perform(responseCode, errorBuffer);
+        if (curl.bodyOverLimit())
+            std::snprintf(errorBuffer, CURL_ERROR_SIZE, "the answer is larger than %zu bytes",
+                          request->getBodyFile().maxBytes);
+        ok = curl.closeBodyFile() && ok;
+        return ok;
+    }
     case CHttpRequest::POST:
         // Failures of these settings are ignored; the perform reports what went wrong.
         curl.setOption(CURLOPT_POST, 1L);
@@ -203,8 +280,10 @@ void performTransfer(CHttpResponse* response, const TransferOptions& options,
     std::memset(errorBuffer, 0, sizeof errorBuffer);
     long responseCode = -1;
     CHttpRequest* request = response->getCHttpRequest();
-    const bool ok = request != nullptr &&
-                    runByType(request, response, errorBuffer, options, abortFlag, &responseCode);
+    bool ok = request != nullptr &&
+              runByType(request, response, errorBuffer, options, abortFlag, &responseCode);
+    if (request != nullptr && !request->getBodyFile().path.empty())
+        ok = finishBodyFile(request, ok, errorBuffer);
     response->setResponseCode(responseCode);
     response->setSucceed(ok);
     if (!ok) response->setErrorBuffer(errorBuffer);

@@ -54,6 +54,19 @@ public:
     void setRequestForm(const std::vector<CHttpForm>& form) { requestForm_ = form; }
     std::vector<CHttpForm> getRequestFormData() const { return requestForm_; }
 
+    // Where a download's body goes instead of memory: the transfer thread streams it into
+    // `path`, and stops the transfer as a failure as soon as the body passes `maxBytes`, so a
+    // hostile or mistaken answer can never fill the memory. When the whole body is there,
+    // `finish` runs on the transfer thread with the path; false fails the transfer. The file is
+    // removed after every failure and after `finish` (which moves what it keeps elsewhere).
+    struct BodyFile {
+        std::string path;
+        size_t maxBytes = 0;
+        std::function<bool(const std::string& path)> finish;
+    };
+    void setBodyFile(BodyFile file) { bodyFile_ = std::move(file); }
+    const BodyFile& getBodyFile() const { return bodyFile_; }
+
 private:
     Type type_ = UNKNOWN;
     std::string url_;
@@ -62,4 +75,5 @@ private:
     Callback callback_;
     std::vector<std::string> headers_;
     std::vector<CHttpForm> requestForm_;
+    BodyFile bodyFile_;
 };

@@ -6,6 +6,7 @@
 #include "net/HttpRequest.h"
 #include "net/HttpResponse.h"
 #include "platform/FacebookInterface.h"
+#include "tavosns/JsonRead.h"
 #include "tavosns/SNSManager.h"
 #include "tavosns/User.h"
 
@@ -169,8 +170,8 @@ void FacebookMgr::OnGetResponse(int code, const char* text) {
 
 void FacebookMgr::ProcessJsonResponse(int code, const std::string& text) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
+    // Facebook's results come from outside like the server's answers: the same nesting limit.
+    if (!jsonread::parseOutsideJson(document, text)) {
         engine::log("FacebookMgr: result %d is not JSON", code);
         return;
     }
@@ -234,11 +235,11 @@ void FacebookMgr::ProcessJsonResponse(int code, const std::string& text) {
         sns->UpdateTestUserInfoBy64ID(readId(document, "id"), readString(document, "name"));
         break;
     case FBACTION_REQ_TOKEN_BUSINESS:
-        engine::log("FBACTION_REQ_TOKEN_BUSINESS =%s", text.c_str());
+        engine::log("FBACTION_REQ_TOKEN_BUSINESS =%s", jsonread::redactedForLog(text).c_str());
         m_i64ID = readId(document, "id");
         tokenForBusiness = readString(document, "token_for_business");
         engine::log("FBACTION_REQ_TOKEN_BUSINESS m_i64ID=%lld,m_sToken_business=%s",
-                    static_cast<long long>(m_i64ID), tokenForBusiness.c_str());
+                    static_cast<long long>(m_i64ID), tokenForBusiness.empty() ? "" : "***");
         break;
     default: break;
     }

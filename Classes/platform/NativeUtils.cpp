@@ -29,7 +29,8 @@ int NativeUtils::checkNet() { return jniCommonIntCall("checkNet", kHost, ""); }
 
 std::string NativeUtils::getImei() {
     std::string imei = jniCommonStringCall("GetIemi", kHost); // Spelled as the game requires.
-    engine::log("NativeUtils::getImei() //// 1sIemi=%s", imei.c_str());
+    // The id itself is the account's proof of ownership and is never logged.
+    engine::log("NativeUtils::getImei() //// %s", imei.empty() ? "no device id" : "device id read");
     return imei;
 }
 

@@ -88,6 +88,10 @@ std::string InputNameLayer::checkName(const std::string& trimmedName) {
     return std::string();
 }
 
+void InputNameLayer::showTip(const std::string& text) {
+    if (tipText != nullptr) tipText->setString(text);
+}
+
 void InputNameLayer::onConfirm() {
     if (nameField == nullptr) return;
     nameField->detachWithIME();

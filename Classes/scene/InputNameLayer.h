@@ -27,6 +27,8 @@ public:
     void onConfirm();
     // "randomNameBtn": a new name from the name table.
     void onRandomName();
+    // A message in the validation line (why the player is asked for a name again).
+    void showTip(const std::string& text);
 
     // The validation message, or empty when the name passes (the length test comes first).
     static std::string checkName(const std::string& trimmedName);

@@ -30,6 +30,17 @@ constexpr float kPanelHeight = 256.0f;
 constexpr float kTextMargin = 40.0f;
 // The Facebook event that means the login was given up.
 constexpr int kFacebookLoginCancelled = 13;
+// A login that neither Facebook nor the server has answered by then has failed: the panel
+// must not swallow every touch for ever.
+constexpr float kConnectingTimeoutSeconds = 60.0f;
+constexpr const char* kConnectingTimeoutKey = "login_connecting_timeout";
+
+// The tip that tells the player why the server refused the login.
+std::string refusalTip(int errCode) {
+    if (errCode == CSNSManager::ERR_ANOTHER_DEVICE) return "This account is used\n\non another phone";
+    if (errCode == CSNSManager::ERR_STORE_FAILED || errCode == CSNSManager::ERR_TRY_LATER) return "Server busy\n\nPlease try later";
+    return GameDataManager::message("CONNECT_FAILED", "Connected Fail");
+}
 
 } // namespace
 
@@ -83,6 +94,14 @@ void LoginLogicLayer::onLoginAction() {
     }
     CSNSManager::GetInstance()->setIsAutoLogin(false);
     showConnectingLayer();
+    scheduleOnce(
+        [this](float) {
+            if (connectingPanel == nullptr) return;
+            engine::log("LoginLogicLayer: no answer to the login; given up");
+            popTipLayer(GameDataManager::message("CONNECT_FAILED", "Connected Fail"));
+            report(ENMUILOGINLOGIC_FAIL);
+        },
+        kConnectingTimeoutSeconds, kConnectingTimeoutKey);
     FacebookMgr::GetInstance()->Login();
 }
 
@@ -139,18 +158,34 @@ void LoginLogicLayer::popTipLayer(const std::string& text) {
 }
 
 void LoginLogicLayer::OnNetworkNotify(int action, STNotifyState state) {
+    // Every answer closes the connecting panel: a failure with the tip that says why (the
+    // tip also lets a touch close the layer), a success by removing it.
     if (action == RA_FACEBOOK_EVENT) {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         if (state.errCode == -1 && running != nullptr && running->getChildByTag(TAG) != nullptr)
             popTipLayer(GameDataManager::message("CONNECT_FAILED", "Connected Fail"));
         OnNotify(state.event, state.errCode);
-    } else if ((action == RA_LOGIN_EMAIL || action == RA_LOGIN_BIND_FB) && state.errCode == 0) {
-        report(ENMUILOGINLOGIC_SUCCEED);
+    } else if (action == RA_LOGIN_EMAIL || action == RA_LOGIN_BIND_FB) {
+        unschedule(kConnectingTimeoutKey);
+        if (state.errCode == 0) {
+            if (connectingPanel != nullptr) {
+                connectingPanel->removeFromParent();
+                connectingPanel = nullptr;
+            }
+            report(ENMUILOGINLOGIC_SUCCEED);
+            return;
+        }
+        popTipLayer(refusalTip(state.errCode));
+        report(ENMUILOGINLOGIC_FAIL);
     }
 }
 
 void LoginLogicLayer::OnNotify(int event, int error) {
-    if (error == -1 || event == kFacebookLoginCancelled) report(ENMUILOGINLOGIC_FAIL);
+    if (error != -1 && event != kFacebookLoginCancelled) return;
+    unschedule(kConnectingTimeoutKey);
+    // A login given up on the Facebook side ends like any failure: the panel closes.
+    if (error != -1) popTipLayer("Login Cancelled");
+    report(ENMUILOGINLOGIC_FAIL);
 }
 
 void LoginLogicLayer::report(ENMUILOGINLOGIC result) {

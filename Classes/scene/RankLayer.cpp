@@ -6,6 +6,7 @@
 #include "manager/AnimaFrameManager.h"
 #include "manager/SceneManager.h"
 #include "manager/UserDataManager.h"
+#include "scene/InputNameLayer.h"
 #include "scene/LoadingLabel.h"
 #include "scene/UrlSprite.h"
 #include "tavosns/SNSManager.h"
@@ -127,6 +128,8 @@ void RankLayer::onEnter() {
         CSNSManager::GetInstance()->AddNetworkObserver(this);
         observing = true;
     }
+    // The player looks at the board: a failed upload of a better score goes first.
+    CSNSManager::GetInstance()->RetryFailedUploads(true);
     scheduleOnce([this](float dt) { requestData(dt); }, 1.0f, "rank_request");
 }
 
@@ -143,11 +146,22 @@ void RankLayer::stopObserving() {
 
 void RankLayer::requestData(float) { requestRankData(); }
 
-void RankLayer::requestRankData() { CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS); }
+void RankLayer::requestRankData() {
+    // One request in flight per board: a board entered again, or a login answered, while the
+    // list is still on its way waits for that answer.
+    if (requestInFlight) return;
+    requestInFlight = true;
+    CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS);
+}
 
 void RankLayer::OnNetworkNotify(int action, STNotifyState state) {
     engine::log("UIRankLayer::OnNetworkNotify _RequestAction=%d  errCode=%d", action, state.errCode);
+    if (action == RA_LOGIN_GUEST && state.errCode == CSNSManager::ERR_ANOTHER_DEVICE) {
+        offerFreshGuest();
+        return;
+    }
     if (action != kWorldRankTopAction) return;
+    requestInFlight = false;
     if (state.errCode != 0) {
         hideLoadingLayer();
         showLoadingFailedLayer();
@@ -162,6 +176,18 @@ void RankLayer::onLoginLogicCallback(ENMUILOGINLOGIC result) {
     UserDataManager::getInstance()->uploadBestScore(1, UserDataManager::getInstance()->getUserMaxIntegral());
     if (rankList != nullptr) rankList->removeAllItems();
     requestRankData();
+}
+
+void RankLayer::offerFreshGuest() {
+    // The guest account lives on another phone now (a restored backup, a new phone): it can
+    // never log in from here again. The player is told so and asked for a name for a new guest
+    // account, which takes the local best score with it.
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (running == nullptr || running->getChildByTag(FRESH_GUEST_TAG) != nullptr) return;
+    InputNameLayer* prompt = InputNameLayer::create();
+    if (prompt == nullptr) return;
+    prompt->showTip("Used on another phone");
+    running->addChild(prompt, 10, FRESH_GUEST_TAG);
 }
 
 void RankLayer::showLoadingLayer() {
@@ -249,6 +275,8 @@ void RankLayer::showRank() {
     for (int i = 0; i < rowCount; ++i)
         if (uids[static_cast<size_t>(i)] == myUid) myRowIndex = i;
 
+    // The rows are built anew from the list: every answer, however late, replaces them.
+    if (rankList != nullptr) rankList->removeAllItems();
     if (rankList != nullptr && itemTemplate != nullptr) {
         float delay = 0.1f;
         for (int i = 0; i < rowCount; ++i) {

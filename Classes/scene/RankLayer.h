@@ -22,6 +22,8 @@ public:
     static constexpr int MAX_ROWS = 50;
     static constexpr int LOADING_PANEL_TAG = 1001;
     static constexpr int FAILED_PANEL_TAG = 1002;
+    // The name prompt for a new guest account, in the running scene.
+    static constexpr int FRESH_GUEST_TAG = 1003;
     // The row index when the player has no row on the board.
     static constexpr int NO_ROW = 99999;
 
@@ -35,6 +37,8 @@ public:
     void requestRankData();
     void OnNetworkNotify(int action, STNotifyState state) override;
     void onLoginLogicCallback(ENMUILOGINLOGIC result);
+    // The guest login was refused for another device: a tip and the name prompt for a new guest.
+    void offerFreshGuest();
 
     void showLoadingLayer();
     void hideLoadingLayer();
@@ -49,6 +53,8 @@ public:
     engine::ui::ListView* getRankList() const { return rankList; }
     engine::ui::Button* getLoginButton() const { return loginButton; }
     engine::ui::Widget* getMyselfItem() const { return myselfItem; }
+    // A list request was sent and its answer has not come yet.
+    bool isRequestInFlight() const { return requestInFlight; }
 
 private:
     // Fills a row's texts and picture from the user with that uid.
@@ -71,4 +77,5 @@ private:
     // closed in the meantime is never touched after it is freed.
     engine::RefPtr<LoginLogicLayer> loginLayer;
     bool observing = false;
+    bool requestInFlight = false;
 };

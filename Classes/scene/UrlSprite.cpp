@@ -101,7 +101,10 @@ bool UrlSprite::OnUpdateSprite() {
 void UrlSprite::OnLoadedTextureCallBack(engine::Texture2D* texture) {
     loadingPath.clear();
     if (texture == nullptr) {
-        engine::log("UrlSprite: the picture %s could not be read", localPath.c_str());
+        // A file that is no picture (kept by an older game) must not stand for the picture for
+        // good: the default head stays, and the next run downloads the picture again.
+        engine::log("UrlSprite: the picture %s could not be read; removed", localPath.c_str());
+        engine::FileUtils::getInstance().removeFile(localPath);
         return;
     }
     picture->setTexture(texture);

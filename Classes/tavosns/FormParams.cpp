@@ -1,5 +1,7 @@
 #include "tavosns/FormParams.h"
 
+#include "tavosns/SecretNames.h"
+
 #include <cctype>
 
 FormParams& FormParams::add(const char* name, const std::string& value) {
@@ -40,19 +42,6 @@ std::string FormParams::encode(const std::string& value) {
     return encoded;
 }
 
-namespace {
-
-bool isSecretName(std::string name) {
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* secret : {"passwd", "password", "session", "token", "security", "secret"}) {
-        if (name.find(secret) != std::string::npos) return true;
-    }
-    return false;
-}
-
-} // namespace
-
 std::string FormParams::redacted(const std::string& body) {
     std::string shown;
     size_t start = 0;
@@ -61,7 +50,7 @@ std::string FormParams::redacted(const std::string& body) {
         if (end == std::string::npos) end = body.size();
         const std::string pair = body.substr(start, end - start);
         const size_t equals = pair.find('=');
-        if (equals != std::string::npos && isSecretName(pair.substr(0, equals))) {
+        if (equals != std::string::npos && secretnames::isSecretName(pair.substr(0, equals))) {
             shown += pair.substr(0, equals + 1) + "***";
         } else {
             shown += pair;

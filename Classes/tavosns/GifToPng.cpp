@@ -54,7 +54,8 @@ bool readExtension(GifFileType* gif, int& transparentIndex) {
 
 // Reads the first image's rows (in interlaced order when the image is interlaced) into a
 // picture of the logical screen's size.
-bool readFirstImage(GifFileType* gif, int transparentIndex, engine::Image& picture) {
+bool readFirstImage(GifFileType* gif, int transparentIndex, const GifLimits& limits,
+                    engine::Image& picture) {
     if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* colours = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
@@ -62,10 +63,9 @@ bool readFirstImage(GifFileType* gif, int transparentIndex, engine::Image& pictu
     const int64_t screenWidth = gif->SWidth > 0 ? gif->SWidth : desc.Width;
     const int64_t screenHeight = gif->SHeight > 0 ? gif->SHeight : desc.Height;
     if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0) return false;
-    if (screenWidth > engine::Image::kMaxSide || screenHeight > engine::Image::kMaxSide ||
-        desc.Width > engine::Image::kMaxSide || desc.Height > engine::Image::kMaxSide ||
-        screenWidth * screenHeight > engine::Image::kMaxPixels ||
-        static_cast<int64_t>(desc.Width) * desc.Height > engine::Image::kMaxPixels)
+    if (screenWidth > limits.maxSide || screenHeight > limits.maxSide || desc.Width > limits.maxSide ||
+        desc.Height > limits.maxSide || screenWidth * screenHeight > limits.maxPixels ||
+        static_cast<int64_t>(desc.Width) * desc.Height > limits.maxPixels)
         return false;
 
     engine::Image frame(static_cast<int>(screenWidth), static_cast<int>(screenHeight),
@@ -111,7 +111,8 @@ bool isGifData(const uint8_t* data, size_t size) {
            (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
 }
 
-bool decodeGifFirstFrame(const uint8_t* data, size_t size, engine::Image& picture) {
+bool decodeGifFirstFrame(const uint8_t* data, size_t size, engine::Image& picture,
+                         const GifLimits& limits) {
     if (!isGifData(data, size)) return false;
     MemoryReader reader{data, size, 0};
     int error = 0;
@@ -123,7 +124,7 @@ bool decodeGifFirstFrame(const uint8_t* data, size_t size, engine::Image& pictur
         if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) return false;
         switch (record) {
         case IMAGE_DESC_RECORD_TYPE:
-            return readFirstImage(gif.get(), transparentIndex, picture);
+            return readFirstImage(gif.get(), transparentIndex, limits, picture);
         case EXTENSION_RECORD_TYPE:
             if (!readExtension(gif.get(), transparentIndex)) return false;
             break;

@@ -11,16 +11,22 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Image;
-}
+#include "engine/resource/Image.h"
 
 // True when the file was a GIF and is now a PNG.
 bool convertGifToPngInPlace(const std::string& path);
 
+// The largest screen and first frame a decode accepts, on either side and in all; the
+// default is the engine's picture limits. Checked before any pixel is decoded.
+struct GifLimits {
+    int64_t maxSide = engine::Image::kMaxSide;
+    int64_t maxPixels = engine::Image::kMaxPixels;
+};
+
 // Decodes the first frame of GIF bytes into the picture; false (picture untouched) for
-// anything else.
-bool decodeGifFirstFrame(const uint8_t* data, size_t size, engine::Image& picture);
+// anything else or for a picture beyond the limits.
+bool decodeGifFirstFrame(const uint8_t* data, size_t size, engine::Image& picture,
+                         const GifLimits& limits = GifLimits{});
 
 // True when the bytes start with a GIF signature.
 bool isGifData(const uint8_t* data, size_t size);

@@ -1,5 +1,7 @@
 #include "tavosns/JsonRead.h"
 
+#include "tavosns/SecretNames.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -43,22 +45,13 @@ int nestingDepth(const char* text, size_t length, int limit) {
     return deepest;
 }
 
-bool isSecretName(std::string name) {
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* secret : {"passwd", "password", "session", "token", "secret", "security"}) {
-        if (name.find(secret) != std::string::npos) return true;
-    }
-    return false;
-}
-
 void redact(rapidjson::Value& value) {
     if (value.IsObject()) {
         // By count: comparing rapidjson's member iterators is ambiguous to C++20 compilers.
         for (rapidjson::SizeType i = 0; i < value.MemberCount(); ++i) {
             auto entry = value.MemberBegin() + i;
             const std::string name(entry->name.GetString(), entry->name.GetStringLength());
-            if (isSecretName(name) && !entry->value.IsObject() && !entry->value.IsArray()) {
+            if (secretnames::isSecretName(name) && !entry->value.IsObject() && !entry->value.IsArray()) {
                 entry->value.SetString("***");
             } else {
                 redact(entry->value);

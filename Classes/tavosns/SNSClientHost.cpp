@@ -18,7 +18,6 @@ public:
     std::string getImei() override {
         std::string id = CSNSSettings::getInstance().getDeviceId();
         if (id.empty()) id = storedDeviceId();
-        engine::log("NativeUtils::getImei() //// 1sIemi=%s", id.c_str());
         return id;
     }
     void showToast(const std::string& text) override { engine::log("toast: %s", text.c_str()); }

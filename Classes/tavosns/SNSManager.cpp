@@ -28,7 +28,7 @@ CSNSManager::CSNSManager()
     : m_sPTCODE(CSNSSettings::getInstance().getProductCode()), m_iPhoneType(ENM_PHONE_OTHER), m_iAPPChannelType(ENM_APP_CHANNEL_OTHER),
       m_bIsLogined(false), m_iLoginedStatus(0), m_iCacheHeadID(0),
       m_iCacheLoginType(ENM_LOGIN_NONE), m_bIsAutoLogin(false), m_bIsActionAutoLogin(false),
-      m_bIsFBLogined(false), m_bIsOffLogin(false), m_bIsNewPoint(false), m_bIsTest(true),
+      m_bIsFBLogined(false), m_bIsOffLogin(false), m_bIsNewPoint(false), m_bIsTest(false),
       m_bIsArcadeDESC(true), m_bIsClassicDESC(true),
       bestScoreLink_(std::make_unique<SNSBestScoreLink>(
           users_, [this](int level, int score) { ActionUploadScore(level, score); })) {

@@ -15,6 +15,7 @@
 #include "net/NetworkObserver.h"
 #include "net/Subject.h"
 #include "tavosns/SNSRankCache.h"
+#include "tavosns/SNSUploadRetry.h"
 #include "tavosns/SNSUsers.h"
 #include "tavosns/User.h"
 
@@ -53,6 +54,12 @@ public:
     enum EUploadStatus { UPLOAD_IDLE = 0,
                          UPLOAD_IN_FLIGHT = 1,
                          UPLOAD_FAILED = 2 };
+    // The server's refusals the screens tell apart: the account is bound to another phone (a
+    // restored backup, a new phone); the login could not be stored, or the server is busy
+    // (both mean: try again later).
+    enum EServerError { ERR_ANOTHER_DEVICE = 3,
+                        ERR_STORE_FAILED = 8,
+                        ERR_TRY_LATER = 9 };
     // The cache file in the writable directory.
     static constexpr const char* USER_CACHE_FILE = CSNSUsers::USER_CACHE_FILE;
 
@@ -135,6 +142,19 @@ public:
     CUser* GetChallengeUser(int level, int score, bool random) {
         return ranks_.GetChallengeUser(level, score, random);
     }
+
+    // A guest login was sent and not answered yet: the player counts as logged in only once the
+    // server has accepted the login, and a second login is not sent meanwhile.
+    bool isGuestLoginInFlight() const { return guestLoginInFlight_; }
+    void setGuestLoginInFlight(bool inFlight) { guestLoginInFlight_ = inFlight; }
+
+    // --- Failed score uploads -----------------------------------------------------------------
+    // Sends again the score uploads that failed: those whose back-off wait is over (called
+    // whenever an answer shows the network works), or all of them (`ignoreWait`, when the rank
+    // board opens). Nothing without a login or a network.
+    void RetryFailedUploads(bool ignoreWait);
+    void OnUploadAnswered(int action, int slot, bool succeeded);
+    const CSNSUploadRetry& GetUploadRetry() const { return uploadRetry_; }
 
     // --- Waiting queue -----------------------------------------------------------------------
     int getUploadStatus() const { return uploadStatus_; }
@@ -245,6 +265,8 @@ private:
     CSNSUsers users_;
     CSNSRankCache ranks_{users_};
     int uploadStatus_ = UPLOAD_IDLE;
+    bool guestLoginInFlight_ = false;
+    CSNSUploadRetry uploadRetry_;
     std::vector<STNetAction> waitActions_;
     std::unique_ptr<SNSBestScoreLink> bestScoreLink_;
     CSubject* observedSubject_ = nullptr;

@@ -1,10 +1,13 @@
 // The game-server client's actions: each composes its parameters (every value
 // percent-encoded) and sends them, or answers from a local cache.
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "net/NetworkManager.h"
 #include "tavosns/FormParams.h"
 #include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSManager.h"
+
+#include "engine/base/Clock.h"
 #include "tavosns/SNSText.h"
 
 namespace {
@@ -19,7 +22,7 @@ bool isLevelInRange(int level) {
 } // namespace
 
 void CSNSManager::ActionLogin29(const std::string& name, int uid) {
-    if (m_bIsLogined || m_bIsFBLogined) return;
+    if (m_bIsLogined || m_bIsFBLogined || guestLoginInFlight_) return;
     if (uid < 1) GetMySelf()->initTAVOData(name);
     const std::string params = FormParams()
                                    .add("ptcode", m_sPTCODE)
@@ -31,7 +34,9 @@ void CSNSManager::ActionLogin29(const std::string& name, int uid) {
                                    .add("img", GetMySelf()->headId)
                                    .text();
     send(RA_LOGIN_GUEST, params);
-    m_bIsLogined = true;
+    // Logged in only when the server answers (a refused or lost login must leave the player
+    // free to log in again, or to start a new guest account).
+    guestLoginInFlight_ = true;
     OnSaveUserCacheData();
 }
 
@@ -157,6 +162,7 @@ void CSNSManager::ActionUploadScore(int level, int score) {
              .text(),
          -1, "", level);
     uploadStatus_ = UPLOAD_IN_FLIGHT;
+    uploadRetry_.sent({RA_UPLOAD_SCORE, level, level, score});
 }
 
 void CSNSManager::ActionArcadeUploadScore(int modal, int level, int score) {
@@ -177,6 +183,23 @@ void CSNSManager::ActionArcadeUploadScore(int modal, int level, int score) {
              .text(),
          -1, "", modal);
     uploadStatus_ = UPLOAD_IN_FLIGHT;
+    uploadRetry_.sent({RA_UPLOAD_ENDLESS, modal, level, score});
+}
+
+void CSNSManager::OnUploadAnswered(int action, int slot, bool succeeded) {
+    if (succeeded) uploadRetry_.succeeded(action, slot);
+    else uploadRetry_.failed(action, slot, engine::clock().nowSeconds());
+}
+
+void CSNSManager::RetryFailedUploads(bool ignoreWait) {
+    if (!isLoggedInEitherWay() || !uploadRetry_.hasWaiting()) return;
+    if (!snsClientHost().checkNet()) return;
+    for (const CSNSUploadRetry::Upload& upload : uploadRetry_.takeDue(engine::clock().nowSeconds(), ignoreWait)) {
+        engine::log("CSNSManager: sending the failed score upload again (action %d, slot %d)", upload.action,
+                    upload.slot);
+        if (upload.action == RA_UPLOAD_ENDLESS) ActionArcadeUploadScore(upload.slot, upload.level, upload.score);
+        else ActionUploadScore(upload.slot, upload.score);
+    }
 }
 
 void CSNSManager::ActionUploadModal(int modal) {

@@ -51,19 +51,26 @@ void CSNSRankCache::clearRankLists() {
     rankSizes_.clear();
 }
 
-bool CSNSRankCache::placeInList(const std::vector<int>& list,
-                                const std::function<bool(const CUser&)>& goesBefore,
-                                const std::function<void(CUser&, int)>& setRank, size_t& insertAt) {
+CSNSRankCache::Compared CSNSRankCache::compareScores(int mine, int theirs, bool descending) {
+    if (mine == theirs) return Compared::Equal;
+    return (descending ? mine > theirs : mine < theirs) ? Compared::Better : Compared::Worse;
+}
+
+bool CSNSRankCache::placeInList(const std::vector<int>& list, const std::function<Compared(const CUser&)>& compare,
+                                size_t firstBehindPlayer, const std::function<void(CUser&, int)>& setRank,
+                                size_t& insertAt) {
     CUser& me = *users_.GetMySelf();
     const bool skipGuest = me.m_iType == CUser::EUSER_FACEBOOK;
     int p = 0;
     bool placed = false;
-    for (const int uid : list) {
+    for (size_t index = 0; index < list.size(); ++index) {
+        const int uid = list[index];
         ++p;
         CUser& entry = *users_.GetUserByUID(uid);
         // A Facebook player's own guest account keeps its rank and still counts.
         if (skipGuest && uid == users_.GetGuestUid()) continue;
-        if (!placed && goesBefore(entry)) {
+        const Compared result = placed ? Compared::Worse : compare(entry);
+        if (result == Compared::Better || (result == Compared::Equal && index >= firstBehindPlayer)) {
             setRank(me, p);
             insertAt = static_cast<size_t>(p - 1);
             ++p;
@@ -74,15 +81,19 @@ bool CSNSRankCache::placeInList(const std::vector<int>& list,
     return placed;
 }
 
-bool CSNSRankCache::reRankList(const std::string& key, const std::function<bool(const CUser&)>& goesBefore,
+bool CSNSRankCache::reRankList(const std::string& key, const std::function<Compared(const CUser&)>& compare,
                                const std::function<void(CUser&, int)>& setRank,
                                const std::function<void(const CUser* last)>& rankBelow) {
     CUser& me = *users_.GetMySelf();
     std::vector<int> list = rankLists_[key];
     if (list.empty()) return false;
+    // Where the server placed the player: the entries behind it lost a tie to the player's
+    // earlier score. A player not listed has the newest score and loses every tie.
+    const auto listed = std::find(list.begin(), list.end(), me.uid);
+    const size_t firstBehindPlayer = listed == list.end() ? list.size() : static_cast<size_t>(listed - list.begin());
     list.erase(std::remove(list.begin(), list.end(), me.uid), list.end());
     size_t insertAt = 0;
-    if (placeInList(list, goesBefore, setRank, insertAt)) {
+    if (placeInList(list, compare, firstBehindPlayer, setRank, insertAt)) {
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(insertAt), me.uid);
     } else {
         // A list of the player alone leaves nobody to estimate from.
@@ -101,7 +112,7 @@ bool CSNSRankCache::reRankClassic(int level, bool estimate, bool descending) {
     if (s <= 0) return true;
     const bool listed = reRankList(
         boardKey(false, level),
-        [&](const CUser& entry) { return descending ? s >= entry.m_vScore[at] : s <= entry.m_vScore[at]; },
+        [&](const CUser& entry) { return compareScores(s, entry.m_vScore[at], descending); },
         [&](CUser& user, int rank) { user.worldRank[at] = rank; },
         [&](const CUser* last) {
             CUser& cache = *users_.GetMySelfCache();
@@ -140,9 +151,9 @@ bool CSNSRankCache::reRankArcade(int modal, bool estimate, bool descending) {
     const bool listed = reRankList(
         boardKey(true, modal),
         [&](const CUser& entry) {
-            const bool scoreHolds =
-                descending ? me.arcadeScore >= entry.arcadeScore : me.arcadeScore <= entry.arcadeScore;
-            return entry.arcadeLevel < me.arcadeLevel || (entry.arcadeLevel == me.arcadeLevel && scoreHolds);
+            if (entry.arcadeLevel != me.arcadeLevel)
+                return entry.arcadeLevel < me.arcadeLevel ? Compared::Better : Compared::Worse;
+            return compareScores(me.arcadeScore, entry.arcadeScore, descending);
         },
         [](CUser& user, int rank) { user.arcadeRank = rank; },
         [&](const CUser* last) {

@@ -69,17 +69,25 @@ public:
     CUser* GetChallengeUser(int level, int score, bool random);
 
 private:
-    // Walks a rank list without the player, placing the player before the first entry it
-    // goesBefore and giving every entry (and the player) its new rank; false when the player
-    // ranks below them all. insertAt receives the player's position.
-    bool placeInList(const std::vector<int>& list,
-                     const std::function<bool(const CUser&)>& goesBefore,
-                     const std::function<void(CUser&, int)>& setRank, size_t& insertAt);
+    // How the player's result compares with a listed user's: better, equal or worse.
+    enum class Compared { Better,
+                          Equal,
+                          Worse };
+    static Compared compareScores(int mine, int theirs, bool descending);
 
-    // The part both boards share: the player placed in the key's cached list (goesBefore,
+    // Walks a rank list without the player, placing the player before the first entry it beats
+    // and giving every entry (and the player) its new rank; false when the player ranks below
+    // them all. An equal result goes after the entry, as the server ranks the earlier score
+    // first, unless the entry stood behind the player in the list as it came (entries from
+    // firstBehindPlayer on). insertAt receives the player's position.
+    bool placeInList(const std::vector<int>& list, const std::function<Compared(const CUser&)>& compare,
+                     size_t firstBehindPlayer, const std::function<void(CUser&, int)>& setRank,
+                     size_t& insertAt);
+
+    // The part both boards share: the player placed in the key's cached list (compare,
     // setRank as placeInList), or last with rankBelow given the last listed user (null when the
     // player is listed alone). False when the key has no list.
-    bool reRankList(const std::string& key, const std::function<bool(const CUser&)>& goesBefore,
+    bool reRankList(const std::string& key, const std::function<Compared(const CUser&)>& compare,
                     const std::function<void(CUser&, int)>& setRank,
                     const std::function<void(const CUser* last)>& rankBelow);
 

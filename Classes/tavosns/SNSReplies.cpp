@@ -40,6 +40,8 @@ bool handleError(CSNSManager& client, const HttpState& state, int errCode) {
         return false;
     case RA_UPLOAD_SCORE:
     case RA_UPLOAD_ENDLESS:
+        // Kept to be sent again (with a back-off), never dropped until the next start.
+        client.OnUploadAnswered(state.action.id, state.slot, false);
         client.setUploadStatus(CSNSManager::UPLOAD_FAILED);
         client.setIsNewPoint(false);
         engine::log("积分上传失败>_<!!!");
@@ -382,6 +384,7 @@ void readAnswer(CSNSManager& client, const HttpState& state) {
     outcome.event = -1;
     outcome.uid = -1;
     const int action = state.action.id;
+    if (action == RA_LOGIN_GUEST) client.setGuestLoginInFlight(false);
 
     if (errCode != 0) {
         if (!handleError(client, state, errCode)) return;
@@ -409,6 +412,7 @@ void readAnswer(CSNSManager& client, const HttpState& state) {
         case RA_UPLOAD_SCORE:
         case RA_UPLOAD_ENDLESS:
             engine::log("积分上传成功");
+            client.OnUploadAnswered(action, state.slot, true);
             client.setIsNewPoint(true);
             client.OnWaitNetActionsHandle();
             break;
@@ -465,6 +469,8 @@ void readAnswer(CSNSManager& client, const HttpState& state) {
     }
     engine::log("CSNSManager通知网络回调 NotifyNetworkObserver _RequestAction=%d", action);
     client.NotifyNetworkObserver(action, outcome);
+    // An answer means the network is back: a failed upload whose wait is over goes again.
+    if (errCode == 0 && action != RA_UPLOAD_SCORE && action != RA_UPLOAD_ENDLESS) client.RetryFailedUploads(false);
 }
 
 } // namespace snsreplies

@@ -1,12 +1,11 @@
 #include "tavosns/SNSRequest.h"
 
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "net/HttpClient.h"
 #include "net/NetworkManager.h"
 #include "tavosns/FormParams.h"
-#include "tavosns/GifToPng.h"
+#include "tavosns/HeadPicture.h"
 #include "tavosns/JsonRead.h"
 #include "tavosns/SNSManager.h"
 
@@ -82,6 +81,14 @@ void CSNSRequest::RequestUrlAddress(const std::string& url, const std::string& p
             self->onCHttpRequestCompleted(from, response);
         });
         request->setTag(std::to_string(state_.action.id));
+    }
+    if (requestType_ == CHttpRequest::GET) {
+        // The picture is streamed beside its file, checked and made head-sized on the transfer
+        // thread, and only then takes the file's place: nothing but a whole picture is kept,
+        // and the main thread never decodes a downloaded picture.
+        const std::string path = CSNSManager::GetPhotoPathById(downloadTag_);
+        request->setBodyFile({path + ".part", headpicture::HEAD_PICTURE_MAX_BYTES,
+                              [path](const std::string& partPath) { return headpicture::settle(partPath, path); }});
     }
     if (requestType_ == CHttpRequest::POST_FORM) {
         request->setRequestForm(forms_);
@@ -163,16 +170,8 @@ void CSNSRequest::OnDownloadPhotoCallback(CHttpClient* client, CHttpResponse* re
     CSNSManager* manager = CSNSManager::GetInstance();
     if (ok) {
         engine::log("DownloadPhoto tag=%s", downloadTag_.c_str());
+        // The transfer thread has put the checked picture in place (as a PNG).
         const std::string path = manager->GetPhotoPathById(downloadTag_);
-        const std::vector<char>* body = response->getResponseData();
-        const std::vector<uint8_t> bytes(body->begin(), body->end());
-        if (engine::FileUtils::getInstance().writeDataToFile(bytes, path)) {
-            convertGifToPngInPlace(path);
-        } else {
-            // A picture that could not be saved is a failed download for the sprites waiting.
-            engine::log("CSNSRequest: cannot write the picture %s", path.c_str());
-            ok = false;
-        }
         std::vector<int>& pending = manager->GetPendingUploads();
         auto found = std::find(pending.begin(), pending.end(), static_cast<int>(downloadId_));
         if (ok && found != pending.end()) {

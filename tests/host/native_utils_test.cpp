@@ -96,7 +96,9 @@ TEST(NativeUtilsAnswers, HostAnswersComeBack) {
     host.answers["GetIemi"] = std::string("设备-42");
     engine::ScopedLogCapture log;
     EXPECT_EQ(NativeUtils::getImei(), "设备-42");
-    EXPECT_TRUE(log.contains("NativeUtils::getImei() //// 1sIemi=设备-42"));
+    // The device id is the account's proof of ownership: read, never logged.
+    EXPECT_TRUE(log.contains("NativeUtils::getImei() //// device id read"));
+    EXPECT_FALSE(log.contains("设备-42"));
     host.answers["GetIemi"] = JavaValue{}; // the host returned null
     EXPECT_EQ(NativeUtils::getImei(), "");
 }
@@ -107,7 +109,7 @@ TEST(NativeUtilsAnswers, MissingMethodsGiveDefaultsAndALogLine) {
     engine::ScopedLogCapture log;
     EXPECT_EQ(NativeUtils::checkNet(), 0);
     EXPECT_EQ(NativeUtils::getImei(), "");
-    EXPECT_TRUE(log.contains("NativeUtils::getImei() //// 1sIemi="));
+    EXPECT_TRUE(log.contains("NativeUtils::getImei() //// no device id"));
     EXPECT_TRUE(log.contains("GetIemi"));
     NativeUtils::showToast("nobody listens");
     EXPECT_TRUE(host.calls.empty());

@@ -18,6 +18,7 @@
 #include "support/TempDir.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/resource/Image.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/RefPtr.h"
@@ -243,7 +244,12 @@ TEST_P(WritableDirFault, APictureThatCannotBeSavedIsAFailedDownloadAndTheOldOneS
     faulttest::runAsPlayer(folder_, [&] {
         engine::ScopedLogCapture log;
         useWritableFolder(folder_);
-        std::string served = "NEW1";
+        // Real pictures: anything else is refused before it could be saved.
+        const auto pngOf = [](int width) {
+            const std::vector<uint8_t> png = engine::Image(width, 1, engine::Color4B(1, 2, 3, 255)).encodePng();
+            return std::string(png.begin(), png.end());
+        };
+        std::string served = pngOf(3);
         nettest::LoopbackHttpServer server;
         server.server().Get("/pic/7.jpg", [&](const httplib::Request&, httplib::Response& response) {
             response.set_content(served, "image/jpeg");
@@ -292,13 +298,15 @@ TEST_P(WritableDirFault, APictureThatCannotBeSavedIsAFailedDownloadAndTheOldOneS
         CNetworkManager::getNewworkManager()->getDownloadSubject()->DelDownloadObserver(&told);
         CNetworkManager::destroyInstance();
         CNetworkManager::getNewworkManager()->getDownloadSubject()->AddDownloadObserver(&told);
-        served = "NEW2";
+        served = pngOf(5);
         log.clear();
         ASSERT_TRUE(download("FB_77.jpg"));
         ASSERT_TRUE(nettest::pumpMainThread([&] { return told.facebookPictures == 1; }));
         EXPECT_EQ((std::vector<bool>{false, true}), told.downloads);
-        EXPECT_EQ("NEW2", readFile(playerPicture));
-        EXPECT_EQ("NEW2", readFile(facebookPicture));
+        engine::Image kept;
+        ASSERT_TRUE(kept.initWithImageFile(playerPicture));
+        EXPECT_EQ(5, kept.width());
+        EXPECT_EQ(served, readFile(facebookPicture));
         FacebookMgr::GetInstance()->DelObserver(&told);
         CNetworkManager::getNewworkManager()->getDownloadSubject()->DelDownloadObserver(&told);
         CNetworkManager::destroyInstance();

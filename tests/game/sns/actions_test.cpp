@@ -8,11 +8,16 @@
 #include <functional>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/resource/Image.h"
 #include "manager/UserDataManager.h"
 #include "net/HttpClient.h"
 #include "net/NetworkManager.h"
+#include "tavosns/SNSClientHost.h"
 #include "tavosns/SNSSettings.h"
+#include "manager/GameState.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -35,6 +40,8 @@ protected:
         server.start();
         observe();
         sns()->InitSNS(CSNSSettings::getInstance().getProductCode(), false);
+        // These tests read what was sent from the request log, which only test mode writes.
+        sns()->setIsTest(true);
     }
     // Runs the main thread until every request has been handed over.
     void settle() {
@@ -44,11 +51,15 @@ protected:
     RecordingServer server;
 };
 
-TEST_F(ActionsTest, GuestLoginSendsEncodedValuesAndLogsInAtOnce) {
+// A guest login counts once the server has accepted it: while it is on its way no second one
+// is sent, and once answered nothing more is sent.
+TEST_F(ActionsTest, GuestLoginSendsEncodedValuesAndLogsInOnceAnswered) {
     engine::ScopedLogCapture log;
     sns()->ActionLogin29("A&uuid=1 b", 0);
-    EXPECT_TRUE(sns()->getIsLogined());
+    EXPECT_FALSE(sns()->getIsLogined());
+    sns()->ActionLogin29("A&uuid=1 b", 0);
     settle();
+    EXPECT_TRUE(sns()->getIsLogined());
     ASSERT_FALSE(server.requests().empty());
     const RecordedRequest login = server.requests()[0];
     EXPECT_EQ("logintest29.action", login.action);
@@ -67,6 +78,37 @@ TEST_F(ActionsTest, GuestLoginSendsEncodedValuesAndLogsInAtOnce) {
     EXPECT_EQ(3u, server.actions().size());
 }
 
+// A login the server refuses (another phone, busy), answers with garbage or never answers
+// leaves the player logged out and free to log in again; no permanent lockout.
+TEST_F(ActionsTest, ARefusedOrLostGuestLoginLeavesThePlayerFreeToLogInAgain) {
+    struct Refusal {
+        const char* what;
+        std::string body;
+        int status;
+    };
+    const std::vector<Refusal> refusals = {
+        {"another phone", R"({"errcode":3})", 200},
+        {"try later", R"({"errcode":9})", 200},
+        {"store failed", R"({"errcode":8})", 200},
+        {"garbage", "<html>portal</html>", 200},
+        {"server error", "oops", 500},
+    };
+    for (const Refusal& refusal : refusals) {
+        server.answer("logintest29.action", refusal.body, refusal.status);
+        const size_t before = server.requests().size();
+        sns()->ActionLogin29("Again Me", 77);
+        settle();
+        EXPECT_FALSE(sns()->getIsLogined()) << refusal.what;
+        EXPECT_FALSE(sns()->isGuestLoginInFlight()) << refusal.what;
+        EXPECT_EQ(before + 1, server.requests().size()) << refusal.what;
+    }
+    server.answer("logintest29.action", R"({"errcode":0,"status":{"uuid":78}})");
+    sns()->ActionLogin29("Again Me", 0);
+    settle();
+    EXPECT_TRUE(sns()->getIsLogined());
+    EXPECT_EQ(78, me()->uid);
+}
+
 TEST_F(ActionsTest, PasswordsNeverReachTheRequestLog) {
     engine::ScopedLogCapture log;
     sns()->ActionLogin("me@mail.example", " hunter2 ");
@@ -81,6 +123,90 @@ TEST_F(ActionsTest, PasswordsNeverReachTheRequestLog) {
         EXPECT_EQ("hunter2", request.fields.at("passwd"));
     }
     EXPECT_TRUE(loginSeen);
+}
+
+// The device id is the guest account's only proof of ownership: neither the start-up lines,
+// nor the request log, nor the logged answers show it, nor a session or its cookie.
+TEST_F(ActionsTest, NoCredentialReachesTheLog) {
+    const std::string deviceId = "device-7f3a9c1e55";
+    CSNSSettings::getInstance().setDeviceId(deviceId);
+    server.answer("logintest29.action",
+                  R"({"errcode":0,"uuid":41,"session":"sess-0a1b2c","cookie":"JSESSIONID=c00k1e"})");
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(deviceId, snsClientHost().getImei());
+    sns()->ActionLogin29("Logged Name", 0);
+    settle();
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(deviceId, server.requests()[0].fields.at("imei"));
+    EXPECT_TRUE(log.contains("imei=***"));
+    for (const char* secret : {"device-7f3a9c1e55", "sess-0a1b2c", "c00k1e"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
+}
+
+TEST(ClientDefaultsTest, TestModeIsOffOutsideTests) {
+    testsupport::ScopedWritableDir writable;
+    GameState::get().reset();
+    EXPECT_FALSE(CSNSManager::GetInstance()->getIsTest());
+    GameState::get().reset();
+}
+
+// A failed score upload is never dropped until the next start: it goes again once an answer
+// shows the network is back and its back-off wait (5 s, then 10 s, ...) is over, or at once
+// when the board opens; an answered upload is forgotten.
+TEST_F(ActionsTest, AFailedScoreUploadIsSentAgainWithABackOffUntilAnswered) {
+    engine::ScopedManualClock clock;
+    server.answer("logintest29.action", R"({"errcode":0,"status":{"uuid":5}})");
+    sns()->ActionLogin29("Retry Me", 0);
+    settle();
+    ASSERT_TRUE(sns()->getIsLogined());
+    auto uploads = [&] {
+        int count = 0;
+        for (const RecordedRequest& request : server.requests()) {
+            if (request.action != "uploadscore28.action") continue;
+            EXPECT_EQ("900", request.fields.at("score"));
+            ++count;
+        }
+        return count;
+    };
+    auto answerSomethingElse = [&] {
+        sns()->ActionUploadModal(1);
+        settle();
+    };
+    for (const char* failure : {R"({"errcode":9})", "<html>down</html>"}) {
+        server.answer("uploadscore28.action", failure);
+        const int before = uploads();
+        sns()->ActionUploadScore(1, 900);
+        settle();
+        EXPECT_EQ(before + 1, uploads()) << failure;
+        EXPECT_TRUE(sns()->GetUploadRetry().hasWaiting()) << failure;
+        clock->advance(4.0);
+        answerSomethingElse();
+        EXPECT_EQ(before + 1, uploads()) << "still waiting its 5 s";
+        clock->advance(2.0);
+        answerSomethingElse();
+        EXPECT_EQ(before + 2, uploads()) << "the network answered after the wait";
+        clock->advance(6.0);
+        answerSomethingElse();
+        EXPECT_EQ(before + 2, uploads()) << "the second wait is 10 s";
+        sns()->RetryFailedUploads(true);
+        settle();
+        EXPECT_EQ(before + 3, uploads()) << "opening the board sends it at once";
+        server.answer("uploadscore28.action", R"({"errcode":0})");
+        sns()->RetryFailedUploads(true);
+        settle();
+        EXPECT_EQ(before + 4, uploads());
+        EXPECT_FALSE(sns()->GetUploadRetry().hasWaiting()) << "answered: forgotten";
+        clock->advance(400.0);
+        answerSomethingElse();
+        sns()->RetryFailedUploads(true);
+        settle();
+        EXPECT_EQ(before + 4, uploads());
+    }
+}
+
+TEST(UploadRetryTest, EachFailureDoublesTheWaitUpToFiveMinutes) {
+    const std::vector<std::pair<int, double>> waits = {{1, 5.0}, {2, 10.0}, {3, 20.0}, {6, 160.0}, {7, 300.0}, {40, 300.0}};
+    for (const auto& [failures, seconds] : waits) EXPECT_DOUBLE_EQ(seconds, CSNSUploadRetry::waitAfter(failures)) << failures;
 }
 
 TEST_F(ActionsTest, ScoreUploadNeedsALoginAndHoldsBackRankQueriesUntilAnswered) {
@@ -249,7 +375,9 @@ TEST_F(ActionsTest, NetworkManagerChannelsPathsAndDownloads) {
     manager->RequestUploadHeadActoin("", "/tmp/x", "", RA_UPLOAD_PHOTO);
     EXPECT_EQ(0u, manager->GetHttpRequestCount());
 
-    server.picture("31.jpg", "JPEG");
+    engine::Image head(4, 2, engine::Color4B(9, 9, 9, 255));
+    const std::vector<uint8_t> headPng = head.encodePng();
+    server.picture("31.jpg", std::string(headPng.begin(), headPng.end()));
     struct DownloadJournal : INetworkObserver {
         void OnNetworkNotify(int action, STNotifyState state) override {
             told.emplace_back(action, state.success);
@@ -266,8 +394,9 @@ TEST_F(ActionsTest, NetworkManagerChannelsPathsAndDownloads) {
     // Each download has a thread of its own: they may end in either order.
     std::sort(downloadJournal.told.begin(), downloadJournal.told.end());
     EXPECT_EQ((std::vector<std::pair<int, bool>>{{31, true}, {32, false}}), downloadJournal.told);
-    EXPECT_EQ("JPEG", engine::FileUtils::getInstance().getStringFromFile(
-                          CSNSManager::GetPhotoPathById("31")));
+    engine::Image kept;
+    ASSERT_TRUE(kept.initWithImageFile(CSNSManager::GetPhotoPathById("31")));
+    EXPECT_EQ(4, kept.width());
     EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(CSNSManager::GetPhotoPathById("32")));
 }
 

@@ -29,14 +29,22 @@ protected:
     }
 };
 
-TEST_F(RankCacheTest, APlayerWithAnEqualScoreGoesBeforeTheListedUser) {
+// The server ranks the earlier of two equal scores first: the player's own view agrees. A
+// player not on the list has the newer score and goes after an equal user; a player the server
+// listed ahead of an equal user stays there.
+TEST_F(RankCacheTest, APlayerWithAnEqualScoreGoesAfterTheListedUserUnlessTheServerSaidOtherwise) {
     sns()->setIsLogined(true);
     me()->m_vScore[0] = 900;
     answer(RA_GET_WORLD_SORT_BY_PAGE, levelList(15, 1, {{1, 1000, 1}, {2, 900, 2}, {3, 800, 3}}));
+    EXPECT_EQ((std::vector<int>{1, 2, 7, 3}), sns()->GetVECUIDByKey("0"));
+    EXPECT_EQ(3, me()->worldRank[0]);
+    EXPECT_EQ(2, sns()->GetUserByUID(2)->worldRank[0]);
+    EXPECT_EQ(4, sns()->GetUserByUID(3)->worldRank[0]);
+    sns()->GetRankCache()["0"] = {1, 7, 2, 3};
+    EXPECT_TRUE(sns()->DoClassicRankChacheUpdateHandle(1, false));
     EXPECT_EQ((std::vector<int>{1, 7, 2, 3}), sns()->GetVECUIDByKey("0"));
     EXPECT_EQ(2, me()->worldRank[0]);
     EXPECT_EQ(3, sns()->GetUserByUID(2)->worldRank[0]);
-    EXPECT_EQ(4, sns()->GetUserByUID(3)->worldRank[0]);
     EXPECT_EQ(100, sns()->GetRankSize()["0"]);
     EXPECT_EQ(900, sns()->GetUserByUID(7)->m_vScore[0]);
 }
@@ -114,11 +122,13 @@ TEST_F(RankCacheTest, EndlessRanksAreEstimatedFromLevelsWithHalfALevelMore) {
     EXPECT_EQ(17, me()->arcadeRank);
     EXPECT_EQ(17, known->arcadeRank);
     EXPECT_EQ(11, known->arcadeLevel);
-    // A level above a listed user places the player before it.
+    // A level above a listed user places the player before it; an equal level and score
+    // (103 has 18 too) goes after, as the server ranks the earlier result first.
     me()->arcadeLevel = 18;
     EXPECT_TRUE(sns()->DoArcadeRankChacheUpdateHandle(1, false));
-    EXPECT_EQ(3, me()->arcadeRank);
-    EXPECT_EQ(4, sns()->GetUserByUID(103)->arcadeRank);
+    EXPECT_EQ(4, me()->arcadeRank);
+    EXPECT_EQ(3, sns()->GetUserByUID(103)->arcadeRank);
+    EXPECT_EQ(5, sns()->GetUserByUID(104)->arcadeRank);
 }
 
 TEST_F(RankCacheTest, NothingChangesWhenLoggedOutOrWithoutAScore) {

@@ -188,6 +188,9 @@ TEST_F(RepliesTest, TheHostDecidesNetworkStateAndHearsResults) {
     answer(RA_FEEDBACK, "{\"errcode\":1}");
     EXPECT_EQ((std::vector<bool>{true, false}), host.feedback);
     answer(RA_UPLOAD_PHOTO, "{\"errcode\":0}");
+    EXPECT_EQ(0u, host.toasts.size()); // picture results are toasts in test mode only
+    sns()->setIsTest(true);
+    answer(RA_UPLOAD_PHOTO, "{\"errcode\":0}");
     EXPECT_EQ(1u, host.toasts.size());
     CSNSManager::destroyInstance();
     EXPECT_EQ(0u, host.subject.GetObserverCount());

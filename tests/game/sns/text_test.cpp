@@ -30,7 +30,7 @@ TEST(FormParamsTest, EveryValueIsPercentEncodedSoItStaysOneValue) {
 }
 
 TEST(FormParamsTest, RequestLogsNeverShowPasswordsOrSessions) {
-    EXPECT_EQ("ptcode=X&email=a%40b.c&passwd=***&imei=1",
+    EXPECT_EQ("ptcode=X&email=a%40b.c&passwd=***&imei=***",
               FormParams::redacted("ptcode=X&email=a%40b.c&passwd=secret1&imei=1"));
     EXPECT_EQ("security=***&uuid=3", FormParams::redacted("security=abc&uuid=3"));
     const std::string shown = jsonread::redactedForLog(

@@ -18,6 +18,7 @@
 #include "tavosns/SNSSettings.h"
 #include "tavosns/User.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
@@ -127,6 +128,22 @@ TEST_F(FacebookTest, ResultsFillTheServerClientsUserRecords) {
     facebook->OnGetResponse(FBACTION_REQ_FRIENDINFO, R"({"data":{"id":1}})");
     facebook->OnGetResponse(FBACTION_REQ_MYINFO, R"([1,2,3])");
     EXPECT_TRUE(sns->GetFriendIds().empty());
+}
+
+// Facebook's results are outside JSON like the server's answers: a profile nested deeper than
+// the limit every outside text has is refused unread, and a token never reaches the log.
+TEST_F(FacebookTest, ResultsKeepTheOutsideNestingLimitAndTheTokenStaysOutOfTheLog) {
+    FacebookMgr* facebook = FacebookMgr::GetInstance();
+    CSNSManager* sns = CSNSManager::GetInstance();
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::string profile = R"({"id":"42","name":"Deep","pad":)" + deep + "}";
+    facebook->OnGetResponse(FBACTION_REQ_MYINFO, profile.c_str());
+    ASSERT_NE(sns->GetMySelfFacebook(), nullptr);
+    EXPECT_NE(sns->GetMySelfFacebook()->name, "Deep");
+    engine::ScopedLogCapture captured;
+    facebook->OnGetResponse(FBACTION_REQ_TOKEN_BUSINESS, R"({"id":"9","token_for_business":"tfb-55e1"})");
+    EXPECT_EQ(facebook->getTokenForBusiness(), "tfb-55e1");
+    EXPECT_FALSE(captured.contains("tfb-55e1"));
 }
 
 TEST_F(FacebookTest, ShareScreenShotWithoutAScreenshotCallsNothing) {

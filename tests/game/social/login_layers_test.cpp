@@ -210,6 +210,81 @@ TEST_F(LoginLayersTest, AFailureTipReplacesTheConnectingPanel) {
     EXPECT_EQ(last, ENMUILOGINLOGIC_SUCCEED);
 }
 
+// Every way a Facebook login can end closes the connecting panel with the tip that says why,
+// and reports one failure: the welcome screen is never left under a panel that swallows every
+// touch. A server that refuses (another phone, busy, failed store, any other error), one that
+// cannot be reached, a Facebook error or cancel, and nobody answering at all.
+TEST_F(LoginLayersTest, EveryEndingOfAFacebookLoginClosesTheConnectingPanelWithItsTip) {
+    struct Ending {
+        const char* what;
+        int action; // -1: nothing is answered
+        int errCode;
+        int event;
+        const char* tip;
+    };
+    const std::vector<Ending> endings = {
+        {"another phone", RA_LOGIN_EMAIL, 3, 0, "This account is used\n\non another phone"},
+        {"binding on another phone", RA_LOGIN_BIND_FB, 3, 0, "This account is used\n\non another phone"},
+        {"busy", RA_LOGIN_EMAIL, 9, 0, "Server busy\n\nPlease try later"},
+        {"store failed", RA_LOGIN_EMAIL, 8, 0, "Server busy\n\nPlease try later"},
+        {"unreachable", RA_LOGIN_EMAIL, -1, 0, "Connected Fail"},
+        {"other error", RA_LOGIN_BIND_FB, 1, 0, "Connected Fail"},
+        {"Facebook error", RA_FACEBOOK_EVENT, -1, 0, "Connected Fail"},
+        {"Facebook cancel", RA_FACEBOOK_EVENT, 0, 13, "Login Cancelled"},
+        {"no answer", -1, 0, 0, "Connected Fail"},
+    };
+    for (const Ending& ending : endings) {
+        LoginLogicLayer* logic = LoginLogicLayer::create();
+        ASSERT_NE(logic, nullptr);
+        stage()->addChild(logic, 10, LoginLogicLayer::TAG);
+        int failures = 0;
+        int successes = 0;
+        logic->initLogic(false, [&](ENMUILOGINLOGIC result) {
+            (result == ENMUILOGINLOGIC_FAIL ? failures : successes) += 1;
+        });
+        logic->onLoginAction();
+        ASSERT_NE(logic->getChildByTag(LoginLogicLayer::CONNECTING_PANEL_TAG), nullptr) << ending.what;
+        if (ending.action >= 0) {
+            STNotifyState state;
+            state.errCode = ending.errCode;
+            state.event = ending.event;
+            logic->OnNetworkNotify(ending.action, state);
+            seconds(1.0f);
+        } else {
+            seconds(61.0f);
+        }
+        EXPECT_EQ(failures, 1) << ending.what;
+        EXPECT_EQ(successes, 0) << ending.what;
+        EXPECT_EQ(logic->getChildByTag(LoginLogicLayer::CONNECTING_PANEL_TAG), nullptr) << ending.what;
+        ASSERT_NE(logic->getTipPanel(), nullptr) << ending.what;
+        EXPECT_TRUE(logic->getTipPanel()->isVisible()) << ending.what;
+        EXPECT_EQ(labelTextIn(logic->getTipPanel()), ending.tip) << ending.what;
+        // The tip lets the player go: a tap outside closes the whole layer.
+        logic->retain();
+        tap(engine::Vec2(5, 5));
+        seconds(0.5f);
+        EXPECT_EQ(logic->getParent(), nullptr) << ending.what;
+        logic->release();
+    }
+}
+
+// A success closes the panel too, and the time-out that would end a silent login is off.
+TEST_F(LoginLayersTest, AnAnsweredFacebookLoginRemovesThePanelAndNeverTimesOut) {
+    LoginLogicLayer* logic = LoginLogicLayer::create();
+    ASSERT_NE(logic, nullptr);
+    stage()->addChild(logic, 10, LoginLogicLayer::TAG);
+    std::vector<ENMUILOGINLOGIC> results;
+    logic->initLogic(false, [&](ENMUILOGINLOGIC result) { results.push_back(result); });
+    logic->onLoginAction();
+    STNotifyState answered;
+    answered.errCode = 0;
+    logic->OnNetworkNotify(RA_LOGIN_EMAIL, answered);
+    EXPECT_EQ(logic->getChildByTag(LoginLogicLayer::CONNECTING_PANEL_TAG), nullptr);
+    seconds(61.0f);
+    EXPECT_EQ(results, (std::vector<ENMUILOGINLOGIC>{ENMUILOGINLOGIC_SUCCEED}));
+    EXPECT_EQ(logic->getTipPanel(), nullptr);
+}
+
 // The guest path never waits for the server: the board opens at once, and shows the player's
 // own row once the login and the list have been answered.
 TEST_F(LoginLayersTest, AGuestNameLogsInUploadsTheBestScoreAndOpensTheBoardWithTheOwnRow) {
@@ -241,6 +316,50 @@ TEST_F(LoginLayersTest, AGuestNameLogsInUploadsTheBestScoreAndOpensTheBoardWithT
     auto* myRank = engine::ui::findWidget<engine::ui::Text>(board->getMyselfItem(), "rank_num");
     ASSERT_NE(myRank, nullptr);
     EXPECT_EQ(myRank->getString(), "2");
+}
+
+// A guest account first used on another phone (a restored backup): the server refuses it with
+// "another device". The player is not left marked logged in: the board tells what happened and
+// asks for a name for a new guest account, and the local best score goes up under that account.
+TEST_F(LoginLayersTest, AnAccountOfAnotherPhoneIsOfferedANewGuestAccountThatTakesTheBestScore) {
+    startServer();
+    const std::vector<int> seeded = seedPlayers({{"Old Phone", 100}});
+    UserDataManager::getInstance()->setUserMaxIntegral(650);
+    CSNSManager* sns = CSNSManager::GetInstance();
+    CUser* me = sns->GetMySelf();
+    ASSERT_NE(me, nullptr);
+    me->name = "Old Phone";
+    me->uid = seeded[0];
+    sns->ActionLogin29(me->name, me->uid);
+    UserDataManager::getInstance()->uploadBestScore(1, 650);
+    SceneManager::getInstance()->toRankScene();
+    InputNameLayer* prompt = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        prompt = dynamic_cast<InputNameLayer*>(director()->getRunningScene()->getChildByTag(RankLayer::FRESH_GUEST_TAG));
+        return prompt != nullptr;
+    })) << "no name prompt after the refusal";
+    EXPECT_FALSE(sns->getIsLogined());
+    auto* tip = engine::ui::findWidget<engine::ui::Text>(prompt, "Text_tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getString(), "Used on another phone");
+
+    auto* field = engine::ui::findWidget<engine::ui::TextField>(prompt, "nameTextField");
+    ASSERT_NE(field, nullptr);
+    field->setString("New Phone");
+    prompt->onConfirm();
+    RankLayer* board = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        auto* scene = dynamic_cast<RankScene*>(director()->getRunningScene());
+        board = scene != nullptr ? scene->getRankLayer() : nullptr;
+        return sns->getIsLogined() && board != nullptr && board->getRowCount() == 2;
+    },
+                         10.0f))
+        << "the new guest never reached the board";
+    EXPECT_NE(sns->GetMySelf()->uid, seeded[0]);
+    EXPECT_EQ(board->getMyRowIndex(), 0) << "650 beats the old account's 100";
+    auto* myScore = engine::ui::findWidget<engine::ui::Text>(board->getMyselfItem(), "Text_Score");
+    ASSERT_NE(myScore, nullptr);
+    EXPECT_EQ(myScore->getString(), "650");
 }
 
 } // namespace

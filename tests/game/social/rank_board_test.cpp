@@ -12,6 +12,8 @@
 #include "scene/ScreenSettled.h"
 #include "scene/UrlSprite.h"
 #include "tavosns/SNSManager.h"
+#include "tavosns/SNSSettings.h"
+#include "LoopbackServers.h"
 #include "tavosns/User.h"
 
 #include "engine/core/Director.h"
@@ -27,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <iterator>
 
 namespace socialtest {
@@ -165,6 +169,90 @@ TEST_F(RankBoardTest, EightyPlayersShowFiftyRowsAndAPlayerOffTheListStillSeesThe
     EXPECT_EQ(board->getMyRowIndex(), RankLayer::NO_ROW);
     EXPECT_EQ(engine::ui::findWidget<engine::ui::Text>(board->getMyselfItem(), "Text_name")->getString(), "Last One");
     EXPECT_EQ(engine::ui::findWidget<engine::ui::Text>(board->getMyselfItem(), "Text_Score")->getString(), "5");
+}
+
+// The rows are built once per list: a late answer to an earlier request (a slow server, the
+// board left and opened again) rebuilds them, never appends; and a board has one request in
+// flight, however often it asks.
+TEST_F(RankBoardTest, LateAndRepeatedAnswersRebuildTheRowsAndOneRequestIsInFlight) {
+    startServer();
+    seedPlayers({{"Alpha", 900}, {"Bravo", 500}, {"Charlie", 300}});
+    RankLayer* board = openBoard(3);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getRankList()->getItems().size(), 3u);
+    STNotifyState answered;
+    answered.errCode = 0;
+    answered.success = true;
+    board->OnNetworkNotify(RA_GET_WORLD_SORT_BY_PAGE, answered);
+    board->OnNetworkNotify(RA_GET_WORLD_SORT_BY_PAGE, answered);
+    EXPECT_EQ(board->getRankList()->getItems().size(), 3u);
+    EXPECT_EQ(rowText(board, 0, "Text_name"), "Alpha");
+    EXPECT_EQ(rowText(board, 2, "Text_name"), "Charlie");
+
+    // Without the cached list the board asks the server; asking again meanwhile sends nothing.
+    CSNSManager::GetInstance()->GetRanks().clearRankLists();
+    CNetworkManager* network = CNetworkManager::getNewworkManager();
+    const size_t before = network->GetHttpRequestCount();
+    board->requestRankData();
+    EXPECT_TRUE(board->isRequestInFlight());
+    board->requestRankData();
+    board->requestRankData();
+    EXPECT_EQ(network->GetHttpRequestCount(), before + 1);
+    ASSERT_TRUE(runUntil([&] { return !board->isRequestInFlight(); }));
+    EXPECT_EQ(board->getRankList()->getItems().size(), 3u);
+}
+
+// A server that misbehaves (a web page with status 200, an error status, "try later", a cut
+// answer) shows the failure panel once and no rows; a slow server's list still shows once.
+TEST_F(RankBoardTest, AMisbehavingOrSlowServerShowsTheFailurePanelOrOneCopyOfTheList) {
+    struct Misbehaviour {
+        const char* what;
+        int status;
+        std::string body;
+        int delayMs;
+        int rows; // -1: the failure panel
+    };
+    const std::string list = R"({"errcode":0,"level":1,"maxsort":2,"status":[)"
+                             R"({"uuid":501,"utype":1,"username":"Slow One","score":90,"sort":1},)"
+                             R"({"uuid":502,"utype":1,"username":"Slow Two","score":80,"sort":2}]})";
+    const std::vector<Misbehaviour> cases = {
+        {"captive portal", 200, "<html><body>Log in to the network</body></html>", 0, -1},
+        {"server error", 500, "oops", 0, -1},
+        {"try later", 200, R"({"errcode":9})", 0, -1},
+        {"store failed", 200, R"({"errcode":8})", 0, -1},
+        {"slow list", 200, list, 1500, 2},
+    };
+    for (const Misbehaviour& entry : cases) {
+        nettest::LoopbackHttpServer standIn;
+        standIn.server().Post(".*", [&entry](const httplib::Request&, httplib::Response& response) {
+            if (entry.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(entry.delayMs));
+            response.status = entry.status;
+            response.set_content(entry.body, "application/json");
+        });
+        standIn.start();
+        CSNSSettings::getInstance().setMainUrl(standIn.url("/services/"));
+        startClient();
+        CSNSManager::GetInstance()->GetRanks().clearRankLists();
+        SceneManager::getInstance()->toRankScene();
+        RankLayer* board = nullptr;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                auto* scene = dynamic_cast<RankScene*>(director()->getRunningScene());
+                board = scene != nullptr ? scene->getRankLayer() : nullptr;
+                if (board == nullptr) return false;
+                if (entry.rows < 0) return board->getChildByTag(RankLayer::FAILED_PANEL_TAG) != nullptr;
+                return board->getRowCount() == entry.rows;
+            },
+            10.0f))
+            << entry.what;
+        // A second ask while nothing is in flight any more, and a late repeat of the answer.
+        seconds(0.3f);
+        EXPECT_EQ(board->getChildByTag(RankLayer::LOADING_PANEL_TAG), nullptr) << entry.what;
+        EXPECT_FALSE(board->isRequestInFlight()) << entry.what;
+        EXPECT_EQ(board->getRankList()->getItems().size(), static_cast<size_t>(std::max(entry.rows, 0))) << entry.what;
+        SceneManager::getInstance()->toWelcomeScene();
+        frames(2);
+    }
 }
 
 TEST_F(RankBoardTest, AServerThatIsDownShowsTheFailurePanel) {
