@@ -2,6 +2,7 @@
 // Checks that many actions share: the product code, and whose session a request carries.
 
 #include "server/actions/Action.h"
+#include "server/store/Store.h"
 
 #include <optional>
 #include <string>
@@ -17,11 +18,16 @@ ErrorCode checkProductCode(const ActionCall& call, const ActionContext& context,
 // Nothing when it is missing, empty or longer than 128 bytes.
 std::optional<std::string> deviceDigest(const ActionCall& call, const char* parameter = "imei");
 
-// The uid that the request's session logs in; nothing without a valid session.
-std::optional<int> sessionUid(const ActionCall& call, ActionContext& context);
+// The uid that the request's session logs in: Missing without a valid session, Unavailable
+// when the store could not be asked (answered as a server fault, never as "log in again").
+SessionOwner sessionUid(const ActionCall& call, ActionContext& context);
 
-// Ok when the request's session logs in exactly this uid, NoSession otherwise. Score and
-// picture uploads name their player, and only that player's session may write for it.
+// Ok when the request's session logs in exactly this uid, NoSession when it does not,
+// ServerFault when the store could not tell. Score and picture uploads name their player,
+// and only that player's session may write for it.
 ErrorCode checkSessionOf(int uid, const ActionCall& call, ActionContext& context);
+
+// The answer for a session look-up that found no uid: NoSession or ServerFault.
+ErrorCode sessionError(Lookup lookup);
 
 } // namespace gameserver

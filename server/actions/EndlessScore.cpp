@@ -11,10 +11,10 @@ ActionReply handleEndlessScore(const ActionCall& call, ActionContext& context) {
         return errorReply(product);
     auto modal = call.fields.integer("modal", 1, 1000);
     if (!modal) return errorReply(ErrorCode::BadRequest);
-    auto player = sessionUid(call, context);
-    if (!player) return errorReply(ErrorCode::NoSession);
+    SessionOwner player = sessionUid(call, context);
+    if (player.lookup != Lookup::Found) return errorReply(sessionError(player.lookup));
     EndlessRecord record =
-        context.store.endlessScore(*player, static_cast<int>(*modal)).value_or(EndlessRecord{});
+        context.store.endlessScore(player.uid, static_cast<int>(*modal)).value_or(EndlessRecord{});
 
     JsonAnswer answer;
     auto& json = answer.json();

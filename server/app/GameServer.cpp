@@ -37,11 +37,17 @@ std::unique_ptr<RankIndex> openRedis(Store& store, const ServerConfig& config) {
     }
     auto ranks = RedisRankIndex::open(address, config.threads);
     if (!ranks) return nullptr;
+    // The store outlives the rank index (the server destroys them in that order).
+    RedisRankIndex::ScoreSource everyScore = [&store](const RedisRankIndex::ScoreVisitor& offer) {
+        return store.forEachLevelScore(
+            [&](const LevelScoreRow& row) { offer(row.level, row.uid, row.score, row.stamp); });
+    };
+    ranks->setRefillSource(everyScore);
     if (!ranks->isFilled()) {
         std::size_t scores = 0;
-        const bool filled = ranks->refillFrom([&](const auto& offer) {
-            return store.forEachLevelScore([&](const LevelScoreRow& row) {
-                offer(row.level, row.uid, row.score, row.stamp);
+        const bool filled = ranks->refillFrom([&](const RedisRankIndex::ScoreVisitor& offer) {
+            return everyScore([&](int board, int uid, std::int64_t score, std::int64_t stamp) {
+                offer(board, uid, score, stamp);
                 ++scores;
             });
         });
