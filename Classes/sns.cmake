@@ -32,7 +32,6 @@ target_link_libraries(game_sns PUBLIC game_net game_gif game_player game_jni_tex
   engine_core engine_base PRIVATE game_warnings)
 
 # game_gif: downloaded GIF pictures rewritten in place as PNG.
-find_package(GIF REQUIRED)
 add_library(game_gif STATIC ${CMAKE_CURRENT_LIST_DIR}/tavosns/GifToPng.cpp)
 target_include_directories(game_gif PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(game_gif PUBLIC engine_resource engine_base PRIVATE GIF::GIF game_warnings)
+target_link_libraries(game_gif PUBLIC engine_resource engine_base PRIVATE game_warnings)

@@ -22,6 +22,12 @@ SessionOwner sessionUid(const ActionCall& call, ActionContext& context) {
     return context.store.sessionOwner(digestText(call.sessionToken));
 }
 
+ErrorCode checkRateLimit(RateClass kind, const ActionCall& call, ActionContext& context,
+                         std::string_view device) {
+    if (context.limits == nullptr) return ErrorCode::Ok;
+    return context.limits->admit(kind, call.clientAddress, device) ? ErrorCode::Ok : ErrorCode::Busy;
+}
+
 ErrorCode sessionError(Lookup lookup) {
     return lookup == Lookup::Unavailable ? ErrorCode::ServerFault : ErrorCode::NoSession;
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace gameserver {
 
@@ -26,6 +27,11 @@ SessionOwner sessionUid(const ActionCall& call, ActionContext& context);
 // ServerFault when the store could not tell. Score and picture uploads name their player,
 // and only that player's session may write for it.
 ErrorCode checkSessionOf(int uid, const ActionCall& call, ActionContext& context);
+
+// Ok, or Busy when the request's client address or this device (a device id, or the player an
+// upload names) has spent its share of requests of that kind for now.
+ErrorCode checkRateLimit(RateClass kind, const ActionCall& call, ActionContext& context,
+                         std::string_view device);
 
 // The answer for a session look-up that found no uid: NoSession or ServerFault.
 ErrorCode sessionError(Lookup lookup);

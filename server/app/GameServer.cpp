@@ -77,7 +77,8 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
                                              : openRedis(*server->store_, config);
     if (!server->ranks_) return nullptr;
     RankIndex& ranks = *server->ranks_;
-    server->context_.reset(new ActionContext{*server->store_, ranks, server->settings_});
+    server->limits_ = std::make_unique<RateLimits>(server->settings_.rateLimits);
+    server->context_.reset(new ActionContext{*server->store_, ranks, server->settings_, server->limits_.get()});
     server->front_ = std::make_unique<HttpFront>(*server->context_, config.threads);
     server->port_ = server->front_->bind(config.address, config.port);
     if (server->port_ < 0) return nullptr;

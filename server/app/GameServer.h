@@ -12,6 +12,7 @@ namespace gameserver {
 
 class HttpFront;
 class RankIndex;
+class RateLimits;
 class SqliteStore;
 class Store;
 
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Store> store_;
     SqliteStore* sqlite_ = nullptr;
     std::unique_ptr<RankIndex> ranks_;
+    std::unique_ptr<RateLimits> limits_;
     std::unique_ptr<ActionContext> context_;
     std::unique_ptr<HttpFront> front_;
     std::string address_;

@@ -191,6 +191,7 @@ void HttpFront::answerAction(const httplib::Request& request, httplib::Response&
     }
     call.sessionToken = sessionTokenFromCookies(request.get_header_value("Cookie"));
     call.siteAddress = siteAddress(request);
+    call.clientAddress = request.remote_addr;
     ActionReply reply = handler(call, context_);
     noteRequestAction(path, reply.code);
     sendReply(response, reply.code == ErrorCode::TooLarge ? 413 : 200, reply);

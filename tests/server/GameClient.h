@@ -68,8 +68,5 @@ private:
     std::string device_;
 };
 
-// A tiny valid picture of each kind the server accepts.
-std::string tinyPng();
-std::string tinyJpegHeader();
 
 } // namespace servertest
