@@ -71,6 +71,9 @@ private:
         gameserver::ServerConfig config;
         config.databasePath = copy;
         config.threads = 64; // every client thread keeps a connection, and so a server thread
+        // The benchmark's clients are many players on one address: the limits meant for
+        // real phones stay out of a measure of the engines under the server.
+        config.settings.rateLimits = gameserver::RateLimitSettings::none();
         auto start = std::chrono::steady_clock::now();
         server_ = gameserver::GameServer::open(config);
         startSeconds_ =

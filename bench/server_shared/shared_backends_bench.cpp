@@ -55,6 +55,9 @@ private:
         config.databasePath = database;
         config.ranksUrl = ranks;
         config.threads = 32;
+        // The benchmark's clients are many players on one address: the limits meant for
+        // real phones stay out of a measure of the engines under the server.
+        config.settings.rateLimits = gameserver::RateLimitSettings::none();
         // The first open makes the layout; then the players go in with SQL.
         {
             auto empty = gameserver::GameServer::open(config);

@@ -68,7 +68,7 @@ bool readFirstImage(GifFileType* gif, int transparentIndex, int64_t maxPixels, I
         return false;
 
     Image frame(static_cast<int>(screenWidth), static_cast<int>(screenHeight),
-                        Color4B(0, 0, 0, 0));
+                Color4B(0, 0, 0, 0));
     if (frame.empty()) return false;
     std::vector<GifPixelType> row(static_cast<size_t>(desc.Width));
     auto paintRow = [&](int y) {

@@ -17,8 +17,8 @@
 namespace gameserver {
 
 struct BucketRate {
-    double perSecond = 1;  // tokens earned back each second
-    double burst = 10;     // the most a bucket holds, and what a new key starts with
+    double perSecond = 1; // tokens earned back each second
+    double burst = 10;    // the most a bucket holds, and what a new key starts with
     bool unlimited() const { return perSecond <= 0 && burst <= 0; }
 };
 

@@ -14,8 +14,8 @@ struct StoreCounters {
     // whose bound is at least n. The writer never takes more than the last bound at once.
     static constexpr std::array<std::uint64_t, 11> kBatchBounds = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
     std::array<std::uint64_t, kBatchBounds.size()> batchesBySize{}; // per bucket, not cumulative
-    std::uint64_t batches = 0;                                       // commits of the writer
-    std::uint64_t batchedWrites = 0;                                 // writes they carried
+    std::uint64_t batches = 0;                                      // commits of the writer
+    std::uint64_t batchedWrites = 0;                                // writes they carried
 
     std::uint64_t poolWaits = 0;      // leases that found no idle database connection
     std::uint64_t poolWaitMicros = 0; // time spent in those waits

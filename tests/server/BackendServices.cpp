@@ -172,13 +172,46 @@ bool BackendServices::startPostgres(std::string& error) {
         return false;
     }
     postgresPort_ = freePort();
-    postgres_ = spawn({bin + "/postgres", "-D", data, "-p", std::to_string(postgresPort_), "-k", sockets, "-c",
-                       "listen_addresses=127.0.0.1", "-c", "max_connections=200"},
-                      user, log);
+    postgresArgs_ = {bin + "/postgres", "-D", data, "-p", std::to_string(postgresPort_), "-k", sockets, "-c",
+                     "listen_addresses=127.0.0.1", "-c", "max_connections=300"};
+    postgresUser_ = user;
+    postgresLog_ = log;
+    return runPostgres(error);
+}
+
+bool BackendServices::runPostgres(std::string& error) {
+    postgres_ = spawn(postgresArgs_, postgresUser_, postgresLog_);
     const std::string url = adminUrl(postgresPort_, "postgres");
     const bool up = untilTrue([&] { return PQping(url.c_str()) == PQPING_OK; }, 15000);
-    if (!up) error = "PostgreSQL did not start (see " + log + ")";
+    if (!up) error = "PostgreSQL did not start (see " + postgresLog_ + ")";
     return up;
+}
+
+bool BackendServices::restartPostgres() {
+    stop(postgres_, SIGINT); // fast shutdown: every connection is cut
+    std::string error;
+    return runPostgres(error);
+}
+
+bool BackendServices::stopRedisKeepingData() {
+    // Saved to its folder on the way down, so the next start reads it back.
+    const timeval timeout{2, 0};
+    redisContext* context = redisConnectWithTimeout("127.0.0.1", redisPort_, timeout);
+    if (context == nullptr || context->err != 0) {
+        if (context != nullptr) redisFree(context);
+        return false;
+    }
+    freeReplyObject(redisCommand(context, "SHUTDOWN SAVE"));
+    redisFree(context);
+    int status = 0;
+    const bool ended = redis_ > 0 && waitFor(redis_, status);
+    redis_ = -1;
+    return ended;
+}
+
+bool BackendServices::startRedisAgain() {
+    std::string error;
+    return startRedis(error);
 }
 
 bool BackendServices::startRedis(std::string& error) {

@@ -205,4 +205,9 @@ std::string GameClient::sessionToken() const {
     return token;
 }
 
+void GameClient::useLocalAddress(const std::string& address) {
+    localAddress_ = address;
+    curl_easy_setopt(handle_->curl, CURLOPT_INTERFACE, localAddress_.c_str());
+}
+
 } // namespace servertest

@@ -53,6 +53,9 @@ public:
     HttpAnswer rankPage(int level, int page, int rows);
     HttpAnswer playerRank(int level, int uid);
 
+    // Sends from this loopback address (such as "127.0.0.2"), as another machine would.
+    void useLocalAddress(const std::string& address);
+
     // Cookies: drop them all, or replace the session cookie with a given token.
     void forgetCookies();
     void useSessionToken(const std::string& token);
@@ -66,7 +69,7 @@ private:
     std::unique_ptr<Handle> handle_;
     int port_;
     std::string device_;
+    std::string localAddress_;
 };
-
 
 } // namespace servertest

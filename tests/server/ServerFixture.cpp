@@ -27,6 +27,7 @@ void ServerFixture::startServer() {
     }
     config.port = 0;
     config.threads = 4;
+    config.settings = settings_;
     server_ = gameserver::GameServer::open(config);
     ASSERT_TRUE(server_) << "the server did not start";
     server_->start();

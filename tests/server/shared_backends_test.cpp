@@ -39,6 +39,8 @@ protected:
         config.databasePath = database;
         config.ranksUrl = ranks;
         config.threads = 4;
+        // These phones upload as fast as they can; the limits meant for real phones stay out.
+        config.settings.rateLimits = gameserver::RateLimitSettings::none();
         auto server = gameserver::GameServer::open(config);
         if (server) server->start();
         return server;
@@ -170,6 +172,74 @@ TEST_F(SharedBackendsTest, AKilledProcessLosesNoAnsweredUpload) {
             << "phone " << i << " was told its score was kept";
         EXPECT_GT(answered[static_cast<size_t>(i)].load(), 0);
     }
+}
+
+// PostgreSQL restarted and Redis stopped and started while phones upload: every answer is
+// either the upload kept and ranked (errcode 0, with the score just sent) or "try later"
+// (errcode 8); never "log in again" (6), which would send the player back to the login. After
+// it all, every answered score is held and ranked.
+TEST_F(SharedBackendsTest, AnOutageOfTheDatabaseOrTheBoardsIsTryLaterNeverAWrongAnswer) {
+    auto server = startProcess();
+    ASSERT_TRUE(server);
+    constexpr int kPhones = 6;
+    std::vector<std::unique_ptr<GameClient>> phones;
+    std::vector<int> uids;
+    for (int i = 0; i < kPhones; ++i) {
+        phones.push_back(std::make_unique<GameClient>(server->port(), "outage-" + std::to_string(i)));
+        uids.push_back(phones.back()->newGuest("O" + std::to_string(i)));
+        ASSERT_GT(uids.back(), 0);
+    }
+    std::vector<std::atomic<long long>> answered(kPhones);
+    std::vector<std::atomic<int>> tryLater(kPhones);
+    std::vector<std::atomic<int>> wrong(kPhones);
+    std::vector<std::atomic<int>> lastWrongCode(kPhones);
+    std::atomic<bool> go{true};
+    std::vector<std::thread> uploaders;
+    for (int i = 0; i < kPhones; ++i) {
+        uploaders.emplace_back([&, i] {
+            const size_t at = static_cast<size_t>(i);
+            for (long long score = 1; go.load(); ++score) {
+                const HttpAnswer answer = phones[at]->uploadScore(uids[at], 1, score);
+                if (answer.errcode() == 8) {
+                    ++tryLater[at];
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    continue;
+                }
+                const rapidjson::Value* status = answer.statusMember();
+                if (answer.errcode() != 0 || status == nullptr || (*status)["score"].GetInt64() != score ||
+                    (*status)["sort"].GetInt64() < 1) {
+                    ++wrong[at];
+                    lastWrongCode[at] = answer.errcode();
+                    continue;
+                }
+                answered[at] = score;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool postgresBack = services->restartPostgres();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool redisStopped = services->stopRedisKeepingData();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool redisBack = services->startRedisAgain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    go = false;
+    for (auto& uploader : uploaders) uploader.join();
+    ASSERT_TRUE(postgresBack && redisStopped && redisBack);
+
+    int refusals = 0;
+    GameClient reader(server->port(), "reader");
+    for (int i = 0; i < kPhones; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        EXPECT_EQ(wrong[at].load(), 0) << "phone " << i << " got an answer that was neither kept nor try-later, errcode "
+                                       << lastWrongCode[at].load();
+        refusals += tryLater[at].load();
+        const auto standing = reader.playerRank(1, uids[at]);
+        ASSERT_EQ(standing.errcode(), 0) << standing.body;
+        EXPECT_GE((*standing.statusMember())["score"].GetInt64(), answered[at].load()) << "phone " << i;
+        EXPECT_GT(answered[at].load(), 0);
+    }
+    EXPECT_GT(refusals, 0) << "the outages were seen as try-later answers";
 }
 
 TEST_F(SharedBackendsTest, TheLayoutIsMigratedOnceAndANewerOneIsRefused) {
