@@ -10,7 +10,7 @@ namespace gameserver {
 std::string serverUsage() {
     return "usage: stackfall-server [--address ADDR] [--port N] [--db FILE|postgresql://...]\n"
            "                        [--ranks redis://HOST:PORT[/PREFIX]] [--threads N]\n"
-           "                        [--product-code CODE]\n";
+           "                        [--product-code CODE] [--rate-limit KIND.WHO=PER_MINUTE/BURST]...\n";
 }
 
 std::optional<ServerConfig> parseServerOptions(int argc, const char* const argv[]) {
@@ -47,6 +47,11 @@ std::optional<ServerConfig> parseServerOptions(int argc, const char* const argv[
             config.threads = static_cast<int>(*threads);
         } else if (option == "--product-code") {
             config.settings.productCode = value;
+        } else if (option == "--rate-limit") {
+            if (!config.settings.rateLimits.apply(value)) {
+                std::fprintf(stderr, "stackfall-server: bad rate limit %s\n", argv[i]);
+                return std::nullopt;
+            }
         } else {
             std::fprintf(stderr, "stackfall-server: unknown option %s\n%s", argv[i - 1],
                          serverUsage().c_str());

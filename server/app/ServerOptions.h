@@ -8,6 +8,7 @@
 //                        "redis://host:port[/prefix]", shared by several server processes
 //   --threads N          connections served at once (default 16)
 //   --product-code CODE  the game's product code (default the game's own)
+//   --rate-limit KIND.WHO=PER_MINUTE/BURST   one rate limit (repeatable; docs/server-protocol.md)
 
 #include "server/app/GameServer.h"
 
