@@ -60,7 +60,7 @@ private:
         gameserver::ServerConfig config;
         config.databasePath = database;
         config.ranksUrl = ranks;
-        config.threads = 160; // today's front gives each kept-open connection a thread
+        config.threads = 140; // today's front gives each kept-open connection a thread
         // The benchmark's clients are many players on one address: the limits meant for
         // real phones stay out of a measure of the engines under the server.
         config.settings.rateLimits = gameserver::RateLimitSettings::none();

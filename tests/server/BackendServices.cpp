@@ -173,7 +173,7 @@ bool BackendServices::startPostgres(std::string& error) {
     }
     postgresPort_ = freePort();
     postgresArgs_ = {bin + "/postgres", "-D", data, "-p", std::to_string(postgresPort_), "-k", sockets, "-c",
-                     "listen_addresses=127.0.0.1", "-c", "max_connections=300"};
+                     "listen_addresses=127.0.0.1", "-c", "max_connections=500"};
     postgresUser_ = user;
     postgresLog_ = log;
     return runPostgres(error);
