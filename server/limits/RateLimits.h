@@ -35,7 +35,7 @@ struct RateLimitSettings {
     // address (a carrier's or a school's); the device limits are what one phone of the game
     // ever needs: a login per start, the answer of a login may send up to 250 level uploads.
     std::array<Limits, kRateClassCount> limits = {{
-        {{0.1, 30}, {1.0 / 60, 3}},     // new accounts: 6 a minute per address, 1 a minute per device
+        {{0.1, 100}, {1.0 / 60, 10}},   // new accounts: 6 a minute per address, 1 a minute per device
         {{2, 120}, {0.1, 20}},          // logins
         {{50, 1000}, {10, 300}},        // score uploads
         {{0.5, 30}, {1.0 / 30, 10}},    // picture uploads
