@@ -188,7 +188,13 @@ bool BackendServices::runPostgres(std::string& error) {
 }
 
 bool BackendServices::restartPostgres() {
-    stop(postgres_, SIGINT); // fast shutdown: every connection is cut
+    // Fast shutdown: every connection is cut. Waited for whole (on a busy machine it can take
+    // longer than stop() waits before SIGKILL, and a killed postmaster leaves its lock behind).
+    if (postgres_ > 0) {
+        kill(postgres_, SIGINT);
+        waitpid(postgres_, nullptr, 0);
+        postgres_ = -1;
+    }
     std::string error;
     return runPostgres(error);
 }
