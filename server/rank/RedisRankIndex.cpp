@@ -88,8 +88,13 @@ int uidOfMember(const char* member, size_t length) {
 }
 
 // The refusal of a script that found the copy incomplete.
+// Redis 7 puts "ERR " before an error reply of one word, so the refusal is found with or
+// without it.
 bool isUnfilled(const redisReply* reply) {
-    return reply != nullptr && reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str, reply->len) == "NOTFILLED";
+    if (reply == nullptr || reply->type != REDIS_REPLY_ERROR) return false;
+    std::string_view text(reply->str, reply->len);
+    if (text.starts_with("ERR ")) text.remove_prefix(4);
+    return text == "NOTFILLED";
 }
 
 struct ReplyDeleter {

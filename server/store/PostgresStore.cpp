@@ -330,7 +330,8 @@ std::optional<EndlessRecord> PostgresStore::endlessScore(int uid, int modal) {
     auto db = pool_->lease();
     PgResult found(db.get(), "SELECT level, score FROM endless_scores WHERE uid = $1 AND modal = $2",
                    {PgParam::number(uid), PgParam::number(modal)});
-    if (found.rows() != 1) return std::nullopt;
+    if (!found.ok()) return std::nullopt;
+    if (found.rows() != 1) return EndlessRecord{};
     return EndlessRecord{static_cast<int>(found.integer(0, 0)), found.integer(0, 1)};
 }
 

@@ -332,7 +332,7 @@ std::optional<EndlessRecord> SqliteStore::endlessScore(int uid, int modal) {
     auto query = db->query("SELECT level, score FROM endless_scores WHERE uid = ? AND modal = ?");
     if (!query) return std::nullopt;
     query->bind(1, static_cast<std::int64_t>(uid)).bind(2, static_cast<std::int64_t>(modal));
-    if (!query->step()) return std::nullopt;
+    if (!query->step()) return query->failed() ? std::nullopt : std::optional<EndlessRecord>(EndlessRecord{});
     return EndlessRecord{static_cast<int>(query->integer(0)), query->integer(1)};
 }
 

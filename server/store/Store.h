@@ -117,6 +117,7 @@ public:
 
     // Endless mode: keeps the better (higher level, then higher score) per uid and modal.
     virtual bool offerEndlessScore(int uid, int modal, int level, std::int64_t score) = 0;
+    // The best held (level and score 0 when none); nothing when the read failed.
     virtual std::optional<EndlessRecord> endlessScore(int uid, int modal) = 0;
 
     // Pictures: stores a player's picture and gives its new version.
