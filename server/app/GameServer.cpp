@@ -91,6 +91,8 @@ GameServer::~GameServer() {
     if (thread_.joinable()) thread_.join();
 }
 
+ServerFigures GameServer::figures() const { return gatherFigures(*store_, limits_.get()); }
+
 void GameServer::run() {
     front_->serve();
 }

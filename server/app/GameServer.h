@@ -3,6 +3,7 @@
 // HTTP front. The executable runs one; tests and benchmarks run one in their own process.
 
 #include "server/actions/Action.h"
+#include "server/app/ServerFigures.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +53,8 @@ public:
     // The SQLite store when that is the backend (its batching figures); else null.
     SqliteStore* sqliteStore() { return sqlite_; }
     RankIndex& ranks() { return *ranks_; }
+    // The store's and the rate limits' figures for /metrics, in one call from any thread.
+    ServerFigures figures() const;
 
 private:
     GameServer() = default;
