@@ -97,6 +97,10 @@ bool isUnfilled(const redisReply* reply) {
     return text == "NOTFILLED";
 }
 
+bool isNoScript(const redisReply* reply) {
+    return reply != nullptr && reply->type == REDIS_REPLY_ERROR && std::string_view(reply->str, reply->len).starts_with("NOSCRIPT");
+}
+
 struct ReplyDeleter {
     void operator()(redisReply* reply) const {
         if (reply != nullptr) freeReplyObject(reply);
@@ -142,7 +146,14 @@ public:
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (!ok()) connect();
             if (!ok()) break;
+            if (!scriptsOnServer_) loadScripts();
             Reply reply = send(words);
+            // A Redis restarted (or still loading its data when this connection was made)
+            // has not got the scripts: they are loaded again and the command sent once more.
+            if (reply && isNoScript(reply.get()) && attempt == 0) {
+                scriptsOnServer_ = false;
+                continue;
+            }
             if (reply) return reply;
         }
         engine::log("ranks: Redis at %s:%d did not answer %s", address_.host.c_str(), address_.port,
@@ -153,6 +164,7 @@ public:
     bool pipeline(const std::vector<std::vector<std::string>>& commands) {
         if (!ok()) connect();
         if (!ok()) return false;
+        if (!scriptsOnServer_) loadScripts();
         for (const auto& words : commands) append(words);
         bool allOk = true;
         for (size_t i = 0; i < commands.size(); ++i) {
@@ -160,19 +172,18 @@ public:
             if (redisGetReply(context_, &raw) != REDIS_OK) return false;
             Reply reply(static_cast<redisReply*>(raw));
             if (reply->type == REDIS_REPLY_ERROR) allOk = false;
+            if (isNoScript(reply.get())) scriptsOnServer_ = false;
         }
         return allOk;
     }
-    // The scripts' digests on this Redis, loaded with each connection (a restarted Redis has
-    // forgotten them). Empty when a load failed.
+    // The scripts' digests, loaded with each connection (a restarted Redis has forgotten
+    // them). A digest names the script's text, so once known it stays right; a load that
+    // failed (a Redis still loading its data answers so) is tried again before the next command.
     std::string offerScriptSha;
     std::string offerAndStandingScriptSha;
     std::string standingScriptSha;
     std::string pageScriptSha;
-    bool scriptsLoaded() const {
-        return !offerScriptSha.empty() && !offerAndStandingScriptSha.empty() && !standingScriptSha.empty() &&
-               !pageScriptSha.empty();
-    }
+    bool scriptsLoaded() const { return scriptsOnServer_; }
 
 private:
     void connect() {
@@ -181,16 +192,21 @@ private:
         context_ = redisConnectWithTimeout(address_.host.c_str(), address_.port, timeout);
         if (context_ != nullptr && context_->err == 0) {
             redisSetTimeout(context_, timeout);
-            offerScriptSha = load(kOfferScript);
-            offerAndStandingScriptSha = load(kOfferAndStandingScript);
-            standingScriptSha = load(kStandingScript);
-            pageScriptSha = load(kPageScript);
+            loadScripts();
         }
     }
-    std::string load(const std::string& script) {
+    void loadScripts() {
+        bool loaded = load(kOfferScript, offerScriptSha);
+        loaded = load(kOfferAndStandingScript, offerAndStandingScriptSha) && loaded;
+        loaded = load(kStandingScript, standingScriptSha) && loaded;
+        loaded = load(kPageScript, pageScriptSha) && loaded;
+        scriptsOnServer_ = loaded;
+    }
+    bool load(const std::string& script, std::string& sha) {
         Reply loaded = send({"SCRIPT", "LOAD", script});
-        if (loaded && loaded->type == REDIS_REPLY_STRING) return std::string(loaded->str, loaded->len);
-        return std::string();
+        if (!loaded || loaded->type != REDIS_REPLY_STRING) return false;
+        sha.assign(loaded->str, loaded->len);
+        return true;
     }
     void append(const std::vector<std::string>& words) {
         std::vector<const char*> argv;
@@ -218,6 +234,7 @@ private:
 
     RedisAddress address_;
     redisContext* context_ = nullptr;
+    bool scriptsOnServer_ = false;
 };
 
 std::unique_ptr<RedisRankIndex> RedisRankIndex::open(const RedisAddress& address, int connections) {

@@ -8,6 +8,7 @@
 #include <vector>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <glob.h>
@@ -231,8 +232,14 @@ bool BackendServices::startRedis(std::string& error) {
     const bool up = untilTrue(
         [&] {
             const timeval timeout{0, 200000};
+            // Up once it answers PING: while it reads back saved data it answers LOADING.
             redisContext* context = redisConnectWithTimeout("127.0.0.1", redisPort_, timeout);
-            const bool ok = context != nullptr && context->err == 0;
+            bool ok = context != nullptr && context->err == 0;
+            if (ok) {
+                auto* pong = static_cast<redisReply*>(redisCommand(context, "PING"));
+                ok = pong != nullptr && pong->type == REDIS_REPLY_STATUS && std::strcmp(pong->str, "PONG") == 0;
+                if (pong != nullptr) freeReplyObject(pong);
+            }
             if (context != nullptr) redisFree(context);
             return ok;
         },
@@ -245,6 +252,8 @@ void BackendServices::stopRedis() { stop(redis_, SIGTERM); }
 
 bool BackendServices::restartRedisEmpty() {
     stopRedis();
+    // What an earlier stop saved would be read back: empty means without it.
+    std::remove(dir_->file("redis/dump.rdb").c_str());
     std::string error;
     return startRedis(error);
 }
