@@ -7,6 +7,7 @@
 // database and Redis connections; the first one fills Redis from the database. Latency
 // counters are medians of single requests (median_us); rates are requests per second.
 
+#include "AllThreadsLatency.h"
 #include "BackendServices.h"
 #include "BenchClient.h"
 
@@ -148,13 +149,6 @@ void BM_SharedPlayerRank(benchmark::State& state) {
     });
 }
 
-double percentileMicros(std::vector<double>& samples, double fraction) {
-    if (samples.empty()) return 0;
-    const auto at = static_cast<long>(static_cast<double>(samples.size() - 1) * fraction);
-    std::nth_element(samples.begin(), samples.begin() + at, samples.end());
-    return samples[static_cast<size_t>(at)];
-}
-
 // Threads spread over range(0) server processes; each logs in a guest of its own on its
 // process, then uploads ever better scores: every upload is a committed database write and a
 // Redis update before its answer. p50_us and p99_us: over every upload of every thread.
@@ -165,14 +159,8 @@ void BM_SharedScoreUploads(benchmark::State& state) {
         return;
     }
     static std::atomic<int> devices{0};
-    static std::mutex samplesMutex;
-    static std::vector<double> allSamples;
-    static std::atomic<int> threadsDone{0};
-    if (state.thread_index() == 0) {
-        std::lock_guard lock(samplesMutex);
-        allSamples.clear();
-        threadsDone = 0;
-    }
+    static serverbench::AllThreadsLatency latency;
+    latency.start(state);
     const int processes = static_cast<int>(state.range(0));
     Client client(servers.port(state.thread_index() % processes));
     const std::string device = "shared-uploader-" + std::to_string(devices++);
@@ -193,20 +181,8 @@ void BM_SharedScoreUploads(benchmark::State& state) {
         }
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    {
-        std::lock_guard lock(samplesMutex);
-        allSamples.insert(allSamples.end(), micros.begin(), micros.end());
-    }
-    ++threadsDone;
     state.SetItemsProcessed(state.iterations());
-    if (state.thread_index() == 0) {
-        // The figures are over every thread's uploads: wait until all have added theirs.
-        while (threadsDone.load() < state.threads()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::lock_guard lock(samplesMutex);
-        state.counters["p50_us"] = percentileMicros(allSamples, 0.50);
-        state.counters["p99_us"] = percentileMicros(allSamples, 0.99);
-        state.counters["max_us"] = allSamples.empty() ? 0 : *std::max_element(allSamples.begin(), allSamples.end());
-    }
+    latency.finish(state, micros);
 }
 
 // PostgreSQL's own rate for the upload's transaction, measured by pgbench in the same run on
@@ -266,8 +242,55 @@ void BM_PgbenchUploadTransaction(benchmark::State& state) {
     if (rate <= 0) state.SkipWithError("pgbench gave no rate");
 }
 
+// The database's commits per upload through one process: xact_commit of the database in
+// pg_stat_database before and after range(0) uploads of one player. Backends report their
+// figures when idle, at most once a second and otherwise within 10 s, so each reading waits
+// 11 s first; the first reading's own transaction is taken off.
+std::int64_t committedTransactions(const std::string& database) {
+    std::this_thread::sleep_for(std::chrono::seconds(11));
+    PGconn* db = PQconnectdb(database.c_str());
+    PGresult* found = PQexec(db, "SELECT xact_commit FROM pg_stat_database WHERE datname = current_database()");
+    const std::int64_t commits =
+        PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) == 1 ? std::atoll(PQgetvalue(found, 0, 0)) : -1;
+    PQclear(found);
+    PQfinish(db);
+    return commits;
+}
+
+void BM_SharedXactCommitsPerUpload(benchmark::State& state) {
+    SharedServers& servers = SharedServers::instance();
+    if (!servers.ready()) {
+        state.SkipWithError("the servers did not start");
+        return;
+    }
+    Client client(servers.port(0));
+    if (!client.post("logintest29.action", {{"ptcode", kProductCode}, {"imei", "commit-counter"}, {"phoneType", "2"}, {"lcode", "1000"}, {"username", "Counter"}, {"uuid", "0"}, {"img", "1"}})) {
+        state.SkipWithError("login failed");
+        return;
+    }
+    std::string uid = client.body().substr(client.body().find("\"uuid\":") + 7);
+    uid = uid.substr(0, uid.find_first_not_of("0123456789"));
+    const std::int64_t before = committedTransactions(servers.database());
+    long long score = 300000;
+    for (auto _ : state) {
+        if (!client.post("uploadscore28.action",
+                         {{"score", std::to_string(++score)}, {"level", "1"}, {"ptcode", kProductCode}, {"uuid", uid}})) {
+            state.SkipWithError("an upload failed");
+            break;
+        }
+    }
+    const std::int64_t after = committedTransactions(servers.database());
+    if (before < 0 || after < 0) {
+        state.SkipWithError("pg_stat_database could not be read");
+        return;
+    }
+    state.counters["xact_commit_per_upload"] =
+        static_cast<double>(after - before - 1) / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(BM_SharedRankTopPage)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_SharedPlayerRank)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_SharedXactCommitsPerUpload)->Arg(2000)->Iterations(2000)->UseRealTime();
 BENCHMARK(BM_PgbenchUploadTransaction)->Arg(32)->Arg(128)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SharedScoreUploads)->UseRealTime()->MinTime(5.0)->Arg(1)->Arg(2)->Threads(32)->Threads(128);
 
