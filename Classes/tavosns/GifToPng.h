@@ -7,20 +7,13 @@
 // too large for the engine's picture limits, is left exactly as it was. The rewrite is atomic
 // (a crash leaves the old file or the whole new one).
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "engine/resource/GifImage.h"
 
-namespace engine {
-class Image;
-}
+#include <string>
 
 // True when the file was a GIF and is now a PNG.
 bool convertGifToPngInPlace(const std::string& path);
 
-// Decodes the first frame of GIF bytes into the picture; false (picture untouched) for
-// anything else.
-bool decodeGifFirstFrame(const uint8_t* data, size_t size, engine::Image& picture);
-
-// True when the bytes start with a GIF signature.
-bool isGifData(const uint8_t* data, size_t size);
+// The GIF reader itself is the engine's (the game server reads uploaded GIFs with it too).
+using engine::decodeGifFirstFrame;
+using engine::isGifData;

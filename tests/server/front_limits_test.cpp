@@ -139,6 +139,8 @@ TEST_F(FrontLimitsTest, ConnectionsBeyondTheLimitsAreRefusedAtOnce) {
     bool closed = false;
     std::string refused = fifth.readUntilClosed(5000, &closed);
     EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << refused;
+    // Try later, as a rate limit answers: the game sends the action again after a while.
+    EXPECT_NE(refused.find("{\"errcode\":9"), std::string::npos) << refused;
     EXPECT_TRUE(closed);
     EXPECT_EQ(refusals(gameserver::Refusal::ConnectionsPerAddress), 1u);
     for (const auto& connection : held) EXPECT_FALSE(connection->closedByServer());
