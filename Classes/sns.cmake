@@ -9,5 +9,5 @@ game_library(NAME game_sns)
 target_include_directories(game_sns PUBLIC ${GAME_JNI_INCLUDE} ${GAME_JNI_MD_INCLUDE})
 
 # game_gif: downloaded GIF pictures rewritten in place as PNG.
-find_package(GIF REQUIRED)
-game_library(NAME game_gif PRIVATE_LIBS GIF::GIF)
+# The GIF reader itself lives in the engine (the server reads uploads with it too).
+game_library(NAME game_gif)

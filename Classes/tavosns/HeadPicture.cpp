@@ -154,8 +154,9 @@ bool decodeHead(const uint8_t* data, size_t size, engine::Image& picture) {
     if (kind == Kind::None || !headerSize(data, size, width, height)) return false;
     if (!withinHeadLimits(width, height)) return false;
     engine::Image decoded;
-    const bool read = kind == Kind::Gif ? decodeGifFirstFrame(data, size, decoded,
-                                                              GifLimits{HEAD_PICTURE_MAX_SIDE, HEAD_PICTURE_MAX_PIXELS})
+    // The header's sides were checked above; the frame's pixels are capped before they are
+    // allocated, and its sides checked once decoded.
+    const bool read = kind == Kind::Gif ? decodeGifFirstFrame(data, size, decoded, HEAD_PICTURE_MAX_PIXELS)
                                         : decoded.initWithImageData(data, size);
     // A GIF's first frame may be larger than the screen its header gives.
     if (!read || !withinHeadLimits(decoded.width(), decoded.height())) return false;

@@ -7,7 +7,7 @@
 // - rss_growth_MB: the resident memory after the board minus before it (peak sampled every
 //   frame, in rss_peak_growth_MB), and for the hostile board its peak growth over the
 //   ordinary board's (rss_over_ordinary_MB).
-#include "GifBytes.h"
+#include "support/GifBytes.h"
 #include "RecordingServer.h"
 #include "ResidentMemory.h"
 

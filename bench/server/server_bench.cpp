@@ -7,12 +7,14 @@
 // a sink that drops the lines (they are still formatted). Latency counters are medians of the
 // individual requests (median_us); rates are requests per second of wall time.
 
+#include "AllThreadsLatency.h"
 #include "BenchClient.h"
 #include "BenchDatabase.h"
 
 #include "engine/base/Log.h"
 #include "server/app/GameServer.h"
 #include "server/protocol/FormBody.h"
+#include "server/store/SqliteConnection.h"
 #include "server/store/SqliteStore.h"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +72,10 @@ private:
         if (copied) return;
         gameserver::ServerConfig config;
         config.databasePath = copy;
-        config.threads = 64; // every client thread keeps a connection, and so a server thread
+        config.threads = 160; // today's front gives each kept-open connection a thread: 128 clients and more
+        // The benchmark's clients are many players on one address: the limits meant for
+        // real phones stay out of a measure of the engines under the server.
+        config.settings.rateLimits = gameserver::RateLimitSettings::none();
         auto start = std::chrono::steady_clock::now();
         server_ = gameserver::GameServer::open(config);
         startSeconds_ =
@@ -191,18 +196,86 @@ void BM_ScoreUploads(benchmark::State& state) {
     }
     std::string uid = client.body().substr(client.body().find("\"uuid\":") + 7);
     uid = uid.substr(0, uid.find_first_not_of("0123456789"));
+    static serverbench::AllThreadsLatency latency;
+    latency.start(state);
+    std::vector<double> micros;
     std::uint64_t batchesBefore = BenchServer::instance().sqlite()->commitBatches();
     long long score = 300000; // above every generated score: each upload moves up the board
     timeRequests(state, client, [&](Client& uploader, std::mt19937&) {
-        return uploader.post("uploadscore28.action", {{"score", std::to_string(++score)},
-                                                      {"level", "1"},
-                                                      {"ptcode", kProductCode},
-                                                      {"uuid", uid}});
+        const auto started = std::chrono::steady_clock::now();
+        const bool ok = uploader.post("uploadscore28.action", {{"score", std::to_string(++score)},
+                                                               {"level", "1"},
+                                                               {"ptcode", kProductCode},
+                                                               {"uuid", uid}});
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
+        return ok;
     });
+    latency.finish(state, micros);
     if (state.thread_index() == 0) {
         std::uint64_t batches = BenchServer::instance().sqlite()->commitBatches() - batchesBefore;
         state.counters["commits"] = static_cast<double>(batches);
     }
+}
+
+// What the disk and SQLite give at best for the uploads: one writer, no HTTP, on a copy of the
+// same database with the store's settings (WAL, synchronous=FULL), committing whole batches of
+// range(0) uploads, each the writes of one upload through the server (its session checked,
+// the best held read, the better score kept) in a savepoint of its own, as the store's writer
+// runs them. range(0) is the most the writer could gather with that many clients.
+void BM_OneWriterWholeBatches(benchmark::State& state) {
+    const int batch = static_cast<int>(state.range(0));
+    const std::string cached = serverbench::cachedDatabase(BENCH_CACHE_DIR, kPlayers);
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/onewriter-XXXXXX";
+    std::error_code failed;
+    if (cached.empty() || ::mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("no database");
+        return;
+    }
+    const std::string copy = folder + "/game.db";
+    std::filesystem::copy_file(cached, copy, failed);
+    auto db = failed ? nullptr : gameserver::SqliteConnection::open(copy, false);
+    if (!db || !db->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL")) {
+        std::filesystem::remove_all(folder, failed);
+        state.SkipWithError("the copy did not open");
+        return;
+    }
+    bool ok = db->execute("BEGIN");
+    for (int uid = 1; uid <= batch; ++uid) {
+        auto session = db->query("INSERT OR REPLACE INTO sessions(uid, token_hash) VALUES(?, ?)");
+        ok = ok && session && session->bind(1, static_cast<std::int64_t>(uid)).bind(2, "writer-" + std::to_string(uid)).run();
+    }
+    ok = ok && db->execute("COMMIT");
+    std::int64_t score = 300000;
+    std::int64_t stamp = 1LL << 40;
+    for (auto _ : state) {
+        ok = ok && db->execute("BEGIN IMMEDIATE");
+        ++score;
+        for (int uid = 1; uid <= batch && ok; ++uid) {
+            ok = db->execute("SAVEPOINT piece");
+            auto owner = db->query("SELECT uid FROM sessions WHERE token_hash = ?");
+            const std::string token = "writer-" + std::to_string(uid);
+            ok = ok && owner && owner->bind(1, token).step() && owner->integer(0) == uid;
+            auto held = db->query("SELECT score, stamp FROM level_scores WHERE uid = ? AND level = ?");
+            ok = ok && held;
+            if (ok) {
+                held->bind(1, static_cast<std::int64_t>(uid)).bind(2, std::int64_t{1});
+                ok = held->step() ? held->integer(0) < score : !held->failed();
+            }
+            auto save = db->query("INSERT OR REPLACE INTO level_scores(uid, level, score, stamp) VALUES(?, ?, ?, ?)");
+            ok = ok && save &&
+                 save->bind(1, static_cast<std::int64_t>(uid)).bind(2, std::int64_t{1}).bind(3, score).bind(4, ++stamp).run();
+            ok = ok && db->execute("RELEASE piece");
+        }
+        ok = ok && db->execute("COMMIT");
+        if (!ok) {
+            state.SkipWithError("a batch failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+    db.reset();
+    std::filesystem::remove_all(folder, failed);
 }
 
 BENCHMARK(BM_RankTopPage)->UseRealTime()->MinTime(1.0);
@@ -218,6 +291,10 @@ BENCHMARK(BM_ScoreUploads)
     ->Threads(1)
     ->Threads(8)
     ->Threads(16)
-    ->Threads(32);
+    ->Threads(32)
+    ->Threads(128);
+// In the same run as the uploads at 32 and 128 clients above: items_per_second is the
+// writer's rate to set beside theirs.
+BENCHMARK(BM_OneWriterWholeBatches)->Arg(32)->Arg(128)->UseRealTime()->MinTime(3.0);
 
 } // namespace

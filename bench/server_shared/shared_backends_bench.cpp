@@ -7,6 +7,7 @@
 // database and Redis connections; the first one fills Redis from the database. Latency
 // counters are medians of single requests (median_us); rates are requests per second.
 
+#include "AllThreadsLatency.h"
 #include "BackendServices.h"
 #include "BenchClient.h"
 
@@ -22,6 +23,10 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <cstdio>
+#include <unistd.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -40,6 +45,7 @@ public:
     }
     bool ready() const { return servers_.size() == 2; }
     int port(int index) const { return servers_[static_cast<size_t>(index)]->port(); }
+    const std::string& database() const { return database_; }
 
 private:
     SharedServers() {
@@ -50,11 +56,15 @@ private:
             return;
         }
         const std::string database = services->freshDatabase();
+        database_ = database;
         const std::string ranks = services->freshRanks();
         gameserver::ServerConfig config;
         config.databasePath = database;
         config.ranksUrl = ranks;
-        config.threads = 32;
+        config.threads = 140; // today's front gives each kept-open connection a thread
+        // The benchmark's clients are many players on one address: the limits meant for
+        // real phones stay out of a measure of the engines under the server.
+        config.settings.rateLimits = gameserver::RateLimitSettings::none();
         // The first open makes the layout; then the players go in with SQL.
         {
             auto empty = gameserver::GameServer::open(config);
@@ -92,6 +102,7 @@ private:
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::vector<std::unique_ptr<gameserver::GameServer>> servers_;
+    std::string database_;
 };
 
 using Client = serverbench::BenchClient;
@@ -140,7 +151,7 @@ void BM_SharedPlayerRank(benchmark::State& state) {
 
 // Threads spread over range(0) server processes; each logs in a guest of its own on its
 // process, then uploads ever better scores: every upload is a committed database write and a
-// Redis update before its answer.
+// Redis update before its answer. p50_us and p99_us: over every upload of every thread.
 void BM_SharedScoreUploads(benchmark::State& state) {
     SharedServers& servers = SharedServers::instance();
     if (!servers.ready()) {
@@ -148,6 +159,8 @@ void BM_SharedScoreUploads(benchmark::State& state) {
         return;
     }
     static std::atomic<int> devices{0};
+    static serverbench::AllThreadsLatency latency;
+    latency.start(state);
     const int processes = static_cast<int>(state.range(0));
     Client client(servers.port(state.thread_index() % processes));
     const std::string device = "shared-uploader-" + std::to_string(devices++);
@@ -158,6 +171,107 @@ void BM_SharedScoreUploads(benchmark::State& state) {
     std::string uid = client.body().substr(client.body().find("\"uuid\":") + 7);
     uid = uid.substr(0, uid.find_first_not_of("0123456789"));
     long long score = 300000;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!client.post("uploadscore28.action",
+                         {{"score", std::to_string(++score)}, {"level", "1"}, {"ptcode", kProductCode}, {"uuid", uid}})) {
+            state.SkipWithError("an upload failed");
+            break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations());
+    latency.finish(state, micros);
+}
+
+// PostgreSQL's own rate for the upload's transaction, measured by pgbench in the same run on
+// the same database: the same statement (session check, offer, best held) as one transaction,
+// each client on a player and session of its own with ever better scores, prepared
+// statements, range(0) clients for 5 s.
+void BM_PgbenchUploadTransaction(benchmark::State& state) {
+    SharedServers& servers = SharedServers::instance();
+    if (!servers.ready()) {
+        state.SkipWithError("the servers did not start");
+        return;
+    }
+    const int clients = static_cast<int>(state.range(0));
+    char folder[] = "/tmp/pgbench-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::string script = std::string(folder) + "/upload.sql";
+    {
+        PGconn* db = PQconnectdb(servers.database().c_str());
+        PQclear(PQexec(db, "INSERT INTO sessions(uid, token_hash) SELECT g, 'pgbench-' || g FROM generate_series(500001, 500200) g "
+                           "ON CONFLICT DO NOTHING"));
+        PQfinish(db);
+        std::FILE* out = std::fopen(script.c_str(), "w");
+        std::fputs("\\set uid 500001 + :client_id\n"
+                   "WITH session AS (SELECT uid FROM sessions WHERE token_hash = 'pgbench-' || :uid AND uid = :uid), "
+                   "offered AS (INSERT INTO level_scores(uid, level, score, stamp) "
+                   "SELECT uid, 1, (extract(epoch FROM clock_timestamp()) * 1000000)::bigint, nextval('score_stamps') FROM session "
+                   "ON CONFLICT (uid, level) DO UPDATE SET score = EXCLUDED.score, stamp = EXCLUDED.stamp "
+                   "WHERE level_scores.score < EXCLUDED.score RETURNING score, stamp), "
+                   "held AS (SELECT score, stamp FROM level_scores WHERE uid = :uid AND level = 1) "
+                   "SELECT (SELECT count(*) FROM session), (SELECT score FROM offered), (SELECT stamp FROM offered), "
+                   "(SELECT score FROM held), (SELECT stamp FROM held);\n",
+                   out);
+        std::fclose(out);
+    }
+    double rate = 0;
+    double latencyMs = 0;
+    for (auto _ : state) {
+        const std::string command = "pgbench -n -M prepared -T 5 -c " + std::to_string(clients) + " -j " +
+                                    std::to_string(std::min(clients, 16)) + " -f " + script + " '" + servers.database() +
+                                    "' 2>&1";
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        char line[512];
+        while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
+            double value = 0;
+            if (std::sscanf(line, "tps = %lf", &value) == 1) rate = value;
+            if (std::sscanf(line, "latency average = %lf ms", &value) == 1) latencyMs = value;
+        }
+        if (pipe != nullptr) ::pclose(pipe);
+    }
+    std::remove(script.c_str());
+    ::rmdir(folder);
+    state.counters["pg_tps"] = rate;
+    state.counters["pg_latency_avg_ms"] = latencyMs;
+    if (rate <= 0) state.SkipWithError("pgbench gave no rate");
+}
+
+// The database's commits per upload through one process: xact_commit of the database in
+// pg_stat_database before and after range(0) uploads of one player. Backends report their
+// figures when idle, at most once a second and otherwise within 10 s, so each reading waits
+// 11 s first; the first reading's own transaction is taken off.
+std::int64_t committedTransactions(const std::string& database) {
+    std::this_thread::sleep_for(std::chrono::seconds(11));
+    PGconn* db = PQconnectdb(database.c_str());
+    PGresult* found = PQexec(db, "SELECT xact_commit FROM pg_stat_database WHERE datname = current_database()");
+    const std::int64_t commits =
+        PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) == 1 ? std::atoll(PQgetvalue(found, 0, 0)) : -1;
+    PQclear(found);
+    PQfinish(db);
+    return commits;
+}
+
+void BM_SharedXactCommitsPerUpload(benchmark::State& state) {
+    SharedServers& servers = SharedServers::instance();
+    if (!servers.ready()) {
+        state.SkipWithError("the servers did not start");
+        return;
+    }
+    Client client(servers.port(0));
+    if (!client.post("logintest29.action", {{"ptcode", kProductCode}, {"imei", "commit-counter"}, {"phoneType", "2"}, {"lcode", "1000"}, {"username", "Counter"}, {"uuid", "0"}, {"img", "1"}})) {
+        state.SkipWithError("login failed");
+        return;
+    }
+    std::string uid = client.body().substr(client.body().find("\"uuid\":") + 7);
+    uid = uid.substr(0, uid.find_first_not_of("0123456789"));
+    const std::int64_t before = committedTransactions(servers.database());
+    long long score = 300000;
     for (auto _ : state) {
         if (!client.post("uploadscore28.action",
                          {{"score", std::to_string(++score)}, {"level", "1"}, {"ptcode", kProductCode}, {"uuid", uid}})) {
@@ -165,11 +279,19 @@ void BM_SharedScoreUploads(benchmark::State& state) {
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations());
+    const std::int64_t after = committedTransactions(servers.database());
+    if (before < 0 || after < 0) {
+        state.SkipWithError("pg_stat_database could not be read");
+        return;
+    }
+    state.counters["xact_commit_per_upload"] =
+        static_cast<double>(after - before - 1) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_SharedRankTopPage)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_SharedPlayerRank)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_SharedScoreUploads)->UseRealTime()->MinTime(2.0)->Arg(1)->Arg(2)->Threads(32);
+BENCHMARK(BM_SharedXactCommitsPerUpload)->Arg(2000)->Iterations(2000)->UseRealTime();
+BENCHMARK(BM_PgbenchUploadTransaction)->Arg(32)->Arg(128)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SharedScoreUploads)->UseRealTime()->MinTime(5.0)->Arg(1)->Arg(2)->Threads(32)->Threads(128);
 
 } // namespace

@@ -43,7 +43,7 @@ Image::Format Image::detectFormat(const uint8_t* data, size_t size) {
     return Format::Unknown;
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t size) {
+bool Image::initWithImageData(const uint8_t* data, size_t size, int64_t maxPixels) {
     width_ = height_ = 0;
     pixels_.clear();
     if (data == nullptr || size == 0) {
@@ -51,8 +51,8 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
         return false;
     }
     switch (detectFormat(data, size)) {
-    case Format::Png: return decodePng(data, size);
-    case Format::Jpeg: return decodeJpeg(data, size);
+    case Format::Png: return decodePng(data, size, std::min(maxPixels, kMaxPixels));
+    case Format::Jpeg: return decodeJpeg(data, size, std::min(maxPixels, kMaxPixels));
     default:
         log("image: unknown picture format (%zu bytes)", size);
         return false;
@@ -76,7 +76,7 @@ bool Image::initWithImageFile(const std::string& filename) {
     return true;
 }
 
-bool Image::decodePng(const uint8_t* data, size_t size) {
+bool Image::decodePng(const uint8_t* data, size_t size, int64_t maxPixels) {
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;
@@ -86,6 +86,7 @@ bool Image::decodePng(const uint8_t* data, size_t size) {
     }
     png.format = PNG_FORMAT_RGBA;
     if (png.width > static_cast<png_uint_32>(kMaxSide) || png.height > static_cast<png_uint_32>(kMaxSide) ||
+        static_cast<int64_t>(png.width) * static_cast<int64_t>(png.height) > maxPixels ||
         !allocate(static_cast<int>(png.width), static_cast<int>(png.height))) {
         log("image: PNG of %ux%u is too large", png.width, png.height);
         png_image_free(&png);

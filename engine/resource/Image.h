@@ -28,8 +28,9 @@ public:
     Image(int width, int height, Color4B fill = Color4B(0, 0, 0, 0));
 
     // Decodes PNG or JPEG bytes (told apart by their signature). On failure logs, leaves the
-    // image empty and returns false.
-    bool initWithImageData(const uint8_t* data, size_t size);
+    // image empty and returns false. A picture whose header names more than maxPixels (never
+    // more than kMaxPixels) is refused before its pixels are decoded or allocated.
+    bool initWithImageData(const uint8_t* data, size_t size, int64_t maxPixels = kMaxPixels);
     // Reads the file (a full path or a name on the search paths) and decodes it.
     bool initWithImageFile(const std::string& filename);
 
@@ -58,8 +59,8 @@ public:
     static Format detectFormat(const uint8_t* data, size_t size);
 
 private:
-    bool decodePng(const uint8_t* data, size_t size);
-    bool decodeJpeg(const uint8_t* data, size_t size);
+    bool decodePng(const uint8_t* data, size_t size, int64_t maxPixels);
+    bool decodeJpeg(const uint8_t* data, size_t size, int64_t maxPixels);
     bool allocate(int width, int height);
 
     int width_ = 0;

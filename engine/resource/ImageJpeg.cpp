@@ -59,6 +59,14 @@ int decodeJpegRgb(const uint8_t* data, size_t size, int maxSide, int64_t maxPixe
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    // The size from the header, before anything the size of the picture is allocated (a
+    // progressive picture's start already holds all of its coefficients).
+    if (info.image_width == 0 || info.image_height == 0 ||
+        static_cast<int64_t>(info.image_width) * static_cast<int64_t>(info.image_height) > maxPixels) {
+        jpeg_destroy_decompress(&info);
+        std::strcpy(message, "unsupported size");
+        return 1;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     if (info.output_width == 0 || info.output_height == 0 ||
@@ -124,12 +132,12 @@ int encodeJpegRgb(const unsigned char* rgb, int width, int height, int quality, 
 
 } // namespace
 
-bool Image::decodeJpeg(const uint8_t* data, size_t size) {
+bool Image::decodeJpeg(const uint8_t* data, size_t size, int64_t maxPixels) {
     unsigned char* rgb = nullptr;
     int width = 0;
     int height = 0;
     char message[JMSG_LENGTH_MAX] = {0};
-    if (decodeJpegRgb(data, size, kMaxSide, kMaxPixels, &rgb, &width, &height, message) != 0) {
+    if (decodeJpegRgb(data, size, kMaxSide, maxPixels, &rgb, &width, &height, message) != 0) {
         log("image: bad JPEG: %s", message);
         return false;
     }

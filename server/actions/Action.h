@@ -3,6 +3,8 @@
 // ActionCall, the handler named by the request's path answers it with an ActionReply, and the
 // front writes that back. Handlers never see HTTP, so they are tested and reused alike.
 
+#include "server/limits/RateLimits.h"
+#include "server/picture/HeadPicture.h"
 #include "server/protocol/ErrorCode.h"
 #include "server/protocol/FormBody.h"
 
@@ -21,8 +23,12 @@ struct ServerSettings {
     std::string productCode = "20260101BRSH";
     // The largest player picture accepted, in bytes.
     std::size_t maxPictureBytes = 1024 * 1024;
+    // How large an uploaded picture may be decoded, and the head size it is stored at.
+    HeadPictureLimits headPicture;
     // The longest feedback text kept, in bytes.
     std::size_t maxFeedbackBytes = 2000;
+    // How often one address or device may make accounts, log in, upload and send feedback.
+    RateLimitSettings rateLimits;
 };
 
 // The services the handlers work with; they outlive every call.
@@ -30,6 +36,7 @@ struct ActionContext {
     Store& store;
     RankIndex& ranks;
     const ServerSettings& settings;
+    RateLimits* limits = nullptr; // none: nothing is limited
 };
 
 struct ActionCall {
@@ -37,7 +44,7 @@ struct ActionCall {
     std::optional<std::string> picture; // the "img" file part of a picture upload
     std::string sessionToken;           // from the session cookie; empty when none came
     std::string siteAddress;            // "http://host:port" as the client reached us, for picture links
-    std::string clientAddress;          // the player's address (the trusted proxy's word for it behind one)
+    std::string clientAddress;          // the client's IP address, for its rate limits; empty when unknown
 };
 
 struct ActionReply {

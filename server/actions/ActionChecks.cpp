@@ -1,7 +1,6 @@
 #include "server/actions/ActionChecks.h"
 
 #include "server/session/SessionToken.h"
-#include "server/store/Store.h"
 
 namespace gameserver {
 
@@ -18,14 +17,25 @@ std::optional<std::string> deviceDigest(const ActionCall& call, const char* para
     return digestText(*device);
 }
 
-std::optional<int> sessionUid(const ActionCall& call, ActionContext& context) {
-    if (call.sessionToken.empty()) return std::nullopt;
+SessionOwner sessionUid(const ActionCall& call, ActionContext& context) {
+    if (call.sessionToken.empty()) return {Lookup::Missing, 0};
     return context.store.sessionOwner(digestText(call.sessionToken));
 }
 
+ErrorCode checkRateLimit(RateClass kind, const ActionCall& call, ActionContext& context,
+                         std::string_view device) {
+    if (context.limits == nullptr) return ErrorCode::Ok;
+    return context.limits->admit(kind, call.clientAddress, device) ? ErrorCode::Ok : ErrorCode::Busy;
+}
+
+ErrorCode sessionError(Lookup lookup) {
+    return lookup == Lookup::Unavailable ? ErrorCode::ServerFault : ErrorCode::NoSession;
+}
+
 ErrorCode checkSessionOf(int uid, const ActionCall& call, ActionContext& context) {
-    auto owner = sessionUid(call, context);
-    return owner && *owner == uid ? ErrorCode::Ok : ErrorCode::NoSession;
+    SessionOwner owner = sessionUid(call, context);
+    if (owner.lookup != Lookup::Found) return sessionError(owner.lookup);
+    return owner.uid == uid ? ErrorCode::Ok : ErrorCode::NoSession;
 }
 
 } // namespace gameserver

@@ -1,5 +1,7 @@
 #include "server/actions/ActionTable.h"
 
+#include "server/actions/ActionChecks.h"
+
 #include "server/actions/BindFacebook.h"
 #include "server/actions/EndlessScore.h"
 #include "server/actions/FacebookLogin.h"
@@ -16,23 +18,37 @@ namespace gameserver {
 
 namespace {
 
+// The parameters that name the device (or the player) whose rate limit a request spends.
+constexpr char kDevice[] = "imei";
+constexpr char kFeedbackDevice[] = "feedback.imei";
+constexpr char kPlayer[] = "uuid";
+
+// The handler behind the rate limit of its kind: a refused request does no work at all.
+template <RateClass kind, const char* deviceField, ActionHandler handler>
+ActionReply limited(const ActionCall& call, ActionContext& context) {
+    const std::string device = call.fields.text(deviceField).value_or("");
+    if (ErrorCode limit = checkRateLimit(kind, call, context, device); limit != ErrorCode::Ok)
+        return errorReply(limit);
+    return handler(call, context);
+}
+
 struct Route {
     std::string_view path;
     ActionHandler handler;
 };
 
 constexpr Route kRoutes[] = {
-    {"logintest29.action", handleGuestLogin},
-    {"logintest26.action", handleFacebookLogin},
-    {"loginbingfb.action", handleBindFacebook},
-    {"uploadscore28.action", handleUploadScore},
-    {"uploadendless.action", handleUploadEndlessScore},
+    {"logintest29.action", limited<RateClass::Login, kDevice, handleGuestLogin>},
+    {"logintest26.action", limited<RateClass::Login, kDevice, handleFacebookLogin>},
+    {"loginbingfb.action", limited<RateClass::Login, kDevice, handleBindFacebook>},
+    {"uploadscore28.action", limited<RateClass::Upload, kPlayer, handleUploadScore>},
+    {"uploadendless.action", limited<RateClass::Upload, kPlayer, handleUploadEndlessScore>},
     {"getendlessscore.action", handleEndlessScore},
     {"getscore27.action", handleLevelScores},
     {"getmyworldsortbypage26.action", handleWorldRankPage},
     {"getsortbylevel.action", handlePlayerRank},
-    {kPictureUploadPath, handleUploadPicture},
-    {"userfeedbacksave.action", handleFeedback},
+    {kPictureUploadPath, limited<RateClass::Picture, kPlayer, handleUploadPicture>},
+    {"userfeedbacksave.action", limited<RateClass::Feedback, kFeedbackDevice, handleFeedback>},
 };
 
 } // namespace

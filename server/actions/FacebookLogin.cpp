@@ -28,6 +28,9 @@ ActionReply handleFacebookLogin(const ActionCall& call, ActionContext& context) 
         }
         return loginReply(*known, call, context);
     }
+    // A new account costs more than a login: its own, tighter limit.
+    if (ErrorCode limit = checkRateLimit(RateClass::NewAccount, call, context, *device); limit != ErrorCode::Ok)
+        return errorReply(limit);
     PlayerRecord fields;
     fields.type = PlayerType::Facebook;
     fields.name = name;

@@ -38,6 +38,9 @@ ActionReply handleGuestLogin(const ActionCall& call, ActionContext& context) {
     // A device that lost its uid (a fresh or damaged cache on the phone) gets its own guest
     // account back: the device id proves it, and one device never holds two rows.
     if (auto own = context.store.guestByDevice(*device)) return welcomeBack(*own);
+    // A new account costs more than a login: its own, tighter limit.
+    if (ErrorCode limit = checkRateLimit(RateClass::NewAccount, call, context, *device); limit != ErrorCode::Ok)
+        return errorReply(limit);
     PlayerRecord fields;
     fields.type = PlayerType::Guest;
     fields.name = name;

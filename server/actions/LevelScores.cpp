@@ -10,14 +10,16 @@ namespace gameserver {
 ActionReply handleLevelScores(const ActionCall& call, ActionContext& context) {
     if (ErrorCode product = checkProductCode(call, context); product != ErrorCode::Ok)
         return errorReply(product);
-    auto player = sessionUid(call, context);
-    if (!player) return errorReply(ErrorCode::NoSession);
+    SessionOwner player = sessionUid(call, context);
+    if (player.lookup != Lookup::Found) return errorReply(sessionError(player.lookup));
+    auto scores = context.store.levelScores(player.uid, kBoardCount);
+    if (!scores) return errorReply(ErrorCode::ServerFault);
 
     JsonAnswer answer;
     auto& json = answer.json();
     json.Key("status");
     json.StartArray();
-    for (std::int64_t score : context.store.levelScores(*player, kBoardCount))
+    for (std::int64_t score : *scores)
         json.Int64(score);
     json.EndArray();
     return {ErrorCode::Ok, answer.text(), {}};

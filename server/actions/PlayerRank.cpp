@@ -20,15 +20,16 @@ ActionReply handlePlayerRank(const ActionCall& call, ActionContext& context) {
 
     int board = static_cast<int>(*level);
     int player = static_cast<int>(*uid);
-    RankStanding standing = context.ranks.standingOf(board, player);
+    auto standing = context.ranks.standingOf(board, player);
+    if (!standing) return errorReply(ErrorCode::ServerFault);
     JsonAnswer answer;
     auto& json = answer.json();
     json.Key("status");
     json.StartObject();
     writeMember(json, "uuid", player);
     writeMember(json, "level", board);
-    writeMember(json, "sort", standing.rank);
-    writeMember(json, "score", standing.score);
+    writeMember(json, "sort", standing->rank);
+    writeMember(json, "score", standing->score);
     json.EndObject();
     return {ErrorCode::Ok, answer.text(), {}};
 }

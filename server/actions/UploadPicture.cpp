@@ -3,6 +3,7 @@
 #include "server/actions/ActionChecks.h"
 #include "server/actions/PlayerJson.h"
 #include "server/protocol/JsonAnswer.h"
+#include "server/picture/HeadPicture.h"
 #include "server/protocol/PictureKind.h"
 #include "server/protocol/PlayerName.h"
 #include "server/store/Store.h"
@@ -19,8 +20,9 @@ ActionReply handleUploadPicture(const ActionCall& call, ActionContext& context) 
         return errorReply(session);
     if (call.picture->size() > context.settings.maxPictureBytes)
         return errorReply(ErrorCode::TooLarge);
-    PictureKind kind = sniffPicture(*call.picture);
-    if (kind == PictureKind::None) return errorReply(ErrorCode::BadRequest);
+    // Only the re-encoded head picture is kept: what the upload held besides it never leaves.
+    auto head = headPicturePng(*call.picture, context.settings.headPicture);
+    if (!head) return errorReply(ErrorCode::BadRequest);
 
     auto record = context.store.player(player);
     if (!record) return errorReply(ErrorCode::NotFound);
@@ -29,7 +31,7 @@ ActionReply handleUploadPicture(const ActionCall& call, ActionContext& context) 
         record->name = name;
         if (!context.store.updatePlayer(*record)) return errorReply(ErrorCode::ServerFault);
     }
-    auto version = context.store.savePicture(player, kind, *call.picture);
+    auto version = context.store.savePicture(player, PictureKind::Png, *head);
     if (!version) return errorReply(ErrorCode::ServerFault);
     record->pictureVersion = *version;
 

@@ -30,14 +30,18 @@ ActionReply handleWorldRankPage(const ActionCall& call, ActionContext& context) 
 
     int board = static_cast<int>(*level);
     std::int64_t first = (*page - 1) * *rows;
-    std::vector<RankEntry> entries = context.ranks.page(board, first, static_cast<int>(*rows));
-    std::int64_t total = context.ranks.size(board);
+    auto slice = context.ranks.page(board, first, static_cast<int>(*rows));
+    if (!slice) return errorReply(ErrorCode::ServerFault);
+    const std::vector<RankEntry>& entries = slice->entries;
+    std::int64_t total = slice->total;
     std::vector<int> uids;
     uids.reserve(entries.size());
     for (const RankEntry& entry : entries)
         uids.push_back(entry.uid);
+    auto found = context.store.players(uids);
+    if (!found) return errorReply(ErrorCode::ServerFault);
     std::unordered_map<int, PlayerRecord> players;
-    for (PlayerRecord& player : context.store.players(uids)) {
+    for (PlayerRecord& player : *found) {
         int uid = player.uid;
         players.emplace(uid, std::move(player));
     }

@@ -38,11 +38,17 @@ std::unique_ptr<RankIndex> openRedis(Store& store, const ServerConfig& config) {
     }
     auto ranks = RedisRankIndex::open(address, config.threads);
     if (!ranks) return nullptr;
+    // The store outlives the rank index (the server destroys them in that order).
+    RedisRankIndex::ScoreSource everyScore = [&store](const RedisRankIndex::ScoreVisitor& offer) {
+        return store.forEachLevelScore(
+            [&](const LevelScoreRow& row) { offer(row.level, row.uid, row.score, row.stamp); });
+    };
+    ranks->setRefillSource(everyScore);
     if (!ranks->isFilled()) {
         std::size_t scores = 0;
-        const bool filled = ranks->refillFrom([&](const auto& offer) {
-            return store.forEachLevelScore([&](const LevelScoreRow& row) {
-                offer(row.level, row.uid, row.score, row.stamp);
+        const bool filled = ranks->refillFrom([&](const RedisRankIndex::ScoreVisitor& offer) {
+            return everyScore([&](int board, int uid, std::int64_t score, std::int64_t stamp) {
+                offer(board, uid, score, stamp);
                 ++scores;
             });
         });
@@ -72,7 +78,8 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
                                              : openRedis(*server->store_, config);
     if (!server->ranks_) return nullptr;
     RankIndex& ranks = *server->ranks_;
-    server->context_.reset(new ActionContext{*server->store_, ranks, server->settings_});
+    server->limits_ = std::make_unique<RateLimits>(server->settings_.rateLimits);
+    server->context_.reset(new ActionContext{*server->store_, ranks, server->settings_, server->limits_.get()});
     FrontOptions front = config.front;
     front.handlerThreads = config.threads;
     server->front_ = std::make_unique<HttpFront>(*server->context_, front);
@@ -81,7 +88,7 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
     GameServer* self = server.get();
     AdminView view;
     view.ready = [self] { return self->store_->reachable() && self->ranks_->reachable(); };
-    view.moreFigures = [self](MetricsText& out) { writeStoreMetrics(out, storeCounters(*self->store_, self->sqlite_)); };
+    view.moreFigures = [self](MetricsText& out) { writeServerFigures(out, self->figures()); };
     server->adminPort_ = server->front_->bindAdmin(config.adminAddress, config.adminPort, std::move(view));
     if (server->adminPort_ < 0) return nullptr;
     server->address_ = config.address;
@@ -92,6 +99,8 @@ GameServer::~GameServer() {
     stop();
     if (thread_.joinable()) thread_.join();
 }
+
+ServerFigures GameServer::figures() const { return gatherFigures(*store_, limits_.get()); }
 
 void GameServer::run() {
     front_->serve();

@@ -3,6 +3,7 @@
 // HTTP front. The executable runs one; tests and benchmarks run one in their own process.
 
 #include "server/actions/Action.h"
+#include "server/app/ServerFigures.h"
 #include "server/http/HttpFront.h"
 
 #include <memory>
@@ -12,6 +13,7 @@
 namespace gameserver {
 
 class RankIndex;
+class RateLimits;
 class SqliteStore;
 class Store;
 
@@ -62,6 +64,8 @@ public:
     // The SQLite store when that is the backend (its batching figures); else null.
     SqliteStore* sqliteStore() { return sqlite_; }
     RankIndex& ranks() { return *ranks_; }
+    // The store's and the rate limits' figures for /metrics, in one call from any thread.
+    ServerFigures figures() const;
 
 private:
     GameServer() = default;
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<Store> store_;
     SqliteStore* sqlite_ = nullptr;
     std::unique_ptr<RankIndex> ranks_;
+    std::unique_ptr<RateLimits> limits_;
     std::unique_ptr<ActionContext> context_;
     std::unique_ptr<HttpFront> front_;
     std::string address_;

@@ -55,7 +55,7 @@ std::string serverUsage() {
            "                        [--header-deadline MS] [--body-deadline MS] [--idle-timeout MS]\n"
            "                        [--drain-deadline MS] [--max-connections N]\n"
            "                        [--max-connections-per-address N] [--max-header-bytes N]\n"
-           "                        [--max-upload-bytes N]\n";
+           "                        [--max-upload-bytes N] [--rate-limit KIND.WHO=PER_MINUTE/BURST]...\n";
 }
 
 std::optional<ServerConfig> parseServerOptions(int argc, const char* const argv[]) {
@@ -84,6 +84,11 @@ std::optional<ServerConfig> parseServerOptions(int argc, const char* const argv[
             config.front.accessLogPath = value;
         } else if (option == "--trusted-proxy") {
             config.front.limits.trustedProxy = value;
+        } else if (option == "--rate-limit") {
+            if (!config.settings.rateLimits.apply(value)) {
+                std::fprintf(stderr, "stackfall-server: bad rate limit %s\n", argv[i]);
+                return std::nullopt;
+            }
         } else {
             known = false;
         }

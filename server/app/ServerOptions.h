@@ -18,6 +18,8 @@
 //   --max-connections-per-address N (64)
 //   --max-header-bytes N (8192)   --max-upload-bytes N (1114112, the picture upload's body)
 //   --trusted-proxy ADDR the load balancer's address: only its X-Forwarded-For is believed
+// The rate limits of the game's actions:
+//   --rate-limit KIND.WHO=PER_MINUTE/BURST   one rate limit (repeatable; docs/server-protocol.md)
 
 #include "server/app/GameServer.h"
 

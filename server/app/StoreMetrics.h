@@ -1,18 +1,13 @@
 #pragma once
-// The store's figures on the operator's /metrics: group-commit batch sizes and waits for a
-// database connection.
+// The figures of the work below the front on the operator's /metrics: group-commit batch
+// sizes, waits for a database connection and the requests the rate limits refused.
 
-#include "server/store/StoreCounters.h"
+#include "server/app/ServerFigures.h"
 
 namespace gameserver {
 
 class MetricsText;
-class SqliteStore;
-class Store;
 
-// The figures the store keeps now.
-StoreCounters storeCounters(Store& store, SqliteStore* sqlite);
-
-void writeStoreMetrics(MetricsText& out, const StoreCounters& counters);
+void writeServerFigures(MetricsText& out, const ServerFigures& figures);
 
 } // namespace gameserver

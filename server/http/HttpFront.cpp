@@ -30,7 +30,8 @@ namespace {
 
 // A connection over a limit is told so in one write and closed, without reading anything.
 std::string refusalAnswer() {
-    const std::string body = JsonAnswer::error(ErrorCode::ServerFault);
+    // Too many connections from one address or in all: the client tries later, as for a rate limit.
+    const std::string body = JsonAnswer::error(ErrorCode::Busy);
     return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }

@@ -22,6 +22,8 @@ const char* errorName(ErrorCode code) {
         return "too large";
     case ErrorCode::ServerFault:
         return "server fault";
+    case ErrorCode::Busy:
+        return "busy";
     }
     return "unknown";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The "errcode" of every answer. The game treats any value other than 0 as a failed action;
-// 6 also tells it that its login has run out, so it logs in again at its next start.
+// 6 also tells it that its login has run out, so it logs in again at its next start. 8 and 9
+// are "try later": nothing was done, and the game sends its scores again after its next login.
 
 namespace gameserver {
 
@@ -13,7 +14,8 @@ enum class ErrorCode : int {
     Unsupported = 5,  // a form of an action this server does not serve
     NoSession = 6,    // no login for this player in this session: log in again
     TooLarge = 7,     // the body is over the limit
-    ServerFault = 8,  // the database failed; nothing was changed
+    ServerFault = 8,  // the database or the rank boards could not answer; nothing was changed
+    Busy = 9,         // too many requests of this kind from this address or device: try later
 };
 
 // A short English name for logs and the protocol note.

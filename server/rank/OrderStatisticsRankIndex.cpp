@@ -86,20 +86,23 @@ const OrderStatisticsRankIndex::Board* OrderStatisticsRankIndex::boardAt(int boa
     return boards_[static_cast<std::size_t>(board - 1)].get();
 }
 
-void OrderStatisticsRankIndex::offer(int board, int uid, std::int64_t score, std::int64_t stamp) {
-    if (board < 1 || board > kBoardCount) return;
+bool OrderStatisticsRankIndex::offer(int board, int uid, std::int64_t score, std::int64_t stamp) {
+    if (board < 1 || board > kBoardCount) return true;
     boards_[static_cast<std::size_t>(board - 1)]->offer(uid, score, stamp);
+    return true;
 }
 
-RankStanding OrderStatisticsRankIndex::standingOf(int board, int uid) const {
+std::optional<RankStanding> OrderStatisticsRankIndex::standingOf(int board, int uid) const {
     const Board* held = boardAt(board);
     return held ? held->standingOf(uid) : RankStanding{};
 }
 
-std::vector<RankEntry> OrderStatisticsRankIndex::page(int board, std::int64_t first,
-                                                      int count) const {
+std::optional<RankPage> OrderStatisticsRankIndex::page(int board, std::int64_t first, int count) const {
     const Board* held = boardAt(board);
-    return held ? held->page(first, count) : std::vector<RankEntry>{};
+    if (!held) return RankPage{};
+    // The slice and the size under one look of the board would need one lock; two reads are
+    // enough here, as between two requests.
+    return RankPage{held->page(first, count), held->size()};
 }
 
 std::int64_t OrderStatisticsRankIndex::size(int board) const {

@@ -17,11 +17,12 @@ public:
     OrderStatisticsRankIndex(const OrderStatisticsRankIndex&) = delete;
     OrderStatisticsRankIndex& operator=(const OrderStatisticsRankIndex&) = delete;
 
-    void offer(int board, int uid, std::int64_t score, std::int64_t stamp) override;
-    RankStanding standingOf(int board, int uid) const override;
-    std::vector<RankEntry> page(int board, std::int64_t first, int count) const override;
-    std::int64_t size(int board) const override;
+    bool offer(int board, int uid, std::int64_t score, std::int64_t stamp) override;
+    std::optional<RankStanding> standingOf(int board, int uid) const override;
+    std::optional<RankPage> page(int board, std::int64_t first, int count) const override;
     bool reachable() const override;
+    // How many players have a score on the board.
+    std::int64_t size(int board) const;
 
 private:
     class Board;

@@ -9,6 +9,7 @@
 // players: an implementation keeps the same contract over, say, a sorted set.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace gameserver {
@@ -25,26 +26,40 @@ struct RankEntry {
     std::int64_t score = 0;
 };
 
+// A slice of a board and how many players the whole board holds.
+struct RankPage {
+    std::vector<RankEntry> entries;
+    std::int64_t total = 0;
+};
+
 class RankIndex {
 public:
     virtual ~RankIndex() = default;
 
     // Offers a player's best score on a board. The index keeps the better of the offer and
     // what it holds, so offers may arrive in any order and repeat. Boards outside
-    // [1, kBoardCount] are ignored.
-    virtual void offer(int board, int uid, std::int64_t score, std::int64_t stamp) = 0;
+    // [1, kBoardCount] are ignored. False when the index could not be reached.
+    virtual bool offer(int board, int uid, std::int64_t score, std::int64_t stamp) = 0;
 
-    // The player's rank and best score on the board.
-    virtual RankStanding standingOf(int board, int uid) const = 0;
+    // The offer, then the player's standing after it: one step, so a shared index answers an
+    // upload in one round trip. Nothing when the index cannot answer (it may still have taken
+    // the offer, which is harmless: offers repeat).
+    virtual std::optional<RankStanding> offerAndStanding(int board, int uid, std::int64_t score,
+                                                         std::int64_t stamp) {
+        if (!offer(board, uid, score, stamp)) return std::nullopt;
+        return standingOf(board, uid);
+    }
 
-    // Up to count entries starting at the 0-based position first, best first.
-    virtual std::vector<RankEntry> page(int board, std::int64_t first, int count) const = 0;
-
-    // How many players have a score on the board.
-    virtual std::int64_t size(int board) const = 0;
+    // The player's rank and best score on the board; nothing when the index cannot answer
+    // (never a made-up rank 0).
+    virtual std::optional<RankStanding> standingOf(int board, int uid) const = 0;
 
     // True when the boards can be read now (the operator's readiness check).
     virtual bool reachable() const = 0;
+
+    // Up to count entries starting at the 0-based position first, best first, and the size
+    // of the board; nothing when the index cannot answer.
+    virtual std::optional<RankPage> page(int board, std::int64_t first, int count) const = 0;
 };
 
 // Boards are the game's levels, 1 to kBoardCount.

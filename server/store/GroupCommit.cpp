@@ -6,7 +6,7 @@ namespace gameserver {
 
 namespace {
 // A bound on one batch keeps the wait of its first caller short under a flood of uploads.
-constexpr std::size_t kMaxBatch = 1024;
+constexpr std::size_t kMaxBatch = StoreCounters::kBatchBounds.back();
 } // namespace
 
 struct GroupCommit::Pending {
@@ -40,7 +40,12 @@ bool GroupCommit::run(Work work) {
 
 std::uint64_t GroupCommit::batches() const {
     std::lock_guard lock(mutex_);
-    return batches_;
+    return counters_.batches;
+}
+
+StoreCounters GroupCommit::counters() const {
+    std::lock_guard lock(mutex_);
+    return counters_;
 }
 
 void GroupCommit::loop() {
@@ -56,7 +61,7 @@ void GroupCommit::loop() {
         lock.unlock();
         commitBatch(batch);
         lock.lock();
-        ++batches_;
+        counters_.countBatch(batch.size());
         for (Pending* pending : batch)
             pending->finished = true;
         done_.notify_all();

@@ -6,6 +6,7 @@
 // flush together instead of one each.
 
 #include "server/store/SqliteConnection.h"
+#include "server/store/StoreCounters.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -36,6 +37,8 @@ public:
 
     // How many batches have been committed (for the benchmark's report).
     std::uint64_t batches() const;
+    // The sizes of the batches committed so far.
+    StoreCounters counters() const;
 
 private:
     struct Pending;
@@ -48,7 +51,7 @@ private:
     std::condition_variable done_;
     std::deque<Pending*> waiting_;
     bool stopping_ = false;
-    std::uint64_t batches_ = 0;
+    StoreCounters counters_;
     std::thread thread_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
+
 namespace gameserver {
 
 std::string redactedUrl(const std::string& url) {
@@ -40,12 +42,26 @@ PostgresConnectionPool::~PostgresConnectionPool() {
 
 PostgresConnectionPool::Lease PostgresConnectionPool::lease() {
     std::unique_lock<std::mutex> lock(mutex_);
-    freed_.wait(lock, [this] { return !idle_.empty(); });
+    if (idle_.empty()) {
+        const auto start = std::chrono::steady_clock::now();
+        freed_.wait(lock, [this] { return !idle_.empty(); });
+        waitCount_.fetch_add(1, std::memory_order_relaxed);
+        waitMicros_.fetch_add(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                             std::chrono::steady_clock::now() - start)
+                                                             .count()),
+                              std::memory_order_relaxed);
+    }
     PGconn* connection = idle_.back();
     idle_.pop_back();
     lock.unlock();
     if (PQstatus(connection) != CONNECTION_OK) PQreset(connection);
     return Lease(*this, connection);
+}
+
+bool PostgresConnectionPool::Lease::reconnect() {
+    if (PQstatus(connection_) == CONNECTION_OK) return false; // the statement itself failed
+    PQreset(connection_);
+    return PQstatus(connection_) == CONNECTION_OK;
 }
 
 void PostgresConnectionPool::giveBack(PGconn* connection) {

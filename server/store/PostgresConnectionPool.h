@@ -3,7 +3,9 @@
 // gives a connection to one caller until the lease ends; a broken connection is reset before
 // it is handed out again. Safe from any thread.
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +35,9 @@ public:
             if (connection_ != nullptr) pool_->giveBack(connection_);
         }
         pg_conn* get() const { return connection_; }
+        // After a failed statement: when the connection has broken (the database restarted
+        // or went away), makes it again. True when a new connection is ready for a retry.
+        bool reconnect();
 
     private:
         PostgresConnectionPool* pool_;
@@ -42,6 +47,13 @@ public:
     // Waits for a free connection.
     Lease lease();
 
+    // How often a caller had to wait for a free connection, and for how long in all.
+    struct Waits {
+        std::uint64_t count = 0;
+        std::uint64_t micros = 0;
+    };
+    Waits waits() const { return {waitCount_.load(), waitMicros_.load()}; }
+
 private:
     PostgresConnectionPool() = default;
     void giveBack(pg_conn* connection);
@@ -50,6 +62,8 @@ private:
     std::condition_variable freed_;
     std::vector<pg_conn*> all_;
     std::vector<pg_conn*> idle_;
+    std::atomic<std::uint64_t> waitCount_{0};
+    std::atomic<std::uint64_t> waitMicros_{0};
 };
 
 // The URL with any password replaced by "***", for log lines.

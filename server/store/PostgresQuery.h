@@ -30,6 +30,8 @@ public:
     PgResult(pg_conn* connection, const char* sql, const std::vector<PgParam>& params = {},
              bool binaryResult = false);
     ~PgResult();
+    PgResult(PgResult&& other) noexcept : result_(other.result_), ok_(other.ok_) { other.result_ = nullptr; }
+    PgResult& operator=(PgResult&&) = delete;
     PgResult(const PgResult&) = delete;
     PgResult& operator=(const PgResult&) = delete;
 

@@ -63,6 +63,15 @@ CREATE TABLE feedback(
 // Any value under which two server processes agree to migrate one at a time.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(8410)";
 
+// Runs the statement; when it failed because the connection had broken (the database was
+// restarted since this connection last spoke), the connection is made again and the
+// statement runs once more. Only for statements that may run twice with the same outcome.
+PgResult runOnce(PostgresConnectionPool::Lease& db, const char* sql, const std::vector<PgParam>& params) {
+    PgResult first(db.get(), sql, params);
+    if (first.ok() || !db.reconnect()) return first;
+    return PgResult(db.get(), sql, params);
+}
+
 const char* const kPlayerColumns =
     "uid, type, name, head, email, coalesce(facebook_id, ''), device_hash, picture_version";
 
@@ -171,7 +180,7 @@ std::optional<PlayerRecord> PostgresStore::guestByDevice(const std::string& devi
     return readPlayer(found, 0);
 }
 
-std::vector<PlayerRecord> PostgresStore::players(const std::vector<int>& uids) {
+std::optional<std::vector<PlayerRecord>> PostgresStore::players(const std::vector<int>& uids) {
     std::vector<PlayerRecord> found;
     if (uids.empty()) return found;
     // One statement for the page: the uids as one array parameter.
@@ -184,6 +193,7 @@ std::vector<PlayerRecord> PostgresStore::players(const std::vector<int>& uids) {
     auto db = pool_->lease();
     static const std::string sql = playerQuery("uid = ANY($1::int[])");
     PgResult rows(db.get(), sql.c_str(), {PgParam::text(array)});
+    if (!rows.ok()) return std::nullopt;
     found.reserve(static_cast<size_t>(rows.rows()));
     for (int i = 0; i < rows.rows(); ++i) found.push_back(readPlayer(rows, i));
     return found;
@@ -209,11 +219,12 @@ bool PostgresStore::saveSession(int uid, const std::string& tokenHash) {
         .ok();
 }
 
-std::optional<int> PostgresStore::sessionOwner(const std::string& tokenHash) {
+SessionOwner PostgresStore::sessionOwner(const std::string& tokenHash) {
     auto db = pool_->lease();
-    PgResult found(db.get(), "SELECT uid FROM sessions WHERE token_hash = $1", {PgParam::text(tokenHash)});
-    if (found.rows() != 1) return std::nullopt;
-    return static_cast<int>(found.integer(0, 0));
+    PgResult found = runOnce(db, "SELECT uid FROM sessions WHERE token_hash = $1", {PgParam::text(tokenHash)});
+    if (!found.ok()) return {};
+    if (found.rows() != 1) return {Lookup::Missing, 0};
+    return {Lookup::Found, static_cast<int>(found.integer(0, 0))};
 }
 
 std::optional<BestScore> PostgresStore::offerLevelScore(int uid, int level, std::int64_t score) {
@@ -232,10 +243,56 @@ std::optional<BestScore> PostgresStore::offerLevelScore(int uid, int level, std:
     return BestScore{held.integer(0, 0), held.integer(0, 1), false};
 }
 
-std::vector<std::int64_t> PostgresStore::levelScores(int uid, int levelCount) {
+SessionScoreOffer PostgresStore::offerLevelScoreInSession(const std::string& tokenHash, int uid, int level,
+                                                          std::int64_t score) {
+    // One statement, so one transaction and one commit: the session check, the offer (the
+    // better score wins; an equal score keeps the earlier one) and the best held before it.
+    // A data-modifying WITH runs exactly once; the plain reads see the table as it was when
+    // the statement began.
+    static const char* const kSql =
+        "WITH session AS (SELECT uid FROM sessions WHERE token_hash = $1 AND uid = $2), "
+        "offered AS (INSERT INTO level_scores(uid, level, score, stamp) "
+        "SELECT uid, $3, $4, nextval('score_stamps') FROM session "
+        "ON CONFLICT (uid, level) DO UPDATE SET score = EXCLUDED.score, stamp = EXCLUDED.stamp "
+        "WHERE level_scores.score < EXCLUDED.score RETURNING score, stamp), "
+        "held AS (SELECT score, stamp FROM level_scores WHERE uid = $2 AND level = $3) "
+        "SELECT (SELECT count(*) FROM session), (SELECT score FROM offered), (SELECT stamp FROM offered), "
+        "(SELECT score FROM held), (SELECT stamp FROM held)";
+    SessionScoreOffer offer;
+    auto db = pool_->lease();
+    PgResult taken = runOnce(db, kSql,
+                             {PgParam::text(tokenHash), PgParam::number(uid), PgParam::number(level),
+                              PgParam::number(score)});
+    if (taken.rows() != 1) return offer;
+    if (taken.integer(0, 0) != 1) {
+        offer.session = Lookup::Missing;
+        return offer;
+    }
+    if (!taken.isNull(0, 1)) {
+        offer.session = Lookup::Found;
+        offer.best = {taken.integer(0, 1), taken.integer(0, 2), true};
+        return offer;
+    }
+    if (!taken.isNull(0, 3) && taken.integer(0, 3) >= score) {
+        offer.session = Lookup::Found;
+        offer.best = {taken.integer(0, 3), taken.integer(0, 4), false};
+        return offer;
+    }
+    // Not taken, yet the best seen at the start was lower: another upload of this player
+    // committed a better score meanwhile. Read what is held now.
+    PgResult held(db.get(), "SELECT score, stamp FROM level_scores WHERE uid = $1 AND level = $2",
+                  {PgParam::number(uid), PgParam::number(level)});
+    if (held.rows() != 1) return offer;
+    offer.session = Lookup::Found;
+    offer.best = {held.integer(0, 0), held.integer(0, 1), false};
+    return offer;
+}
+
+std::optional<std::vector<std::int64_t>> PostgresStore::levelScores(int uid, int levelCount) {
     std::vector<std::int64_t> scores(static_cast<std::size_t>(std::max(levelCount, 0)), 0);
     auto db = pool_->lease();
     PgResult rows(db.get(), "SELECT level, score FROM level_scores WHERE uid = $1", {PgParam::number(uid)});
+    if (!rows.ok()) return std::nullopt;
     for (int i = 0; i < rows.rows(); ++i) {
         const std::int64_t level = rows.integer(i, 0);
         if (level >= 1 && level <= levelCount) scores[static_cast<std::size_t>(level - 1)] = rows.integer(i, 1);
@@ -283,7 +340,8 @@ std::optional<EndlessRecord> PostgresStore::endlessScore(int uid, int modal) {
     auto db = pool_->lease();
     PgResult found(db.get(), "SELECT level, score FROM endless_scores WHERE uid = $1 AND modal = $2",
                    {PgParam::number(uid), PgParam::number(modal)});
-    if (found.rows() != 1) return std::nullopt;
+    if (!found.ok()) return std::nullopt;
+    if (found.rows() != 1) return EndlessRecord{};
     return EndlessRecord{static_cast<int>(found.integer(0, 0)), found.integer(0, 1)};
 }
 
@@ -327,6 +385,14 @@ bool PostgresStore::saveFeedback(const FeedbackRecord& feedback) {
                     {PgParam::text(feedback.content), PgParam::text(feedback.deviceHash),
                      PgParam::number(feedback.phoneType)})
         .ok();
+}
+
+StoreCounters PostgresStore::counters() const {
+    StoreCounters counters;
+    const PostgresConnectionPool::Waits waits = pool_->waits();
+    counters.poolWaits = waits.count;
+    counters.poolWaitMicros = waits.micros;
+    return counters;
 }
 
 } // namespace gameserver

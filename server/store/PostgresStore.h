@@ -27,12 +27,14 @@ public:
     std::optional<PlayerRecord> player(int uid) override;
     std::optional<PlayerRecord> playerByFacebookId(const std::string& facebookId) override;
     std::optional<PlayerRecord> guestByDevice(const std::string& deviceHash) override;
-    std::vector<PlayerRecord> players(const std::vector<int>& uids) override;
+    std::optional<std::vector<PlayerRecord>> players(const std::vector<int>& uids) override;
     bool updatePlayer(const PlayerRecord& record) override;
     bool saveSession(int uid, const std::string& tokenHash) override;
-    std::optional<int> sessionOwner(const std::string& tokenHash) override;
+    SessionOwner sessionOwner(const std::string& tokenHash) override;
     std::optional<BestScore> offerLevelScore(int uid, int level, std::int64_t score) override;
-    std::vector<std::int64_t> levelScores(int uid, int levelCount) override;
+    SessionScoreOffer offerLevelScoreInSession(const std::string& tokenHash, int uid, int level,
+                                               std::int64_t score) override;
+    std::optional<std::vector<std::int64_t>> levelScores(int uid, int levelCount) override;
     bool forEachLevelScore(const std::function<void(const LevelScoreRow&)>& visit) override;
     bool offerEndlessScore(int uid, int modal, int level, std::int64_t score) override;
     std::optional<EndlessRecord> endlessScore(int uid, int modal) override;
@@ -40,6 +42,7 @@ public:
     std::optional<StoredPicture> picture(int uid) override;
     bool saveFeedback(const FeedbackRecord& feedback) override;
     bool reachable() override;
+    StoreCounters counters() const override;
 
 private:
     explicit PostgresStore(std::unique_ptr<PostgresConnectionPool> pool) : pool_(std::move(pool)) {}

@@ -181,18 +181,19 @@ std::optional<PlayerRecord> SqliteStore::guestByDevice(const std::string& device
     return playerByText(readers_, sql, deviceHash);
 }
 
-std::vector<PlayerRecord> SqliteStore::players(const std::vector<int>& uids) {
+std::optional<std::vector<PlayerRecord>> SqliteStore::players(const std::vector<int>& uids) {
     std::vector<PlayerRecord> found;
     auto db = readers_.lease();
-    if (!db) return found;
+    if (!db) return std::nullopt;
     static const std::string sql = playerQuery("uid = ?");
     found.reserve(uids.size());
     // One indexed look-up per uid: a page holds at most a few dozen players.
     for (int uid : uids) {
         auto query = db->query(sql.c_str());
-        if (!query) break;
+        if (!query) return std::nullopt;
         query->bind(1, static_cast<std::int64_t>(uid));
         if (query->step()) found.push_back(readPlayer(*query));
+        if (query->failed()) return std::nullopt;
     }
     return found;
 }
@@ -221,58 +222,85 @@ bool SqliteStore::saveSession(int uid, const std::string& tokenHash) {
     });
 }
 
-std::optional<int> SqliteStore::sessionOwner(const std::string& tokenHash) {
+SessionOwner SqliteStore::sessionOwner(const std::string& tokenHash) {
     auto db = readers_.lease();
-    if (!db) return std::nullopt;
+    if (!db) return {};
     auto query = db->query("SELECT uid FROM sessions WHERE token_hash = ?");
-    if (!query) return std::nullopt;
+    if (!query) return {};
     query->bind(1, tokenHash);
-    if (!query->step()) return std::nullopt;
-    return static_cast<int>(query->integer(0));
+    if (query->step()) return {Lookup::Found, static_cast<int>(query->integer(0))};
+    return {query->failed() ? Lookup::Unavailable : Lookup::Missing, 0};
+}
+
+// Inside a writer piece: keeps the better of the offer and the best held.
+bool SqliteStore::offerInPiece(SqliteConnection& db, int uid, int level, std::int64_t score, BestScore& best) {
+    {
+        auto held = db.query("SELECT score, stamp FROM level_scores WHERE uid = ? AND "
+                             "level = ?");
+        if (!held) return false;
+        held->bind(1, static_cast<std::int64_t>(uid)).bind(2, static_cast<std::int64_t>(level));
+        if (held->step() && held->integer(0) >= score) {
+            best = {held->integer(0), held->integer(1), false};
+            return true;
+        }
+        if (held->failed()) return false;
+    }
+    std::int64_t stamp = nextStamp();
+    auto save = db.query("INSERT OR REPLACE INTO level_scores(uid, level, score, stamp) "
+                         "VALUES(?, ?, ?, ?)");
+    if (!save) return false;
+    save->bind(1, static_cast<std::int64_t>(uid))
+        .bind(2, static_cast<std::int64_t>(level))
+        .bind(3, score)
+        .bind(4, stamp);
+    if (!save->run()) return false;
+    best = {score, stamp, true};
+    return true;
 }
 
 std::optional<BestScore> SqliteStore::offerLevelScore(int uid, int level, std::int64_t score) {
     BestScore best;
-    bool ok = writer_->run([&](SqliteConnection& db) {
-        {
-            auto held = db.query("SELECT score, stamp FROM level_scores WHERE uid = ? AND "
-                                 "level = ?");
-            if (!held) return false;
-            held->bind(1, static_cast<std::int64_t>(uid)).bind(2, static_cast<std::int64_t>(level));
-            if (held->step() && held->integer(0) >= score) {
-                best = {held->integer(0), held->integer(1), false};
-                return true;
-            }
-            if (held->failed()) return false;
-        }
-        std::int64_t stamp = nextStamp();
-        auto save = db.query("INSERT OR REPLACE INTO level_scores(uid, level, score, stamp) "
-                             "VALUES(?, ?, ?, ?)");
-        if (!save) return false;
-        save->bind(1, static_cast<std::int64_t>(uid))
-            .bind(2, static_cast<std::int64_t>(level))
-            .bind(3, score)
-            .bind(4, stamp);
-        if (!save->run()) return false;
-        best = {score, stamp, true};
-        return true;
-    });
+    bool ok = writer_->run([&](SqliteConnection& db) { return offerInPiece(db, uid, level, score, best); });
     if (!ok) return std::nullopt;
     return best;
 }
 
-std::vector<std::int64_t> SqliteStore::levelScores(int uid, int levelCount) {
+SessionScoreOffer SqliteStore::offerLevelScoreInSession(const std::string& tokenHash, int uid, int level,
+                                                        std::int64_t score) {
+    SessionScoreOffer offer;
+    Lookup session = Lookup::Unavailable;
+    bool ok = writer_->run([&](SqliteConnection& db) {
+        {
+            auto owner = db.query("SELECT uid FROM sessions WHERE token_hash = ?");
+            if (!owner) return false;
+            owner->bind(1, tokenHash);
+            const bool found = owner->step();
+            if (owner->failed()) return false;
+            if (!found || owner->integer(0) != uid) {
+                session = Lookup::Missing;
+                return true;
+            }
+        }
+        session = Lookup::Found;
+        return offerInPiece(db, uid, level, score, offer.best);
+    });
+    offer.session = ok ? session : Lookup::Unavailable;
+    return offer;
+}
+
+std::optional<std::vector<std::int64_t>> SqliteStore::levelScores(int uid, int levelCount) {
     std::vector<std::int64_t> scores(static_cast<std::size_t>(std::max(levelCount, 0)), 0);
     auto db = readers_.lease();
-    if (!db) return scores;
+    if (!db) return std::nullopt;
     auto query = db->query("SELECT level, score FROM level_scores WHERE uid = ?");
-    if (!query) return scores;
+    if (!query) return std::nullopt;
     query->bind(1, static_cast<std::int64_t>(uid));
     while (query->step()) {
         std::int64_t level = query->integer(0);
         if (level >= 1 && level <= levelCount)
             scores[static_cast<std::size_t>(level - 1)] = query->integer(1);
     }
+    if (query->failed()) return std::nullopt;
     return scores;
 }
 
@@ -319,7 +347,7 @@ std::optional<EndlessRecord> SqliteStore::endlessScore(int uid, int modal) {
     auto query = db->query("SELECT level, score FROM endless_scores WHERE uid = ? AND modal = ?");
     if (!query) return std::nullopt;
     query->bind(1, static_cast<std::int64_t>(uid)).bind(2, static_cast<std::int64_t>(modal));
-    if (!query->step()) return std::nullopt;
+    if (!query->step()) return query->failed() ? std::nullopt : std::optional<EndlessRecord>(EndlessRecord{});
     return EndlessRecord{static_cast<int>(query->integer(0)), query->integer(1)};
 }
 
@@ -372,6 +400,8 @@ bool SqliteStore::saveFeedback(const FeedbackRecord& feedback) {
         return save->run();
     });
 }
+
+StoreCounters SqliteStore::counters() const { return writer_->counters(); }
 
 } // namespace gameserver
 

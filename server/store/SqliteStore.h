@@ -26,14 +26,16 @@ public:
     std::optional<PlayerRecord> player(int uid) override;
     std::optional<PlayerRecord> playerByFacebookId(const std::string& facebookId) override;
     std::optional<PlayerRecord> guestByDevice(const std::string& deviceHash) override;
-    std::vector<PlayerRecord> players(const std::vector<int>& uids) override;
+    std::optional<std::vector<PlayerRecord>> players(const std::vector<int>& uids) override;
     bool updatePlayer(const PlayerRecord& record) override;
 
     bool saveSession(int uid, const std::string& tokenHash) override;
-    std::optional<int> sessionOwner(const std::string& tokenHash) override;
+    SessionOwner sessionOwner(const std::string& tokenHash) override;
 
     std::optional<BestScore> offerLevelScore(int uid, int level, std::int64_t score) override;
-    std::vector<std::int64_t> levelScores(int uid, int levelCount) override;
+    SessionScoreOffer offerLevelScoreInSession(const std::string& tokenHash, int uid, int level,
+                                               std::int64_t score) override;
+    std::optional<std::vector<std::int64_t>> levelScores(int uid, int levelCount) override;
     bool forEachLevelScore(const std::function<void(const LevelScoreRow&)>& visit) override;
 
     bool offerEndlessScore(int uid, int modal, int level, std::int64_t score) override;
@@ -44,6 +46,7 @@ public:
 
     bool saveFeedback(const FeedbackRecord& feedback) override;
     bool reachable() override;
+    StoreCounters counters() const override;
 
     // Batches committed so far (the benchmark reports writes per flush).
     std::uint64_t commitBatches() const { return writer_->batches(); }
@@ -54,6 +57,8 @@ private:
     // The next score stamp: the time in microseconds, and always above the last one. Runs
     // on the writer thread only.
     std::int64_t nextStamp();
+    // Keeps the better of the offer and the best held; runs inside a writer piece.
+    bool offerInPiece(SqliteConnection& db, int uid, int level, std::int64_t score, BestScore& best);
 
     std::unique_ptr<DatabaseLock> lock_; // first made, last released
     SqliteReaderPool readers_;

@@ -7,6 +7,7 @@
 // players; the SQLite store is the embedded implementation.
 
 #include "server/protocol/PictureKind.h"
+#include "server/store/StoreCounters.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,24 @@ struct FeedbackRecord {
     int phoneType = 0;
 };
 
+// What a look-up found. A store that could not be asked (the database is down or restarting)
+// is not the same as one that answered "none": a missing session means "log in again", an
+// unreachable store means "try later".
+enum class Lookup { Found,
+                    Missing,
+                    Unavailable };
+
+struct SessionOwner {
+    Lookup lookup = Lookup::Unavailable;
+    int uid = 0; // when Found
+};
+
+// A level-score offer made in the same transaction as the check of the uploader's session.
+struct SessionScoreOffer {
+    Lookup session = Lookup::Unavailable; // Found: the session logs in the uid, and best holds
+    BestScore best;
+};
+
 // One best score as the rank index is rebuilt from it.
 struct LevelScoreRow {
     int uid = 0;
@@ -73,26 +92,34 @@ public:
     virtual std::optional<PlayerRecord> playerByFacebookId(const std::string& facebookId) = 0;
     // The guest account the device made first (the lowest uid), if it made one.
     virtual std::optional<PlayerRecord> guestByDevice(const std::string& deviceHash) = 0;
-    // The players of these uids that exist, in no particular order.
-    virtual std::vector<PlayerRecord> players(const std::vector<int>& uids) = 0;
+    // The players of these uids that exist, in no particular order; nothing when the read
+    // failed.
+    virtual std::optional<std::vector<PlayerRecord>> players(const std::vector<int>& uids) = 0;
     // Replaces type, name, head, email and Facebook id of an existing player.
     virtual bool updatePlayer(const PlayerRecord& record) = 0;
 
     // Sessions: the hash of a session token and the uid it logs in. A new session of a uid
     // replaces its older one.
     virtual bool saveSession(int uid, const std::string& tokenHash) = 0;
-    virtual std::optional<int> sessionOwner(const std::string& tokenHash) = 0;
+    virtual SessionOwner sessionOwner(const std::string& tokenHash) = 0;
 
     // Level scores: keeps the better of the offer and the best held (higher; an equal score
     // keeps the earlier one). Nothing when the write failed.
     virtual std::optional<BestScore> offerLevelScore(int uid, int level, std::int64_t score) = 0;
-    // The best score of every level from 1 to levelCount (0 where none), index level - 1.
-    virtual std::vector<std::int64_t> levelScores(int uid, int levelCount) = 0;
+    // The same offer, made only when the session of tokenHash logs in uid, with that check in
+    // the offer's own transaction: one commit per upload. Missing: no such session (nothing
+    // written); Unavailable: the store failed (nothing written).
+    virtual SessionScoreOffer offerLevelScoreInSession(const std::string& tokenHash, int uid, int level,
+                                                       std::int64_t score) = 0;
+    // The best score of every level from 1 to levelCount (0 where none), index level - 1;
+    // nothing when the read failed.
+    virtual std::optional<std::vector<std::int64_t>> levelScores(int uid, int levelCount) = 0;
     // Every best score, for rebuilding the rank index; false when the read failed.
     virtual bool forEachLevelScore(const std::function<void(const LevelScoreRow&)>& visit) = 0;
 
     // Endless mode: keeps the better (higher level, then higher score) per uid and modal.
     virtual bool offerEndlessScore(int uid, int modal, int level, std::int64_t score) = 0;
+    // The best held (level and score 0 when none); nothing when the read failed.
     virtual std::optional<EndlessRecord> endlessScore(int uid, int modal) = 0;
 
     // Pictures: stores a player's picture and gives its new version.
@@ -103,6 +130,8 @@ public:
 
     // True when the database answers a trivial query now (the operator's readiness check).
     virtual bool reachable() = 0;
+    // The store's figures so far (commit batches, waits for a connection).
+    virtual StoreCounters counters() const = 0;
 };
 
 } // namespace gameserver

@@ -9,6 +9,7 @@
 #include <vector>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <glob.h>
@@ -174,13 +175,52 @@ bool BackendServices::startPostgres(std::string& error) {
         return false;
     }
     postgresPort_ = freePort();
-    postgres_ = spawn({bin + "/postgres", "-D", data, "-p", std::to_string(postgresPort_), "-k", sockets, "-c",
-                       "listen_addresses=127.0.0.1", "-c", "max_connections=200"},
-                      user, log);
+    postgresArgs_ = {bin + "/postgres", "-D", data, "-p", std::to_string(postgresPort_), "-k", sockets, "-c",
+                     "listen_addresses=127.0.0.1", "-c", "max_connections=500"};
+    postgresUser_ = user;
+    postgresLog_ = log;
+    return runPostgres(error);
+}
+
+bool BackendServices::runPostgres(std::string& error) {
+    postgres_ = spawn(postgresArgs_, postgresUser_, postgresLog_);
     const std::string url = adminUrl(postgresPort_, "postgres");
     const bool up = untilTrue([&] { return PQping(url.c_str()) == PQPING_OK; }, 15000);
-    if (!up) error = "PostgreSQL did not start (see " + log + ")";
+    if (!up) error = "PostgreSQL did not start (see " + postgresLog_ + ")";
     return up;
+}
+
+bool BackendServices::restartPostgres() {
+    // Fast shutdown: every connection is cut. Waited for whole (on a busy machine it can take
+    // longer than stop() waits before SIGKILL, and a killed postmaster leaves its lock behind).
+    if (postgres_ > 0) {
+        kill(postgres_, SIGINT);
+        waitpid(postgres_, nullptr, 0);
+        postgres_ = -1;
+    }
+    std::string error;
+    return runPostgres(error);
+}
+
+bool BackendServices::stopRedisKeepingData() {
+    // Saved to its folder on the way down, so the next start reads it back.
+    const timeval timeout{2, 0};
+    redisContext* context = redisConnectWithTimeout("127.0.0.1", redisPort_, timeout);
+    if (context == nullptr || context->err != 0) {
+        if (context != nullptr) redisFree(context);
+        return false;
+    }
+    freeReplyObject(redisCommand(context, "SHUTDOWN SAVE"));
+    redisFree(context);
+    int status = 0;
+    const bool ended = redis_ > 0 && waitFor(redis_, status);
+    redis_ = -1;
+    return ended;
+}
+
+bool BackendServices::startRedisAgain() {
+    std::string error;
+    return startRedis(error);
 }
 
 bool BackendServices::startRedis(std::string& error) {
@@ -194,8 +234,14 @@ bool BackendServices::startRedis(std::string& error) {
     const bool up = untilTrue(
         [&] {
             const timeval timeout{0, 200000};
+            // Up once it answers PING: while it reads back saved data it answers LOADING.
             redisContext* context = redisConnectWithTimeout("127.0.0.1", redisPort_, timeout);
-            const bool ok = context != nullptr && context->err == 0;
+            bool ok = context != nullptr && context->err == 0;
+            if (ok) {
+                auto* pong = static_cast<redisReply*>(redisCommand(context, "PING"));
+                ok = pong != nullptr && pong->type == REDIS_REPLY_STATUS && std::strcmp(pong->str, "PONG") == 0;
+                if (pong != nullptr) freeReplyObject(pong);
+            }
             if (context != nullptr) redisFree(context);
             return ok;
         },
@@ -259,6 +305,8 @@ void BackendServices::stopNginx() { stop(nginx_, SIGQUIT); }
 
 bool BackendServices::restartRedisEmpty() {
     stopRedis();
+    // What an earlier stop saved would be read back: empty means without it.
+    std::remove(dir_->file("redis/dump.rdb").c_str());
     std::string error;
     return startRedis(error);
 }

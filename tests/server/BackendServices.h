@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <pwd.h>
 #include <sys/types.h>
 
 namespace servertest {
@@ -36,17 +37,26 @@ public:
     // the one before.
     int startNginx(const std::vector<int>& upstreamPorts, const std::string& proxyAddress);
     void stopNginx();
+    // PostgreSQL stopped (every connection cut) and started again on the same port and data.
+    bool restartPostgres();
+    // Redis stopped with its data saved, and started again on the same port with that data.
+    bool stopRedisKeepingData();
+    bool startRedisAgain();
     int postgresPort() const { return postgresPort_; }
     int redisPort() const { return redisPort_; }
 
 private:
     BackendServices() = default;
     bool startPostgres(std::string& error);
+    bool runPostgres(std::string& error);
     bool startRedis(std::string& error);
     void stopRedis();
 
     std::unique_ptr<testsupport::TempDir> dir_;
     pid_t postgres_ = -1;
+    std::vector<std::string> postgresArgs_;
+    const ::passwd* postgresUser_ = nullptr;
+    std::string postgresLog_;
     pid_t redis_ = -1;
     pid_t nginx_ = -1;
     int postgresPort_ = 0;

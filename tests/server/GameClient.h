@@ -57,6 +57,8 @@ public:
     // -1 (refused) or -2 (taken by the system's listening queue as the listener closed, then
     // reset: no server can answer those), not a failure of the test.
     void allowServerGone() { serverMayBeGone_ = true; }
+    // Sends from this loopback address (such as "127.0.0.2"), as another machine would.
+    void useLocalAddress(const std::string& address);
 
     // Cookies: drop them all, or replace the session cookie with a given token.
     void forgetCookies();
@@ -72,10 +74,7 @@ private:
     int port_;
     std::string device_;
     bool serverMayBeGone_ = false;
+    std::string localAddress_;
 };
-
-// A tiny valid picture of each kind the server accepts.
-std::string tinyPng();
-std::string tinyJpegHeader();
 
 } // namespace servertest

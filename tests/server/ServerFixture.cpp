@@ -28,6 +28,7 @@ void ServerFixture::startServer() {
     }
     config.port = 0;
     config.threads = 4;
+    config.settings = settings_;
     config.front.accessLogPath = dir_.file("access.log");
     configure(config);
     server_ = gameserver::GameServer::open(config);

@@ -29,6 +29,8 @@ protected:
     std::vector<std::string> accessLogLines();
 
     int port() const { return server_ ? server_->port() : -1; }
+    // The settings the next start uses (restartServer() to apply changes).
+    gameserver::ServerSettings& settings() { return settings_; }
     gameserver::GameServer& server() { return *server_; }
     std::string databasePath() const { return dir_.file("game.db"); }
     const testsupport::TempDir& dir() const { return dir_; }
@@ -46,6 +48,7 @@ private:
     testsupport::TempDir dir_{"gameserver-"};
     std::string sharedDatabase_; // on PostgreSQL: this test's database
     std::string sharedRanks_;    // on Redis: this test's key prefix
+    gameserver::ServerSettings settings_;
     std::unique_ptr<gameserver::GameServer> server_;
 };
 

@@ -42,3 +42,23 @@ TEST_F(AdminTest, HealthReadinessAndFigures) {
         EXPECT_NE(metrics.find(figure), std::string::npos) << figure << " in\n"
                                                            << metrics;
 }
+
+// The work below the front shows on /metrics: the rate limits' refusals by kind and bucket,
+// and, on SQLite, the writes the group commits carried.
+TEST_F(AdminTest, FiguresOfTheStoreAndTheRateLimitsAreShown) {
+    ASSERT_TRUE(settings().rateLimits.apply("new-account.address=0/1"));
+    restartServer();
+    ASSERT_GT(client("phone-1")->newGuest("First"), 0);
+    EXPECT_EQ(client("phone-2")->guestLogin("Second").errcode(), 9);
+    const std::string metrics = get(server().adminPort(), "/metrics");
+    for (const char* figure : {"stackfall_rate_limit_refusals_total{kind=\"new-account\",bucket=\"address\"} 1\n",
+                               "stackfall_rate_limit_refusals_total{kind=\"new-account\",bucket=\"device\"} 0\n",
+                               "stackfall_rate_limit_refusals_total{kind=\"upload\",bucket=\"address\"} 0\n"})
+        EXPECT_NE(metrics.find(figure), std::string::npos) << figure << " in\n"
+                                                           << metrics;
+    if (server().sqliteStore() != nullptr) {
+        // The new account was one write, committed in a batch of its own at least.
+        EXPECT_EQ(metrics.find("stackfall_commit_batches_total 0\n"), std::string::npos) << metrics;
+        EXPECT_NE(metrics.find("stackfall_commit_batch_writes_count "), std::string::npos) << metrics;
+    }
+}

@@ -139,6 +139,8 @@ TEST_F(FrontLimitsTest, ConnectionsBeyondTheLimitsAreRefusedAtOnce) {
     bool closed = false;
     std::string refused = fifth.readUntilClosed(5000, &closed);
     EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << refused;
+    // Try later, as a rate limit answers: the game sends the action again after a while.
+    EXPECT_NE(refused.find("{\"errcode\":9"), std::string::npos) << refused;
     EXPECT_TRUE(closed);
     EXPECT_EQ(refusals(gameserver::Refusal::ConnectionsPerAddress), 1u);
     for (const auto& connection : held) EXPECT_FALSE(connection->closedByServer());
@@ -149,8 +151,10 @@ TEST_F(FrontLimitsTest, ConnectionsBeyondTheLimitsAreRefusedAtOnce) {
         for (int i = 0; i < 4 && held.size() < 24; ++i)
             held.push_back(std::make_unique<RawConnection>(port(), attackerAddress(address)));
     for (const auto& connection : held) ASSERT_TRUE(connection->connected());
-    for (int i = 0; i < 800 && server().front().metrics().openConnections() < 24; ++i)
+    // On a loaded machine the server may take a while to accept all of them; wait for it.
+    for (int i = 0; i < 4000 && server().front().metrics().openConnections() < 24; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(server().front().metrics().openConnections(), 24) << "the server did not take the 24";
     RawConnection beyond(port(), attackerAddress(40));
     refused = beyond.readUntilClosed(5000, &closed);
     EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << refused;

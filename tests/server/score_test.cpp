@@ -116,6 +116,33 @@ TEST_F(ScoreTest, EndlessResultKeepsTheHigherLevelThenScore) {
               6);
 }
 
+// A store that cannot read the endless results (here their table is moved away under the
+// running server) answers "try later", never the zeros of a player without a result, which the
+// game would show and then beat with a worse one.
+TEST_F(ScoreTest, EndlessResultOfAStoreThatCannotAnswerIsTryLaterNotZeros) {
+    auto ann = client("phone-ann");
+    const int uid = ann->newGuest("Ann");
+    ASSERT_EQ(ann->action("uploadendless.action", {{"score", "150"},
+                                                   {"modal", "1"},
+                                                   {"level", "3"},
+                                                   {"ptcode", kProductCode},
+                                                   {"uuid", std::to_string(uid)}})
+                  .errcode(),
+              0);
+    auto lookUp = [&] { return ann->action("getendlessscore.action", {{"ptcode", kProductCode}, {"modal", "1"}}); };
+
+    databaseRows("ALTER TABLE endless_scores RENAME TO endless_scores_away");
+    const HttpAnswer failed = lookUp();
+    EXPECT_EQ(failed.errcode(), 8) << failed.body;
+    EXPECT_EQ(failed.statusMember(), nullptr) << "no result is shown: " << failed.body;
+
+    databaseRows("ALTER TABLE endless_scores_away RENAME TO endless_scores");
+    const HttpAnswer back = lookUp();
+    ASSERT_EQ(back.errcode(), 0) << back.body;
+    EXPECT_EQ((*back.statusMember())["level"].GetInt(), 3);
+    EXPECT_EQ((*back.statusMember())["score"].GetInt64(), 150);
+}
+
 TEST_F(ScoreTest, RestartKeepsPlayersScoresAndSessions) {
     auto ann = client("phone-ann");
     int uid = ann->newGuest("Ann");

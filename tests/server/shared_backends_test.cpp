@@ -42,6 +42,8 @@ protected:
         config.databasePath = database;
         config.ranksUrl = ranks;
         config.threads = 4;
+        // These phones upload as fast as they can; the limits meant for real phones stay out.
+        config.settings.rateLimits = gameserver::RateLimitSettings::none();
         auto server = gameserver::GameServer::open(config);
         if (server) server->start();
         return server;
@@ -101,6 +103,79 @@ TEST_F(SharedBackendsTest, RedisEmptiedAndRestartedIsRefilledFromTheDatabase) {
     ASSERT_TRUE(server);
     GameClient reader(server->port(), "reader");
     EXPECT_EQ(rankRows(reader.rankPage(1, 1, 50)), before);
+}
+
+// Redis emptied while two processes serve: a board read before the refill answers "try later"
+// (never an empty or partial board), an upload meanwhile is kept or answered "try later", and
+// the boards come back whole from the database, that upload in its place, on both processes.
+TEST_F(SharedBackendsTest, RedisEmptiedUnderRunningServersAnswersTryLaterThenTheWholeBoards) {
+    auto first = startProcess();
+    auto second = startProcess();
+    ASSERT_TRUE(first && second);
+    // A big board of other players, read first by the refill, keeps the boards below
+    // incomplete long enough for reads to meet them so.
+    PGconn* db = PQconnectdb(database.c_str());
+    PGresult* bulk = PQexec(db, "INSERT INTO level_scores(uid, level, score, stamp) "
+                                "SELECT 1000000 + n, 3, n, n FROM generate_series(1, 200000) AS n");
+    EXPECT_EQ(PQresultStatus(bulk), PGRES_COMMAND_OK) << PQerrorMessage(db);
+    PQclear(bulk);
+    PQfinish(db);
+    constexpr int kPhones = 6;
+    std::vector<std::unique_ptr<GameClient>> phones;
+    std::vector<int> uids;
+    for (int i = 0; i < kPhones; ++i) {
+        phones.push_back(std::make_unique<GameClient>((i % 2 ? second : first)->port(), "refill-" + std::to_string(i)));
+        uids.push_back(phones.back()->newGuest("R" + std::to_string(i)));
+        ASSERT_GT(uids.back(), 0);
+        ASSERT_EQ(phones.back()->uploadScore(uids.back(), 1, 100 * (i + 1)).errcode(), 0);
+        ASSERT_EQ(phones.back()->uploadScore(uids.back(), 2, 50 * (kPhones - i)).errcode(), 0);
+    }
+    GameClient readerOfFirst(first->port(), "reader-1");
+    const std::vector<RankRow> secondBoard = rankRows(readerOfFirst.rankPage(2, 1, 50));
+    ASSERT_EQ(secondBoard.size(), static_cast<size_t>(kPhones));
+
+    ASSERT_TRUE(services->restartRedisEmpty());
+    const HttpAnswer early = readerOfFirst.rankPage(1, 1, 50);
+    EXPECT_EQ(early.errcode(), 8) << "the first read finds the boards empty: " << early.body;
+    // The weakest player of board 1 becomes its best while the boards are refilled.
+    const HttpAnswer upload = phones[0]->uploadScore(uids[0], 1, 1000);
+    ASSERT_TRUE(upload.errcode() == 0 || upload.errcode() == 8) << upload.body;
+    if (upload.errcode() == 0) {
+        EXPECT_EQ((*upload.statusMember())["sort"].GetInt64(), 1) << upload.body;
+    }
+
+    std::vector<RankRow> firstBoard = {{uids[0], 1000, 1}};
+    for (int i = kPhones - 1; i >= 1; --i)
+        firstBoard.push_back({uids[static_cast<size_t>(i)], 100LL * (i + 1), static_cast<long long>(kPhones - i + 1)});
+    GameClient readerOfSecond(second->port(), "reader-2");
+    int partial = 0;
+    int tryLater = 0;
+    bool whole = false;
+    // Until both processes serve both boards whole (a bounded number of reads): every answer
+    // is the whole board or "try later".
+    for (int round = 0; round < 300 && !whole; ++round) {
+        whole = true;
+        for (GameClient* reader : {&readerOfFirst, &readerOfSecond}) {
+            for (const auto& [level, board] : {std::pair{1, firstBoard}, std::pair{2, secondBoard}}) {
+                const HttpAnswer page = reader->rankPage(level, 1, 50);
+                if (page.errcode() == 8) {
+                    ++tryLater;
+                    whole = false;
+                } else if (page.errcode() != 0 || rankRows(page) != board) {
+                    ++partial;
+                    whole = false;
+                }
+            }
+        }
+        if (!whole) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(whole) << "the boards did not come back";
+    EXPECT_EQ(partial, 0) << "a board was answered incomplete or wrong";
+    EXPECT_GT(tryLater, 0) << "reads met the boards while they were refilled";
+    const auto standing = readerOfSecond.playerRank(1, uids[0]);
+    ASSERT_EQ(standing.errcode(), 0) << standing.body;
+    EXPECT_EQ((*standing.statusMember())["sort"].GetInt64(), 1);
+    EXPECT_EQ((*standing.statusMember())["score"].GetInt64(), 1000);
 }
 
 // A process killed while it takes uploads loses none that it had answered: each answer comes
@@ -173,6 +248,74 @@ TEST_F(SharedBackendsTest, AKilledProcessLosesNoAnsweredUpload) {
             << "phone " << i << " was told its score was kept";
         EXPECT_GT(answered[static_cast<size_t>(i)].load(), 0);
     }
+}
+
+// PostgreSQL restarted and Redis stopped and started while phones upload: every answer is
+// either the upload kept and ranked (errcode 0, with the score just sent) or "try later"
+// (errcode 8); never "log in again" (6), which would send the player back to the login. After
+// it all, every answered score is held and ranked.
+TEST_F(SharedBackendsTest, AnOutageOfTheDatabaseOrTheBoardsIsTryLaterNeverAWrongAnswer) {
+    auto server = startProcess();
+    ASSERT_TRUE(server);
+    constexpr int kPhones = 6;
+    std::vector<std::unique_ptr<GameClient>> phones;
+    std::vector<int> uids;
+    for (int i = 0; i < kPhones; ++i) {
+        phones.push_back(std::make_unique<GameClient>(server->port(), "outage-" + std::to_string(i)));
+        uids.push_back(phones.back()->newGuest("O" + std::to_string(i)));
+        ASSERT_GT(uids.back(), 0);
+    }
+    std::vector<std::atomic<long long>> answered(kPhones);
+    std::vector<std::atomic<int>> tryLater(kPhones);
+    std::vector<std::atomic<int>> wrong(kPhones);
+    std::vector<std::atomic<int>> lastWrongCode(kPhones);
+    std::atomic<bool> go{true};
+    std::vector<std::thread> uploaders;
+    for (int i = 0; i < kPhones; ++i) {
+        uploaders.emplace_back([&, i] {
+            const size_t at = static_cast<size_t>(i);
+            for (long long score = 1; go.load(); ++score) {
+                const HttpAnswer answer = phones[at]->uploadScore(uids[at], 1, score);
+                if (answer.errcode() == 8) {
+                    ++tryLater[at];
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    continue;
+                }
+                const rapidjson::Value* status = answer.statusMember();
+                if (answer.errcode() != 0 || status == nullptr || (*status)["score"].GetInt64() != score ||
+                    (*status)["sort"].GetInt64() < 1) {
+                    ++wrong[at];
+                    lastWrongCode[at] = answer.errcode();
+                    continue;
+                }
+                answered[at] = score;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool postgresBack = services->restartPostgres();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool redisStopped = services->stopRedisKeepingData();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool redisBack = services->startRedisAgain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    go = false;
+    for (auto& uploader : uploaders) uploader.join();
+    ASSERT_TRUE(postgresBack && redisStopped && redisBack);
+
+    int refusals = 0;
+    GameClient reader(server->port(), "reader");
+    for (int i = 0; i < kPhones; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        EXPECT_EQ(wrong[at].load(), 0) << "phone " << i << " got an answer that was neither kept nor try-later, errcode "
+                                       << lastWrongCode[at].load();
+        refusals += tryLater[at].load();
+        const auto standing = reader.playerRank(1, uids[at]);
+        ASSERT_EQ(standing.errcode(), 0) << standing.body;
+        EXPECT_GE((*standing.statusMember())["score"].GetInt64(), answered[at].load()) << "phone " << i;
+        EXPECT_GT(answered[at].load(), 0);
+    }
+    EXPECT_GT(refusals, 0) << "the outages were seen as try-later answers";
 }
 
 TEST_F(SharedBackendsTest, TheLayoutIsMigratedOnceAndANewerOneIsRefused) {

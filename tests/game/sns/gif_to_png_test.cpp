@@ -1,6 +1,6 @@
 // Downloaded pictures that are GIF images are rewritten as PNG in place; anything else, and
 // any damaged GIF, is left exactly as it was.
-#include "GifBytes.h"
+#include "support/GifBytes.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/resource/Image.h"

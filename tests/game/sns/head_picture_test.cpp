@@ -2,7 +2,7 @@
 // head size becomes the user's picture file, kept as a PNG no larger than a head needs; a web
 // page, a cut or oversized file and a decompression bomb leave no file (the default head shows
 // and the next run tries again) and tell the waiting sprites of a failure.
-#include "GifBytes.h"
+#include "support/GifBytes.h"
 #include "RecordingServer.h"
 #include "SNSFixture.h"
 

@@ -2,7 +2,7 @@
 // cached, a best score uploaded and read back on the world rank board with the player's own
 // rank, the rank-cache short-cut, the queue held back during an upload, and a picture (a GIF)
 // uploaded, downloaded and rewritten as PNG.
-#include "GifBytes.h"
+#include "support/GifBytes.h"
 #include "LoopbackServers.h"
 #include "SNSFixture.h"
 #include "ServerProcess.h"

@@ -12,9 +12,7 @@ int writeToString(GifFileType* gif, const GifByteType* data, int length) {
     return length;
 }
 
-} // namespace
-
-std::string makeGif(int width, int height, int transparent, bool interlaced) {
+std::string makeGifOf(int width, int height, int transparent, bool interlaced, bool flat) {
     std::string bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(&bytes, &writeToString, &error);
@@ -35,7 +33,7 @@ std::string makeGif(int width, int height, int transparent, bool interlaced) {
     std::vector<GifPixelType> row(static_cast<size_t>(width));
     auto putRow = [&](int y) {
         for (int x = 0; x < width; ++x)
-            row[static_cast<size_t>(x)] = static_cast<GifPixelType>((x + y) % 4);
+            row[static_cast<size_t>(x)] = static_cast<GifPixelType>(flat ? 0 : (x + y) % 4);
         EGifPutLine(gif, row.data(), width);
     };
     if (interlaced) {
@@ -52,5 +50,13 @@ std::string makeGif(int width, int height, int transparent, bool interlaced) {
     GifFreeMapObject(map);
     return bytes;
 }
+
+} // namespace
+
+std::string makeGif(int width, int height, int transparent, bool interlaced) {
+    return makeGifOf(width, height, transparent, interlaced, false);
+}
+
+std::string makeFlatGif(int width, int height) { return makeGifOf(width, height, -1, false, true); }
 
 } // namespace giftest
