@@ -187,6 +187,15 @@ void GameSceneTest::setShootColor(int color) {
     shoot->setColorIndex(color);
 }
 
+void GameSceneTest::loadTwoStepChain() {
+    loadGrid({
+        "2 2 2 5l",
+        "0 0 0 0",
+        "2* . . .",
+    });
+    setShootColor(0);
+}
+
 std::string GameSceneTest::screenshot(const std::string& name) {
     return testsupport::saveOffscreenScreenshot(GAME_TEST_SCREENSHOT_DIR, name, [this] { frames(1); });
 }

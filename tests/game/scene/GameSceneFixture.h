@@ -73,6 +73,9 @@ protected:
     int lowestBrickRow() const;
     // Sets the shoot brick's colour, as if it had been dealt.
     void setShootColor(int color);
+    // A grid and a shoot brick for a chain of two steps: a shot into column 1 clears a row
+    // (40 points), and the next step scores 60.
+    void loadTwoStepChain();
 
     // Saves the offscreen picture of the running scene (540 x 960) under the build's
     // screenshot folder and returns its path.

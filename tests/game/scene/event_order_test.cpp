@@ -88,12 +88,7 @@ TEST_F(EventOrderTest, AShotInFlightWhenTheGameIsPausedLandsOnlyAfterTheGameResu
 
 TEST_F(EventOrderTest, APauseDuringAChainHoldsTheChainUntilTheGameResumes) {
     startGame();
-    loadGrid({
-        "2 2 2 5l",
-        "0 0 0 0",
-        "2* . . .",
-    });
-    setShootColor(0);
+    loadTwoStepChain();
     tapColumn(1);
     for (int waited = 0; ScoreManager::getInstance()->getScore() < 40 && waited < 60; ++waited) frames(1);
     ASSERT_EQ(ScoreManager::getInstance()->getScore(), 40);

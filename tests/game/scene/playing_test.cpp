@@ -43,12 +43,7 @@ TEST_F(PlayingTest, AFreshGameStartsAtLevelOneWithAnEmptyBandBelowTheLifeLine) {
 
 TEST_F(PlayingTest, AChainScoresFortyThenSixty) {
     startGame();
-    loadGrid({
-        "2 2 2 5l",
-        "0 0 0 0",
-        "2* . . .",
-    });
-    setShootColor(0);
+    loadTwoStepChain();
     const int levelBefore = dm()->getCurrLevel();
     const int playerRow = lowestBrickRow();
     tapColumn(1);

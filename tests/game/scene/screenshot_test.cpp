@@ -19,12 +19,7 @@ class ScreenshotTest : public GameSceneTest {};
 
 TEST_F(ScreenshotTest, ThePlayingSceneMidChain) {
     startGame();
-    loadGrid({
-        "2 2 2 5l",
-        "0 0 0 0",
-        "2* . . .",
-    });
-    setShootColor(0);
+    loadTwoStepChain();
     tapColumn(1);
     // Into the first step: pop-ups, bursts and the slide are on screen.
     frames(14);
