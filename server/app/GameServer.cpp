@@ -8,6 +8,8 @@
 #include "server/store/PostgresStore.h"
 #include "server/store/SqliteStore.h"
 
+#include <csignal>
+
 namespace gameserver {
 
 namespace {
@@ -64,6 +66,10 @@ std::unique_ptr<RankIndex> openRedis(Store& store, const ServerConfig& config) {
 } // namespace
 
 std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
+    // The rank store's client writes with plain write(): when Redis goes away under it, the
+    // write must fail with EPIPE (a try-later answer), not kill whatever process hosts the
+    // server (the program, a test, a benchmark).
+    std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<GameServer> server(new GameServer());
     server->settings_ = config.settings;
     if (isPostgresUrl(config.databasePath)) {
