@@ -36,6 +36,10 @@ namespace {
 
 constexpr int kPlayers = 1000000;
 constexpr const char* kProductCode = "20260101BRSH";
+// Handler threads of each process, and so its PostgreSQL and Redis connections.
+constexpr int kThreads = 32;
+// nginx connects to the processes from this address; they believe its forwarded-for header.
+constexpr const char* kProxyAddress = "127.0.0.3";
 
 class SharedServers {
 public:
@@ -45,6 +49,10 @@ public:
     }
     bool ready() const { return servers_.size() == 2; }
     int port(int index) const { return servers_[static_cast<size_t>(index)]->port(); }
+    // nginx in front of both processes with deploy/'s configuration; -1 when it did not start.
+    int proxyPort() const { return proxyPort_; }
+    // As many nginx workers as a process has I/O threads for each of the two processes.
+    static constexpr int kNginxWorkers = 4;
     const std::string& database() const { return database_; }
 
 private:
@@ -61,10 +69,14 @@ private:
         gameserver::ServerConfig config;
         config.databasePath = database;
         config.ranksUrl = ranks;
-        config.threads = 140; // today's front gives each kept-open connection a thread
-        // The benchmark's clients are many players on one address: the limits meant for
-        // real phones stay out of a measure of the engines under the server.
+        config.threads = kThreads;
+        // The benchmark's clients are players uploading as fast as they can: the rate limits
+        // meant for real phones stay out of a measure of the engines under the server. Each
+        // client has its own loopback address, so the per-address connection limit stays.
         config.settings.rateLimits = gameserver::RateLimitSettings::none();
+        config.front.limits.trustedProxy = kProxyAddress;
+        // The access log is written as in service, to nowhere.
+        config.front.accessLogPath = "/dev/null";
         // The first open makes the layout; then the players go in with SQL.
         {
             auto empty = gameserver::GameServer::open(config);
@@ -95,6 +107,22 @@ private:
             server->start();
             servers_.push_back(std::move(server));
         }
+        // A process that finds the copy in Redis incomplete refills it in the background and
+        // answers try-later meanwhile: the timed uploads start once both answer.
+        for (int ready = 0; ready < 2;) {
+            ready = 0;
+            for (const auto& server : servers_) {
+                serverbench::BenchClient probe(server->port());
+                ready += probe.post("getsortbylevel.action", {{"ptcode", kProductCode}, {"modal", "0"}, {"level", "1"}, {"uuid", "1"}}) ? 1 : 0;
+            }
+            if (std::chrono::steady_clock::now() - start > std::chrono::minutes(2)) {
+                servers_.clear();
+                return;
+            }
+            if (ready < 2) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        proxyPort_ = services->startNginx({port(0), port(1)}, kProxyAddress, kNginxWorkers);
+        if (proxyPort_ < 0) std::fprintf(stderr, "bench: %s\n", servertest::BackendServices::lastError().c_str());
         std::fprintf(stderr,
                      "bench: %d players written to PostgreSQL in %.1f s; two servers started, Redis "
                      "refilled from the database, in %.1f s\n",
@@ -103,7 +131,13 @@ private:
     }
     std::vector<std::unique_ptr<gameserver::GameServer>> servers_;
     std::string database_;
+    int proxyPort_ = -1;
 };
+
+// Every benchmark's setup, which the benchmark library calls on the main thread: the services'
+// processes end with the thread that started them, and a multi-threaded benchmark runs on
+// threads of its own that end between its runs.
+void startServers(const benchmark::State&) { SharedServers::instance(); }
 
 using Client = serverbench::BenchClient;
 
@@ -149,21 +183,15 @@ void BM_SharedPlayerRank(benchmark::State& state) {
     });
 }
 
-// Threads spread over range(0) server processes; each logs in a guest of its own on its
-// process, then uploads ever better scores: every upload is a committed database write and a
-// Redis update before its answer. p50_us and p99_us: over every upload of every thread.
-void BM_SharedScoreUploads(benchmark::State& state) {
-    SharedServers& servers = SharedServers::instance();
-    if (!servers.ready()) {
-        state.SkipWithError("the servers did not start");
-        return;
-    }
+// Each thread logs in a guest of its own on the port it is given, then uploads ever better
+// scores: every upload is a committed database write and a Redis update before its answer.
+// p50_us and p99_us: over every upload of every thread.
+void uploadScores(benchmark::State& state, int port, serverbench::AllThreadsLatency& latency) {
     static std::atomic<int> devices{0};
-    static serverbench::AllThreadsLatency latency;
     latency.start(state);
-    const int processes = static_cast<int>(state.range(0));
-    Client client(servers.port(state.thread_index() % processes));
-    const std::string device = "shared-uploader-" + std::to_string(devices++);
+    const int index = devices++;
+    Client client(port, false, serverbench::BenchClient::playerAddress(index));
+    const std::string device = "shared-uploader-" + std::to_string(index);
     if (!client.post("logintest29.action", {{"ptcode", kProductCode}, {"imei", device}, {"phoneType", "2"}, {"lcode", "1000"}, {"username", device}, {"uuid", "0"}, {"img", "1"}})) {
         state.SkipWithError("login failed");
         return;
@@ -176,6 +204,7 @@ void BM_SharedScoreUploads(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         if (!client.post("uploadscore28.action",
                          {{"score", std::to_string(++score)}, {"level", "1"}, {"ptcode", kProductCode}, {"uuid", uid}})) {
+            std::fprintf(stderr, "bench: an upload was answered \"%s\"\n", client.body().c_str());
             state.SkipWithError("an upload failed");
             break;
         }
@@ -183,6 +212,31 @@ void BM_SharedScoreUploads(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     latency.finish(state, micros);
+}
+
+// Threads spread over range(0) server processes, each client straight to its process.
+void BM_SharedScoreUploads(benchmark::State& state) {
+    SharedServers& servers = SharedServers::instance();
+    if (!servers.ready()) {
+        state.SkipWithError("the servers did not start");
+        return;
+    }
+    static serverbench::AllThreadsLatency latency;
+    const int processes = static_cast<int>(state.range(0));
+    uploadScores(state, servers.port(state.thread_index() % processes), latency);
+}
+
+// The same uploads through nginx (deploy/nginx/stackfall.conf, started on loopback in the
+// services' scratch folder) in front of both processes.
+void BM_SharedScoreUploadsBehindNginx(benchmark::State& state) {
+    SharedServers& servers = SharedServers::instance();
+    const int proxy = servers.ready() ? servers.proxyPort() : -1;
+    if (proxy < 0) {
+        state.SkipWithError("nginx or the servers did not start");
+        return;
+    }
+    static serverbench::AllThreadsLatency latency;
+    uploadScores(state, proxy, latency);
 }
 
 // PostgreSQL's own rate for the upload's transaction, measured by pgbench in the same run on
@@ -288,10 +342,11 @@ void BM_SharedXactCommitsPerUpload(benchmark::State& state) {
         static_cast<double>(after - before - 1) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_SharedRankTopPage)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_SharedPlayerRank)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_SharedXactCommitsPerUpload)->Arg(2000)->Iterations(2000)->UseRealTime();
-BENCHMARK(BM_PgbenchUploadTransaction)->Arg(32)->Arg(128)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SharedScoreUploads)->UseRealTime()->MinTime(5.0)->Arg(1)->Arg(2)->Threads(32)->Threads(128);
+BENCHMARK(BM_SharedRankTopPage)->Setup(startServers)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_SharedPlayerRank)->Setup(startServers)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_SharedXactCommitsPerUpload)->Setup(startServers)->Arg(2000)->Iterations(2000)->UseRealTime();
+BENCHMARK(BM_PgbenchUploadTransaction)->Setup(startServers)->Arg(32)->Arg(128)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SharedScoreUploads)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Arg(1)->Arg(2)->Threads(32)->Threads(128);
+BENCHMARK(BM_SharedScoreUploadsBehindNginx)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Threads(32)->Threads(128);
 
 } // namespace

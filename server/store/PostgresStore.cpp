@@ -90,6 +90,13 @@ PlayerRecord readPlayer(const PgResult& result, int row) {
 
 PgParam facebookIdParam(const std::string& id) { return id.empty() ? PgParam::null() : PgParam::text(id); }
 
+// The player a query of at most one row found: missing only when the query ran and found none.
+StoreRead<PlayerRecord> onePlayer(const PgResult& found) {
+    if (!found.ok()) return {};
+    if (found.rows() != 1) return StoreRead<PlayerRecord>::missing();
+    return readPlayer(found, 0);
+}
+
 std::string playerQuery(const char* where) {
     return std::string("SELECT ") + kPlayerColumns + " FROM players WHERE " + where;
 }
@@ -156,28 +163,25 @@ std::optional<PlayerRecord> PostgresStore::createPlayer(const PlayerRecord& fiel
     return created;
 }
 
-std::optional<PlayerRecord> PostgresStore::player(int uid) {
+StoreRead<PlayerRecord> PostgresStore::player(int uid) {
     auto db = pool_->lease();
     static const std::string sql = playerQuery("uid = $1");
     PgResult found(db.get(), sql.c_str(), {PgParam::number(uid)});
-    if (found.rows() != 1) return std::nullopt;
-    return readPlayer(found, 0);
+    return onePlayer(found);
 }
 
-std::optional<PlayerRecord> PostgresStore::playerByFacebookId(const std::string& facebookId) {
+StoreRead<PlayerRecord> PostgresStore::playerByFacebookId(const std::string& facebookId) {
     auto db = pool_->lease();
     static const std::string sql = playerQuery("facebook_id = $1");
     PgResult found(db.get(), sql.c_str(), {PgParam::text(facebookId)});
-    if (found.rows() != 1) return std::nullopt;
-    return readPlayer(found, 0);
+    return onePlayer(found);
 }
 
-std::optional<PlayerRecord> PostgresStore::guestByDevice(const std::string& deviceHash) {
+StoreRead<PlayerRecord> PostgresStore::guestByDevice(const std::string& deviceHash) {
     auto db = pool_->lease();
     static const std::string sql = playerQuery("type = 1 AND device_hash = $1 ORDER BY uid LIMIT 1");
     PgResult found(db.get(), sql.c_str(), {PgParam::text(deviceHash)});
-    if (found.rows() != 1) return std::nullopt;
-    return readPlayer(found, 0);
+    return onePlayer(found);
 }
 
 std::optional<std::vector<PlayerRecord>> PostgresStore::players(const std::vector<int>& uids) {
@@ -359,13 +363,14 @@ std::optional<int> PostgresStore::savePicture(int uid, PictureKind kind, const s
     return static_cast<int>(saved.integer(0, 0));
 }
 
-std::optional<StoredPicture> PostgresStore::picture(int uid) {
+StoreRead<StoredPicture> PostgresStore::picture(int uid) {
     auto db = pool_->lease();
     PgResult found(db.get(),
                    "SELECT p.kind, u.picture_version, p.bytes FROM pictures p JOIN players u ON u.uid = p.uid "
                    "WHERE p.uid = $1",
                    {PgParam::number(uid)});
-    if (found.rows() != 1) return std::nullopt;
+    if (!found.ok()) return {};
+    if (found.rows() != 1) return StoreRead<StoredPicture>::missing();
     StoredPicture stored;
     const std::int64_t kind = found.integer(0, 0);
     stored.kind = kind >= 1 && kind <= 3 ? static_cast<PictureKind>(kind) : PictureKind::None;
@@ -373,7 +378,7 @@ std::optional<StoredPicture> PostgresStore::picture(int uid) {
     const std::string escaped = found.text(0, 2);
     size_t length = 0;
     unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(escaped.c_str()), &length);
-    if (raw == nullptr) return std::nullopt;
+    if (raw == nullptr) return {};
     stored.bytes.assign(reinterpret_cast<const char*>(raw), length);
     PQfreemem(raw);
     return stored;
