@@ -91,7 +91,7 @@ private:
                                        "INSERT INTO level_scores(uid, level, score, stamp) SELECT g, 1, (hashint4(g) & 262143), "
                                        "nextval('score_stamps') FROM generate_series(1, " +
             std::to_string(kPlayers) + ") g;"
-                                       "ANALYZE;";
+                                       "VACUUM ANALYZE; CHECKPOINT;";
         PGresult* filled = PQexec(db, fill.c_str());
         const bool ok = PQresultStatus(filled) == PGRES_COMMAND_OK || PQresultStatus(filled) == PGRES_TUPLES_OK;
         PQclear(filled);
@@ -345,8 +345,13 @@ void BM_SharedXactCommitsPerUpload(benchmark::State& state) {
 BENCHMARK(BM_SharedRankTopPage)->Setup(startServers)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_SharedPlayerRank)->Setup(startServers)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_SharedXactCommitsPerUpload)->Setup(startServers)->Arg(2000)->Iterations(2000)->UseRealTime();
-BENCHMARK(BM_PgbenchUploadTransaction)->Setup(startServers)->Arg(32)->Arg(128)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SharedScoreUploads)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Arg(1)->Arg(2)->Threads(32)->Threads(128);
-BENCHMARK(BM_SharedScoreUploadsBehindNginx)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Threads(32)->Threads(128);
+// PostgreSQL's own rate and the server's, side by side for each client count, so the machine's
+// other work of those minutes weighs on both alike.
+BENCHMARK(BM_PgbenchUploadTransaction)->Setup(startServers)->Arg(32)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SharedScoreUploads)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Arg(1)->Arg(2)->Threads(32);
+BENCHMARK(BM_SharedScoreUploadsBehindNginx)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Threads(32);
+BENCHMARK(BM_PgbenchUploadTransaction)->Setup(startServers)->Arg(128)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SharedScoreUploads)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Arg(1)->Arg(2)->Threads(128);
+BENCHMARK(BM_SharedScoreUploadsBehindNginx)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Threads(128);
 
 } // namespace

@@ -8,7 +8,12 @@
 #include "ServerFixture.h"
 
 #include "engine/resource/Image.h"
+#include "server/actions/ActionTable.h"
+#include "server/rank/OrderStatisticsRankIndex.h"
+#include "server/session/SessionToken.h"
 #include "server/store/SqliteConnection.h"
+#include "server/store/SqliteStore.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +25,6 @@
 using namespace servertest;
 
 namespace {
-
-constexpr const char* kProductCode = "20260101BRSH";
 
 class StoreOutageTest : public ServerFixture {
 protected:
@@ -115,4 +118,103 @@ TEST_F(StoreOutageTest, UnreadablePlayersAreTryLaterNeverMissingAndNoAccountIsMa
     EXPECT_EQ((*back.statusMember())["uuid"].GetInt(), uid);
     EXPECT_EQ(phone->get(pictureAddress).status, 200);
     EXPECT_EQ(playerCount(), players);
+}
+
+namespace {
+
+using gameserver::Lookup;
+using gameserver::PlayerRecord;
+using gameserver::StoreRead;
+
+// A real store whose reads of players and pictures fail while writes still go through: a
+// database whose read went to a connection that had just broken, the next one working. A
+// handler that took the failed read for "no such player" would write a second account.
+class ReadsFailingStore : public gameserver::Store {
+public:
+    explicit ReadsFailingStore(gameserver::Store& real) : real_(real) {}
+    bool failReads = false;
+
+    std::optional<PlayerRecord> createPlayer(const PlayerRecord& fields) override { return real_.createPlayer(fields); }
+    StoreRead<PlayerRecord> player(int uid) override { return failReads ? StoreRead<PlayerRecord>{} : real_.player(uid); }
+    StoreRead<PlayerRecord> playerByFacebookId(const std::string& id) override {
+        return failReads ? StoreRead<PlayerRecord>{} : real_.playerByFacebookId(id);
+    }
+    StoreRead<PlayerRecord> guestByDevice(const std::string& device) override {
+        return failReads ? StoreRead<PlayerRecord>{} : real_.guestByDevice(device);
+    }
+    std::optional<std::vector<PlayerRecord>> players(const std::vector<int>& uids) override { return real_.players(uids); }
+    bool updatePlayer(const PlayerRecord& record) override { return real_.updatePlayer(record); }
+    bool saveSession(int uid, const std::string& tokenHash) override { return real_.saveSession(uid, tokenHash); }
+    gameserver::SessionOwner sessionOwner(const std::string& tokenHash) override { return real_.sessionOwner(tokenHash); }
+    std::optional<gameserver::BestScore> offerLevelScore(int uid, int level, std::int64_t score) override {
+        return real_.offerLevelScore(uid, level, score);
+    }
+    gameserver::SessionScoreOffer offerLevelScoreInSession(const std::string& tokenHash, int uid, int level,
+                                                           std::int64_t score) override {
+        return real_.offerLevelScoreInSession(tokenHash, uid, level, score);
+    }
+    std::optional<std::vector<std::int64_t>> levelScores(int uid, int levelCount) override {
+        return real_.levelScores(uid, levelCount);
+    }
+    bool forEachLevelScore(const std::function<void(const gameserver::LevelScoreRow&)>& visit) override {
+        return real_.forEachLevelScore(visit);
+    }
+    bool offerEndlessScore(int uid, int modal, int level, std::int64_t score) override {
+        return real_.offerEndlessScore(uid, modal, level, score);
+    }
+    std::optional<gameserver::EndlessRecord> endlessScore(int uid, int modal) override {
+        return real_.endlessScore(uid, modal);
+    }
+    std::optional<int> savePicture(int uid, gameserver::PictureKind kind, const std::string& bytes) override {
+        return real_.savePicture(uid, kind, bytes);
+    }
+    StoreRead<gameserver::StoredPicture> picture(int uid) override {
+        return failReads ? StoreRead<gameserver::StoredPicture>{} : real_.picture(uid);
+    }
+    bool saveFeedback(const gameserver::FeedbackRecord& feedback) override { return real_.saveFeedback(feedback); }
+    bool reachable() override { return real_.reachable(); }
+    gameserver::StoreCounters counters() const override { return real_.counters(); }
+
+private:
+    gameserver::Store& real_;
+};
+
+gameserver::ActionReply act(std::string_view path, std::map<std::string, std::string> fields,
+                            gameserver::ActionContext& context) {
+    gameserver::ActionCall call;
+    call.fields = gameserver::FormBody::fromFields(std::move(fields));
+    call.siteAddress = "http://127.0.0.1:1";
+    return gameserver::handlerForPath(path)(call, context);
+}
+
+} // namespace
+
+TEST(StoreOutageReadsTest, AFailedReadBetweenWorkingWritesNeverMakesASecondAccount) {
+    testsupport::TempDir dir("gameserver-reads-");
+    auto real = gameserver::SqliteStore::open(dir.file("game.db"));
+    ASSERT_TRUE(real);
+    ReadsFailingStore store(*real);
+    gameserver::OrderStatisticsRankIndex ranks;
+    gameserver::ServerSettings settings;
+    gameserver::ActionContext context{store, ranks, settings, nullptr};
+    const std::map<std::string, std::string> guest = {{"ptcode", kProductCode}, {"imei", "reads-phone"}, {"phoneType", "2"}, {"lcode", "1000"}, {"username", "Rae"}, {"uuid", "0"}, {"img", "2"}};
+    ASSERT_EQ(act("logintest29.action", guest, context).code, gameserver::ErrorCode::Ok);
+    const auto own = real->guestByDevice(gameserver::digestText("reads-phone"));
+    ASSERT_TRUE(own);
+    const std::map<std::string, std::string> facebook = {{"ptcode", kProductCode}, {"facebookID", "6161"}, {"username", "Fay"}, {"imei", "reads-facebook"}, {"phoneType", "2"}, {"lcode", "1000"}};
+    ASSERT_EQ(act("logintest26.action", facebook, context).code, gameserver::ErrorCode::Ok);
+
+    store.failReads = true;
+    auto withUid = guest;
+    withUid["uuid"] = std::to_string(own->uid);
+    // Each would make a new account (or bind the id to a second one) on a read taken for "none".
+    for (const auto& [path, fields] : std::vector<std::pair<std::string, std::map<std::string, std::string>>>{
+             {"logintest29.action", guest}, {"logintest29.action", withUid}, {"logintest26.action", facebook}}) {
+        EXPECT_EQ(act(path, fields, context).code, gameserver::ErrorCode::ServerFault) << path;
+    }
+    store.failReads = false;
+
+    auto count = real->players({1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->size(), 2u) << "no account was made while the reads failed";
 }
