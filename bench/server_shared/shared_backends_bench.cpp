@@ -38,6 +38,10 @@ constexpr int kPlayers = 1000000;
 constexpr const char* kProductCode = "20260101BRSH";
 // Handler threads of each process, and so its PostgreSQL and Redis connections.
 constexpr int kThreads = 32;
+// Processes 0 and 1 give each upload a transaction of its own; 2 and 3 commit uploads in
+// batches with this many writers each (--commit-writers).
+constexpr int kCommitWriters = 8;
+constexpr int kServers = 4;
 // nginx connects to the processes from this address; they believe its forwarded-for header.
 constexpr const char* kProxyAddress = "127.0.0.3";
 
@@ -47,9 +51,11 @@ public:
         static SharedServers servers;
         return servers;
     }
-    bool ready() const { return servers_.size() == 2; }
+    bool ready() const { return servers_.size() == kServers; }
     int port(int index) const { return servers_[static_cast<size_t>(index)]->port(); }
-    // nginx in front of both processes with deploy/'s configuration; -1 when it did not start.
+    // The first of the pair of processes that commit uploads one each (0) or in batches (2).
+    static int firstOfPair(bool batched) { return batched ? 2 : 0; }
+    // nginx in front of the batching pair with deploy/'s configuration; -1 when it did not start.
     int proxyPort() const { return proxyPort_; }
     // As many nginx workers as a process has I/O threads for each of the two processes.
     static constexpr int kNginxWorkers = 4;
@@ -91,17 +97,24 @@ private:
                                        "INSERT INTO level_scores(uid, level, score, stamp) SELECT g, 1, (hashint4(g) & 262143), "
                                        "nextval('score_stamps') FROM generate_series(1, " +
             std::to_string(kPlayers) + ") g;"
-                                       "VACUUM ANALYZE; CHECKPOINT;";
+                                       "ANALYZE;";
         PGresult* filled = PQexec(db, fill.c_str());
         const bool ok = PQresultStatus(filled) == PGRES_COMMAND_OK || PQresultStatus(filled) == PGRES_TUPLES_OK;
         PQclear(filled);
+        // The fill's pages written out and its WAL checkpointed now, so no checkpoint of it
+        // runs under the measured uploads (VACUUM may not share the fill's transaction).
+        for (const char* settle : {"VACUUM", "CHECKPOINT"}) {
+            PGresult* settled = PQexec(db, settle);
+            PQclear(settled);
+        }
         PQfinish(db);
         if (!ok) return;
         const double fillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - fillStart).count();
         // Redis is marked filled by the empty start; empty it so the next start refills it.
         services->restartRedisEmpty();
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < kServers; ++i) {
+            config.commitWriters = i >= firstOfPair(true) ? kCommitWriters : 0;
             auto server = gameserver::GameServer::open(config);
             if (!server) return;
             server->start();
@@ -109,7 +122,7 @@ private:
         }
         // A process that finds the copy in Redis incomplete refills it in the background and
         // answers try-later meanwhile: the timed uploads start once both answer.
-        for (int ready = 0; ready < 2;) {
+        for (int ready = 0; ready < kServers;) {
             ready = 0;
             for (const auto& server : servers_) {
                 serverbench::BenchClient probe(server->port());
@@ -119,9 +132,9 @@ private:
                 servers_.clear();
                 return;
             }
-            if (ready < 2) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (ready < kServers) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        proxyPort_ = services->startNginx({port(0), port(1)}, kProxyAddress, kNginxWorkers);
+        proxyPort_ = services->startNginx({port(firstOfPair(true)), port(firstOfPair(true) + 1)}, kProxyAddress, kNginxWorkers);
         if (proxyPort_ < 0) std::fprintf(stderr, "bench: %s\n", servertest::BackendServices::lastError().c_str());
         std::fprintf(stderr,
                      "bench: %d players written to PostgreSQL in %.1f s; two servers started, Redis "
@@ -214,7 +227,8 @@ void uploadScores(benchmark::State& state, int port, serverbench::AllThreadsLate
     latency.finish(state, micros);
 }
 
-// Threads spread over range(0) server processes, each client straight to its process.
+// Threads spread over range(0) server processes, each client straight to its process; the
+// processes commit uploads in batches when range(1) is 1, else one transaction each.
 void BM_SharedScoreUploads(benchmark::State& state) {
     SharedServers& servers = SharedServers::instance();
     if (!servers.ready()) {
@@ -223,7 +237,8 @@ void BM_SharedScoreUploads(benchmark::State& state) {
     }
     static serverbench::AllThreadsLatency latency;
     const int processes = static_cast<int>(state.range(0));
-    uploadScores(state, servers.port(state.thread_index() % processes), latency);
+    const int first = SharedServers::firstOfPair(state.range(1) != 0);
+    uploadScores(state, servers.port(first + state.thread_index() % processes), latency);
 }
 
 // The same uploads through nginx (deploy/nginx/stackfall.conf, started on loopback in the
@@ -348,10 +363,10 @@ BENCHMARK(BM_SharedXactCommitsPerUpload)->Setup(startServers)->Arg(2000)->Iterat
 // PostgreSQL's own rate and the server's, side by side for each client count, so the machine's
 // other work of those minutes weighs on both alike.
 BENCHMARK(BM_PgbenchUploadTransaction)->Setup(startServers)->Arg(32)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SharedScoreUploads)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Arg(1)->Arg(2)->Threads(32);
+BENCHMARK(BM_SharedScoreUploads)->Setup(startServers)->UseRealTime()->MinTime(5.0)->ArgNames({"processes", "batched"})->ArgsProduct({{1, 2}, {0, 1}})->Threads(32);
 BENCHMARK(BM_SharedScoreUploadsBehindNginx)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Threads(32);
 BENCHMARK(BM_PgbenchUploadTransaction)->Setup(startServers)->Arg(128)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SharedScoreUploads)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Arg(1)->Arg(2)->Threads(128);
+BENCHMARK(BM_SharedScoreUploads)->Setup(startServers)->UseRealTime()->MinTime(5.0)->ArgNames({"processes", "batched"})->ArgsProduct({{1, 2}, {0, 1}})->Threads(128);
 BENCHMARK(BM_SharedScoreUploadsBehindNginx)->Setup(startServers)->UseRealTime()->MinTime(5.0)->Threads(128);
 
 } // namespace

@@ -7,6 +7,7 @@
 // Safe from any thread: each call takes a connection of its own from a pool.
 
 #include "server/store/PostgresConnectionPool.h"
+#include "server/store/PostgresScoreWriter.h"
 #include "server/store/Store.h"
 
 #include <memory>
@@ -20,8 +21,10 @@ public:
     static constexpr int kSchemaVersion = 2;
 
     // Connects (`connections` at once) and brings the layout up to date; nothing, and a log
-    // line, when the database cannot be reached or holds a newer layout.
-    static std::unique_ptr<PostgresStore> open(const std::string& url, int connections);
+    // line, when the database cannot be reached or holds a newer layout. commitWriters above 0
+    // commits score uploads in batches with that many writers (PostgresScoreWriter); 0 gives
+    // each upload a transaction of its own.
+    static std::unique_ptr<PostgresStore> open(const std::string& url, int connections, int commitWriters = 0);
 
     std::optional<PlayerRecord> createPlayer(const PlayerRecord& fields) override;
     StoreRead<PlayerRecord> player(int uid) override;
@@ -45,8 +48,9 @@ public:
     StoreCounters counters() const override;
 
 private:
-    explicit PostgresStore(std::unique_ptr<PostgresConnectionPool> pool) : pool_(std::move(pool)) {}
+    PostgresStore(std::unique_ptr<PostgresConnectionPool> pool, int commitWriters);
     std::unique_ptr<PostgresConnectionPool> pool_;
+    std::unique_ptr<PostgresScoreWriter> writer_; // null: one transaction per upload; stops before the pool
 };
 
 // True when the database setting names a PostgreSQL database rather than a file.
