@@ -1,11 +1,14 @@
 // The game server on PostgreSQL and Redis at scale, through HTTP on loopback: with 1,000,000
 // ranked players, a world rank page of 50 and one player's rank; and durable score uploads per
-// second through one and through two server processes sharing the database and the boards.
+// second through one and through two server processes sharing the database and the boards,
+// straight and behind nginx, beside pgbench's rate for the same transaction.
 //
 // The benchmark starts its own PostgreSQL and Redis in a scratch folder (as the tests do),
-// fills the database with SQL, and runs two servers in this process, each with its own pool of
-// database and Redis connections; the first one fills Redis from the database. Latency
-// counters are medians of single requests (median_us); rates are requests per second.
+// fills the database with SQL, and runs four servers in this process, each with its own pool
+// of database and Redis connections: two that give each upload a transaction of its own and
+// two that commit uploads in batches; the first one fills Redis from the database. nginx
+// (deploy/'s configuration) stands in front of the batching pair. Latency counters are
+// medians of single requests (median_us); rates are requests per second.
 
 #include "AllThreadsLatency.h"
 #include "BackendServices.h"
@@ -137,7 +140,7 @@ private:
         proxyPort_ = services->startNginx({port(firstOfPair(true)), port(firstOfPair(true) + 1)}, kProxyAddress, kNginxWorkers);
         if (proxyPort_ < 0) std::fprintf(stderr, "bench: %s\n", servertest::BackendServices::lastError().c_str());
         std::fprintf(stderr,
-                     "bench: %d players written to PostgreSQL in %.1f s; two servers started, Redis "
+                     "bench: %d players written to PostgreSQL in %.1f s; four servers started, Redis "
                      "refilled from the database, in %.1f s\n",
                      kPlayers, fillSeconds,
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
