@@ -77,12 +77,14 @@ std::optional<std::vector<PgResult>> runPipelined(PGconn* db, const std::vector<
     }
     // Each query's answer is its results, then a null; the sync comes last.
     bool ok = true;
+    bool broken = false;
     std::vector<PgResult> rows;
     const std::size_t queries = uploads.size() + 2;
     for (std::size_t query = 0; query < queries; ++query) {
         PGresult* result = PQgetResult(db);
         if (result == nullptr) {
             ok = false; // the connection broke
+            broken = true;
             break;
         }
         const ExecStatusType status = PQresultStatus(result);
@@ -97,15 +99,14 @@ std::optional<std::vector<PgResult>> runPipelined(PGconn* db, const std::vector<
         }
         while ((result = PQgetResult(db)) != nullptr) PQclear(result);
     }
-    if (ok) {
+    if (!broken) {
         PGresult* sync = PQgetResult(db);
-        ok = sync != nullptr && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        ok = ok && sync != nullptr && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
         if (sync != nullptr) PQclear(sync);
     }
-    if (PQexitPipelineMode(db) != 1) {
-        // Answers left unread (a broken connection): the connection is no use as it is.
-        ok = false;
-    }
+    // Answers left unread (a broken connection) keep the connection in pipeline mode: the
+    // caller then makes it again before anyone else uses it.
+    if (PQexitPipelineMode(db) != 1) ok = false;
     if (!ok) return std::nullopt;
     return rows;
 }
@@ -178,14 +179,22 @@ void PostgresScoreWriter::commitBatch(const std::vector<Pending*>& batch) {
     // A connection that broke (the database restarted) is made again and the batch sent once
     // more: each statement may safely run twice (the better score is kept either way).
     std::optional<std::vector<PgResult>> rows;
+    bool remade = false; // the connection was made again after this batch's last attempt
     for (int attempt = 0; attempt < 2 && !rows; ++attempt) {
-        if (attempt > 0 && !db.reconnect()) break;
+        if (attempt > 0 && !remade && !db.reconnect()) break; // the statements themselves failed
+        remade = false;
         std::unordered_set<std::string>& prepared = db.preparedStatements();
         if (!prepared.contains(kStatementName)) {
             if (!pgPrepare(db.get(), kStatementName, kSessionScoreOfferSql, 4)) continue;
             prepared.insert(kStatementName);
         }
         rows = runPipelined(db.get(), uploads);
+        if (PQpipelineStatus(db.get()) != PQ_PIPELINE_OFF) {
+            // Left in pipeline mode with answers unread: no use to the next lease as it is.
+            PQreset(db.get());
+            prepared.clear();
+            remade = PQstatus(db.get()) == CONNECTION_OK;
+        }
     }
     if (!rows) return; // every offer stays Unavailable: nothing of the batch was committed
     for (std::size_t i = 0; i < batch.size(); ++i) {
