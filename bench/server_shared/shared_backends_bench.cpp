@@ -29,6 +29,7 @@
 #include <mutex>
 #include <thread>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <memory>
 #include <random>
@@ -39,8 +40,13 @@ namespace {
 
 constexpr int kPlayers = 1000000;
 constexpr const char* kProductCode = "20260101BRSH";
-// Handler threads of each process, and so its PostgreSQL and Redis connections.
-constexpr int kThreads = 32;
+// Handler threads of each process, and so its PostgreSQL and Redis connections: 32, or the
+// number in STACKFALL_BENCH_THREADS.
+int handlerThreads() {
+    const char* set = std::getenv("STACKFALL_BENCH_THREADS");
+    const int threads = set != nullptr ? std::atoi(set) : 0;
+    return threads > 0 ? threads : 32;
+}
 // Processes 0 and 1 give each upload a transaction of its own; 2 and 3 commit uploads in
 // batches with this many writers each (--commit-writers).
 constexpr int kCommitWriters = 8;
@@ -78,7 +84,7 @@ private:
         gameserver::ServerConfig config;
         config.databasePath = database;
         config.ranksUrl = ranks;
-        config.threads = kThreads;
+        config.threads = handlerThreads();
         // The benchmark's clients are players uploading as fast as they can: the rate limits
         // meant for real phones stay out of a measure of the engines under the server. Each
         // client has its own loopback address, so the per-address connection limit stays.
