@@ -2,6 +2,10 @@
 // One benchmark client of the game server: a libcurl handle kept between requests (or a fresh
 // connection per request, as the game's client makes), with its own cookies, posting form
 // fields to one server port as the game does.
+//
+// Many clients stand for many phones: sourceAddress (a loopback address such as 127.0.1.7)
+// gives each its own, so the server's and the proxy's per-address limits see players, not one
+// crowd from 127.0.0.1.
 
 #include "server/protocol/FormBody.h"
 
@@ -14,8 +18,10 @@ namespace serverbench {
 
 class BenchClient {
 public:
-    explicit BenchClient(int port, bool freshConnections = false) : port_(port), curl_(curl_easy_init()) {
+    explicit BenchClient(int port, bool freshConnections = false, const std::string& sourceAddress = {})
+        : port_(port), curl_(curl_easy_init()) {
         if (freshConnections) curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 1L);
+        if (!sourceAddress.empty()) curl_easy_setopt(curl_, CURLOPT_INTERFACE, ("host!" + sourceAddress).c_str());
         curl_easy_setopt(curl_, CURLOPT_COOKIEFILE, "");
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
@@ -39,6 +45,11 @@ public:
     const std::string& body() const { return body_; }
     // Gives up on a request after that long, as the game does after 20 s.
     void setTimeout(long seconds) { curl_easy_setopt(curl_, CURLOPT_TIMEOUT, seconds); }
+
+    // The loopback address of the index-th of many clients: 127.0.1.1 and on, one per client.
+    static std::string playerAddress(int index) {
+        return "127.0." + std::to_string(1 + index / 250) + "." + std::to_string(1 + index % 250);
+    }
 
 private:
     static size_t append(char* data, size_t size, size_t count, void* out) {

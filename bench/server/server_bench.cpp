@@ -72,10 +72,13 @@ private:
         if (copied) return;
         gameserver::ServerConfig config;
         config.databasePath = copy;
-        config.threads = 160; // today's front gives each kept-open connection a thread: 128 clients and more
-        // The benchmark's clients are many players on one address: the limits meant for
-        // real phones stay out of a measure of the engines under the server.
+        config.threads = 32; // the handler pool: reads and the writer's queue, not connections
+        // The benchmark's clients are players uploading as fast as they can: the rate limits
+        // meant for real phones stay out of a measure of the engines under the server. Each
+        // client has its own loopback address, so the per-address connection limit stays.
         config.settings.rateLimits = gameserver::RateLimitSettings::none();
+        // The access log is written as in service, to nowhere.
+        config.front.accessLogPath = "/dev/null";
         auto start = std::chrono::steady_clock::now();
         server_ = gameserver::GameServer::open(config);
         startSeconds_ =
@@ -101,8 +104,8 @@ private:
 // A client of the benchmark's server.
 class Client : public serverbench::BenchClient {
 public:
-    explicit Client(bool freshConnections = false)
-        : serverbench::BenchClient(BenchServer::instance().port(), freshConnections) {}
+    explicit Client(bool freshConnections = false, const std::string& sourceAddress = {})
+        : serverbench::BenchClient(BenchServer::instance().port(), freshConnections, sourceAddress) {}
 };
 
 double medianMicros(std::vector<double>& samples) {
@@ -182,8 +185,9 @@ void BM_ScoreUploads(benchmark::State& state) {
         return;
     }
     static std::atomic<int> devices{0};
-    Client client(state.range(0) != 0);
-    std::string device = "bench-uploader-" + std::to_string(devices++);
+    const int index = devices++;
+    Client client(state.range(0) != 0, serverbench::BenchClient::playerAddress(index));
+    std::string device = "bench-uploader-" + std::to_string(index);
     if (!client.post("logintest29.action", {{"ptcode", kProductCode},
                                             {"imei", device},
                                             {"phoneType", "2"},

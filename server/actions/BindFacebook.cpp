@@ -21,11 +21,15 @@ ActionReply handleBindFacebook(const ActionCall& call, ActionContext& context) {
     std::string email = cleanPlayerName(call.fields.text("email").value_or(""));
 
     auto guest = context.store.player(static_cast<int>(*uid));
+    if (guest.unavailable()) return errorReply(ErrorCode::ServerFault);
     if (!guest) return errorReply(ErrorCode::NotFound);
     if (guest->deviceHash != *device) return errorReply(ErrorCode::OtherDevice);
 
-    if (auto bound = context.store.playerByFacebookId(*facebookId);
-        bound && bound->uid != guest->uid) {
+    // Unanswered, the Facebook id might belong to another account: binding it now could give
+    // one Facebook id two accounts.
+    auto bound = context.store.playerByFacebookId(*facebookId);
+    if (bound.unavailable()) return errorReply(ErrorCode::ServerFault);
+    if (bound && bound->uid != guest->uid) {
         // That Facebook id plays under another account already: this device may use it,
         // another device's account stays its own.
         if (bound->deviceHash != *device) return errorReply(ErrorCode::OtherDevice);

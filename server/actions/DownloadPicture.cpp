@@ -6,11 +6,12 @@
 
 namespace gameserver {
 
-std::optional<PictureDownload> downloadPicture(std::string_view uidText, ActionContext& context) {
+StoreRead<PictureDownload> downloadPicture(std::string_view uidText, ActionContext& context) {
     auto uid = parseDecimal(uidText, 1, INT_MAX);
-    if (!uid) return std::nullopt;
+    if (!uid) return StoreRead<PictureDownload>::missing();
     auto stored = context.store.picture(static_cast<int>(*uid));
-    if (!stored || stored->kind == PictureKind::None) return std::nullopt;
+    if (stored.unavailable()) return {};
+    if (!stored || stored->kind == PictureKind::None) return StoreRead<PictureDownload>::missing();
     return PictureDownload{std::move(stored->bytes), pictureContentType(stored->kind)};
 }
 

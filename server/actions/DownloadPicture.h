@@ -4,8 +4,8 @@
 
 #include "server/actions/Action.h"
 #include "server/protocol/PictureKind.h"
+#include "server/store/StoreRead.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +16,8 @@ struct PictureDownload {
     const char* contentType = "";
 };
 
-// The picture of the uid written in the text; nothing when the text is no uid or the player
-// has no picture.
-std::optional<PictureDownload> downloadPicture(std::string_view uidText, ActionContext& context);
+// The picture of the uid written in the text; missing when the text is no uid or the player
+// has no picture, unavailable when the store could not be read.
+StoreRead<PictureDownload> downloadPicture(std::string_view uidText, ActionContext& context);
 
 } // namespace gameserver

@@ -19,7 +19,11 @@ ActionReply handleFacebookLogin(const ActionCall& call, ActionContext& context) 
     std::string name = cleanPlayerName(call.fields.text("username").value_or(""));
     std::string email = cleanPlayerName(call.fields.text("email").value_or(""));
 
-    if (auto known = context.store.playerByFacebookId(*facebookId)) {
+    // Unanswered is not unknown: a new account for a Facebook id that has one would be a
+    // second account (or fail on the unique id).
+    auto known = context.store.playerByFacebookId(*facebookId);
+    if (known.unavailable()) return errorReply(ErrorCode::ServerFault);
+    if (known) {
         if (known->deviceHash != *device) return errorReply(ErrorCode::OtherDevice);
         if ((!name.empty() && name != known->name) || (!email.empty() && email != known->email)) {
             if (!name.empty()) known->name = name;

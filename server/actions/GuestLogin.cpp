@@ -29,15 +29,21 @@ ActionReply handleGuestLogin(const ActionCall& call, ActionContext& context) {
         }
         return loginReply(known, call, context);
     };
+    // A read the store could not answer is "try later", never "no such account": taken for a
+    // missing one, it would make the device a second guest account.
     if (*uid > 0) {
-        if (auto known = context.store.player(static_cast<int>(*uid))) {
+        auto known = context.store.player(static_cast<int>(*uid));
+        if (known.unavailable()) return errorReply(ErrorCode::ServerFault);
+        if (known) {
             if (known->deviceHash != *device) return errorReply(ErrorCode::OtherDevice);
             return welcomeBack(*known);
         }
     }
     // A device that lost its uid (a fresh or damaged cache on the phone) gets its own guest
     // account back: the device id proves it, and one device never holds two rows.
-    if (auto own = context.store.guestByDevice(*device)) return welcomeBack(*own);
+    auto own = context.store.guestByDevice(*device);
+    if (own.unavailable()) return errorReply(ErrorCode::ServerFault);
+    if (own) return welcomeBack(*own);
     // A new account costs more than a login: its own, tighter limit.
     if (ErrorCode limit = checkRateLimit(RateClass::NewAccount, call, context, *device); limit != ErrorCode::Ok)
         return errorReply(limit);

@@ -25,6 +25,7 @@ ActionReply handleUploadPicture(const ActionCall& call, ActionContext& context) 
     if (!head) return errorReply(ErrorCode::BadRequest);
 
     auto record = context.store.player(player);
+    if (record.unavailable()) return errorReply(ErrorCode::ServerFault);
     if (!record) return errorReply(ErrorCode::NotFound);
     std::string name = cleanPlayerName(call.fields.text("username").value_or(""));
     if (!name.empty() && name != record->name) {

@@ -73,7 +73,7 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
     std::unique_ptr<GameServer> server(new GameServer());
     server->settings_ = config.settings;
     if (isPostgresUrl(config.databasePath)) {
-        server->store_ = PostgresStore::open(config.databasePath, config.threads);
+        server->store_ = PostgresStore::open(config.databasePath, config.threads, config.commitWriters);
     } else {
         auto sqlite = SqliteStore::open(config.databasePath);
         server->sqlite_ = sqlite.get();

@@ -27,6 +27,8 @@ struct ServerConfig {
     // "redis://host:port[/prefix]": in Redis sorted sets that several processes share.
     std::string ranksUrl;
     int threads = 16; // requests answered at once (database connections, handler threads)
+    // On PostgreSQL: writers that commit score uploads in batches (0: a transaction each).
+    int commitWriters = 0;
     ServerSettings settings;
     // The connection limits, the I/O threads and the access log.
     FrontOptions front;

@@ -27,6 +27,7 @@ const NumberOption kNumberOptions[] = {
     {"--admin-port", 0, 65535, [](ServerConfig& c, std::int64_t v) { c.adminPort = static_cast<int>(v); }},
     {"--threads", 1, 1024, [](ServerConfig& c, std::int64_t v) { c.threads = static_cast<int>(v); }},
     {"--io-threads", 1, 64, [](ServerConfig& c, std::int64_t v) { c.front.ioThreads = static_cast<int>(v); }},
+    {"--commit-writers", 0, 64, [](ServerConfig& c, std::int64_t v) { c.commitWriters = static_cast<int>(v); }},
     {"--header-deadline", 1, 600'000,
      [](ServerConfig& c, std::int64_t v) { setMilliseconds(c.front.limits.headerDeadline, v); }},
     {"--body-deadline", 1, 600'000,
@@ -50,6 +51,7 @@ const NumberOption kNumberOptions[] = {
 std::string serverUsage() {
     return "usage: stackfall-server [--address ADDR] [--port N] [--db FILE|postgresql://...]\n"
            "                        [--ranks redis://HOST:PORT[/PREFIX]] [--threads N] [--io-threads N]\n"
+           "                        [--commit-writers N]\n"
            "                        [--product-code CODE] [--admin-address ADDR] [--admin-port N]\n"
            "                        [--access-log FILE] [--trusted-proxy ADDR]\n"
            "                        [--header-deadline MS] [--body-deadline MS] [--idle-timeout MS]\n"

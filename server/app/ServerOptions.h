@@ -8,6 +8,8 @@
 //                        "redis://host:port[/prefix]", shared by several server processes
 //   --threads N          requests answered at once (default 16)
 //   --io-threads N       threads carrying the connections (default 2)
+//   --commit-writers N   on PostgreSQL, writers committing score uploads in batches (default
+//                        0: each upload its own transaction)
 //   --product-code CODE  the game's product code (default the game's own)
 // The operator's listener (/healthz, /readyz, /metrics) and the access log:
 //   --admin-address ADDR (default 127.0.0.1)   --admin-port N (default 0: a free one)

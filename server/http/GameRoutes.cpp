@@ -97,7 +97,10 @@ FrontAnswer answerDownload(const FrontRequest& request, ActionContext& context) 
     std::size_t at = path.rfind(kPicturePrefix);
     if (at == std::string_view::npos) return errorAnswer(404, ErrorCode::NotFound);
     auto picture = downloadPicture(path.substr(at + kPicturePrefix.size()), context);
-    FrontAnswer answer = picture ? FrontAnswer{} : errorAnswer(404, ErrorCode::NotFound);
+    // A store that could not be read is "try later", not "no picture".
+    FrontAnswer answer = picture                 ? FrontAnswer{}
+                         : picture.unavailable() ? errorAnswer(503, ErrorCode::ServerFault)
+                                                 : errorAnswer(404, ErrorCode::NotFound);
     answer.action = "picture";
     if (!picture) return answer;
     answer.errcode = static_cast<int>(ErrorCode::Ok);

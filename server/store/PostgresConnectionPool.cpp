@@ -32,6 +32,7 @@ std::unique_ptr<PostgresConnectionPool> PostgresConnectionPool::open(const std::
             connection, [](void*, const char*) {}, nullptr);
         pool->all_.push_back(connection);
         pool->idle_.push_back(connection);
+        pool->prepared_[connection];
     }
     return pool;
 }
@@ -54,13 +55,17 @@ PostgresConnectionPool::Lease PostgresConnectionPool::lease() {
     PGconn* connection = idle_.back();
     idle_.pop_back();
     lock.unlock();
-    if (PQstatus(connection) != CONNECTION_OK) PQreset(connection);
+    if (PQstatus(connection) != CONNECTION_OK) {
+        PQreset(connection);
+        prepared_.at(connection).clear();
+    }
     return Lease(*this, connection);
 }
 
 bool PostgresConnectionPool::Lease::reconnect() {
     if (PQstatus(connection_) == CONNECTION_OK) return false; // the statement itself failed
     PQreset(connection_);
+    preparedStatements().clear();
     return PQstatus(connection_) == CONNECTION_OK;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct pg_conn;
@@ -38,6 +40,9 @@ public:
         // After a failed statement: when the connection has broken (the database restarted
         // or went away), makes it again. True when a new connection is ready for a retry.
         bool reconnect();
+        // The names of the statements prepared on this connection so far; emptied whenever
+        // the connection is made again (a new session has none).
+        std::unordered_set<std::string>& preparedStatements() const { return pool_->prepared_.at(connection_); }
 
     private:
         PostgresConnectionPool* pool_;
@@ -62,6 +67,9 @@ private:
     std::condition_variable freed_;
     std::vector<pg_conn*> all_;
     std::vector<pg_conn*> idle_;
+    // Per connection, filled at open and never rehashed after, so a lease reads its own entry
+    // without the lock; only the lease's holder touches the set itself.
+    std::unordered_map<pg_conn*, std::unordered_set<std::string>> prepared_;
     std::atomic<std::uint64_t> waitCount_{0};
     std::atomic<std::uint64_t> waitMicros_{0};
 };

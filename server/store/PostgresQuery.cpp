@@ -8,17 +8,41 @@
 
 namespace gameserver {
 
-PgResult::PgResult(PGconn* connection, const char* sql, const std::vector<PgParam>& params, bool binaryResult) {
+namespace {
+
+// The parameters as libpq takes them: values, lengths and formats side by side.
+struct ParamArrays {
+    explicit ParamArrays(const std::vector<PgParam>& params) {
+        for (const PgParam& param : params) {
+            values.push_back(param.value ? param.value->data() : nullptr);
+            lengths.push_back(param.value ? static_cast<int>(param.value->size()) : 0);
+            formats.push_back(param.binary ? 1 : 0);
+        }
+    }
+    int count() const { return static_cast<int>(values.size()); }
     std::vector<const char*> values;
     std::vector<int> lengths;
     std::vector<int> formats;
-    for (const PgParam& param : params) {
-        values.push_back(param.value ? param.value->data() : nullptr);
-        lengths.push_back(param.value ? static_cast<int>(param.value->size()) : 0);
-        formats.push_back(param.binary ? 1 : 0);
-    }
-    result_ = PQexecParams(connection, sql, static_cast<int>(params.size()), nullptr, values.data(),
-                           lengths.data(), formats.data(), binaryResult ? 1 : 0);
+};
+
+PGresult* runWithParams(PGconn* connection, const char* sql, const std::vector<PgParam>& params, bool binaryResult) {
+    const ParamArrays arrays(params);
+    return PQexecParams(connection, sql, arrays.count(), nullptr, arrays.values.data(), arrays.lengths.data(),
+                        arrays.formats.data(), binaryResult ? 1 : 0);
+}
+
+} // namespace
+
+PgResult::PgResult(PGconn* connection, const char* sql, const std::vector<PgParam>& params, bool binaryResult)
+    : PgResult(connection, runWithParams(connection, sql, params, binaryResult)) {}
+
+PgResult PgResult::prepared(PGconn* connection, const std::string& name, const std::vector<PgParam>& params) {
+    const ParamArrays arrays(params);
+    return PgResult(connection, PQexecPrepared(connection, name.c_str(), arrays.count(), arrays.values.data(),
+                                               arrays.lengths.data(), arrays.formats.data(), 0));
+}
+
+PgResult::PgResult(PGconn* connection, PGresult* result) : result_(result) {
     const ExecStatusType status = result_ != nullptr ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
     ok_ = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!ok_) {
@@ -53,6 +77,14 @@ bool pgExecute(PGconn* connection, const char* sql) {
     const ExecStatusType status = result != nullptr ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!ok) engine::log("store: a statement failed: %s", result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+    if (result != nullptr) PQclear(result);
+    return ok;
+}
+
+bool pgPrepare(PGconn* connection, const std::string& name, const char* sql, int paramCount) {
+    PGresult* result = PQprepare(connection, name.c_str(), sql, paramCount, nullptr);
+    const bool ok = result != nullptr && PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!ok) engine::log("store: a statement could not be prepared: %s", result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(connection));
     if (result != nullptr) PQclear(result);
     return ok;
 }

@@ -29,6 +29,8 @@ public:
     // server's message, never the parameters).
     PgResult(pg_conn* connection, const char* sql, const std::vector<PgParam>& params = {},
              bool binaryResult = false);
+    // Runs the statement prepared on this connection under that name (pgPrepare).
+    static PgResult prepared(pg_conn* connection, const std::string& name, const std::vector<PgParam>& params);
     ~PgResult();
     PgResult(PgResult&& other) noexcept : result_(other.result_), ok_(other.ok_) { other.result_ = nullptr; }
     PgResult& operator=(PgResult&&) = delete;
@@ -41,6 +43,9 @@ public:
     std::int64_t integer(int row, int column) const;
     bool isNull(int row, int column) const;
 
+    // Takes (and frees) the result of a statement run on the connection, logging a failure.
+    PgResult(pg_conn* connection, pg_result* result);
+
 private:
     pg_result* result_ = nullptr;
     bool ok_ = false;
@@ -49,5 +54,9 @@ private:
 // Runs a fixed text of ours (never one built from outside values), true on success; it may
 // hold several statements.
 bool pgExecute(pg_conn* connection, const char* sql);
+
+// Prepares one statement of ours on the connection under the name, parsed and planned once
+// for every later run there; true on success.
+bool pgPrepare(pg_conn* connection, const std::string& name, const char* sql, int paramCount);
 
 } // namespace gameserver

@@ -7,6 +7,9 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
 
 namespace gameserver {
 
@@ -63,13 +66,25 @@ CREATE TABLE feedback(
 // Any value under which two server processes agree to migrate one at a time.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(8410)";
 
-// Runs the statement; when it failed because the connection had broken (the database was
-// restarted since this connection last spoke), the connection is made again and the
-// statement runs once more. Only for statements that may run twice with the same outcome.
+// Runs the statement prepared on the lease's connection, preparing it there at its first use:
+// parsing and planning the upload's statement at every call was most of the database's work
+// per upload. The name is taken from the text, so each text has one.
+PgResult runPrepared(PostgresConnectionPool::Lease& db, const char* sql, const std::vector<PgParam>& params) {
+    const std::string name = "stackfall_" + std::to_string(std::hash<std::string_view>{}(sql));
+    std::unordered_set<std::string>& prepared = db.preparedStatements();
+    if (!prepared.contains(name) && pgPrepare(db.get(), name, sql, static_cast<int>(params.size())))
+        prepared.insert(name);
+    // Not prepared (the connection broke): the run fails and says so.
+    return PgResult::prepared(db.get(), name, params);
+}
+
+// Runs the statement (prepared); when it failed because the connection had broken (the
+// database was restarted since this connection last spoke), the connection is made again and
+// the statement runs once more. Only for statements that may run twice with the same outcome.
 PgResult runOnce(PostgresConnectionPool::Lease& db, const char* sql, const std::vector<PgParam>& params) {
-    PgResult first(db.get(), sql, params);
+    PgResult first = runPrepared(db, sql, params);
     if (first.ok() || !db.reconnect()) return first;
-    return PgResult(db.get(), sql, params);
+    return runPrepared(db, sql, params);
 }
 
 const char* const kPlayerColumns =
@@ -89,6 +104,13 @@ PlayerRecord readPlayer(const PgResult& result, int row) {
 }
 
 PgParam facebookIdParam(const std::string& id) { return id.empty() ? PgParam::null() : PgParam::text(id); }
+
+// The player a query of at most one row found: missing only when the query ran and found none.
+StoreRead<PlayerRecord> onePlayer(const PgResult& found) {
+    if (!found.ok()) return {};
+    if (found.rows() != 1) return StoreRead<PlayerRecord>::missing();
+    return readPlayer(found, 0);
+}
 
 std::string playerQuery(const char* where) {
     return std::string("SELECT ") + kPlayerColumns + " FROM players WHERE " + where;
@@ -131,15 +153,20 @@ bool isPostgresUrl(const std::string& setting) {
     return setting.rfind("postgresql://", 0) == 0 || setting.rfind("postgres://", 0) == 0;
 }
 
-std::unique_ptr<PostgresStore> PostgresStore::open(const std::string& url, int connections) {
-    auto pool = PostgresConnectionPool::open(url, std::max(connections, 1));
+std::unique_ptr<PostgresStore> PostgresStore::open(const std::string& url, int connections, int commitWriters) {
+    // The writers lease connections of the same pool: it holds theirs besides the handlers'.
+    auto pool = PostgresConnectionPool::open(url, std::max(connections, 1) + std::max(commitWriters, 0));
     if (!pool) return nullptr;
     {
         auto lease = pool->lease();
         if (!migrate(lease.get())) return nullptr;
     }
-    return std::unique_ptr<PostgresStore>(new PostgresStore(std::move(pool)));
+    return std::unique_ptr<PostgresStore>(new PostgresStore(std::move(pool), commitWriters));
 }
+
+PostgresStore::PostgresStore(std::unique_ptr<PostgresConnectionPool> pool, int commitWriters)
+    : pool_(std::move(pool)),
+      writer_(commitWriters > 0 ? std::make_unique<PostgresScoreWriter>(*pool_, commitWriters) : nullptr) {}
 
 std::optional<PlayerRecord> PostgresStore::createPlayer(const PlayerRecord& fields) {
     auto db = pool_->lease();
@@ -156,28 +183,25 @@ std::optional<PlayerRecord> PostgresStore::createPlayer(const PlayerRecord& fiel
     return created;
 }
 
-std::optional<PlayerRecord> PostgresStore::player(int uid) {
+StoreRead<PlayerRecord> PostgresStore::player(int uid) {
     auto db = pool_->lease();
     static const std::string sql = playerQuery("uid = $1");
     PgResult found(db.get(), sql.c_str(), {PgParam::number(uid)});
-    if (found.rows() != 1) return std::nullopt;
-    return readPlayer(found, 0);
+    return onePlayer(found);
 }
 
-std::optional<PlayerRecord> PostgresStore::playerByFacebookId(const std::string& facebookId) {
+StoreRead<PlayerRecord> PostgresStore::playerByFacebookId(const std::string& facebookId) {
     auto db = pool_->lease();
     static const std::string sql = playerQuery("facebook_id = $1");
     PgResult found(db.get(), sql.c_str(), {PgParam::text(facebookId)});
-    if (found.rows() != 1) return std::nullopt;
-    return readPlayer(found, 0);
+    return onePlayer(found);
 }
 
-std::optional<PlayerRecord> PostgresStore::guestByDevice(const std::string& deviceHash) {
+StoreRead<PlayerRecord> PostgresStore::guestByDevice(const std::string& deviceHash) {
     auto db = pool_->lease();
     static const std::string sql = playerQuery("type = 1 AND device_hash = $1 ORDER BY uid LIMIT 1");
     PgResult found(db.get(), sql.c_str(), {PgParam::text(deviceHash)});
-    if (found.rows() != 1) return std::nullopt;
-    return readPlayer(found, 0);
+    return onePlayer(found);
 }
 
 std::optional<std::vector<PlayerRecord>> PostgresStore::players(const std::vector<int>& uids) {
@@ -245,47 +269,12 @@ std::optional<BestScore> PostgresStore::offerLevelScore(int uid, int level, std:
 
 SessionScoreOffer PostgresStore::offerLevelScoreInSession(const std::string& tokenHash, int uid, int level,
                                                           std::int64_t score) {
-    // One statement, so one transaction and one commit: the session check, the offer (the
-    // better score wins; an equal score keeps the earlier one) and the best held before it.
-    // A data-modifying WITH runs exactly once; the plain reads see the table as it was when
-    // the statement began.
-    static const char* const kSql =
-        "WITH session AS (SELECT uid FROM sessions WHERE token_hash = $1 AND uid = $2), "
-        "offered AS (INSERT INTO level_scores(uid, level, score, stamp) "
-        "SELECT uid, $3, $4, nextval('score_stamps') FROM session "
-        "ON CONFLICT (uid, level) DO UPDATE SET score = EXCLUDED.score, stamp = EXCLUDED.stamp "
-        "WHERE level_scores.score < EXCLUDED.score RETURNING score, stamp), "
-        "held AS (SELECT score, stamp FROM level_scores WHERE uid = $2 AND level = $3) "
-        "SELECT (SELECT count(*) FROM session), (SELECT score FROM offered), (SELECT stamp FROM offered), "
-        "(SELECT score FROM held), (SELECT stamp FROM held)";
-    SessionScoreOffer offer;
+    if (writer_) return writer_->offer(tokenHash, uid, level, score);
     auto db = pool_->lease();
-    PgResult taken = runOnce(db, kSql,
+    PgResult taken = runOnce(db, kSessionScoreOfferSql,
                              {PgParam::text(tokenHash), PgParam::number(uid), PgParam::number(level),
                               PgParam::number(score)});
-    if (taken.rows() != 1) return offer;
-    if (taken.integer(0, 0) != 1) {
-        offer.session = Lookup::Missing;
-        return offer;
-    }
-    if (!taken.isNull(0, 1)) {
-        offer.session = Lookup::Found;
-        offer.best = {taken.integer(0, 1), taken.integer(0, 2), true};
-        return offer;
-    }
-    if (!taken.isNull(0, 3) && taken.integer(0, 3) >= score) {
-        offer.session = Lookup::Found;
-        offer.best = {taken.integer(0, 3), taken.integer(0, 4), false};
-        return offer;
-    }
-    // Not taken, yet the best seen at the start was lower: another upload of this player
-    // committed a better score meanwhile. Read what is held now.
-    PgResult held(db.get(), "SELECT score, stamp FROM level_scores WHERE uid = $1 AND level = $2",
-                  {PgParam::number(uid), PgParam::number(level)});
-    if (held.rows() != 1) return offer;
-    offer.session = Lookup::Found;
-    offer.best = {held.integer(0, 0), held.integer(0, 1), false};
-    return offer;
+    return sessionScoreOfferOf(taken, db.get(), uid, level, score);
 }
 
 std::optional<std::vector<std::int64_t>> PostgresStore::levelScores(int uid, int levelCount) {
@@ -359,13 +348,14 @@ std::optional<int> PostgresStore::savePicture(int uid, PictureKind kind, const s
     return static_cast<int>(saved.integer(0, 0));
 }
 
-std::optional<StoredPicture> PostgresStore::picture(int uid) {
+StoreRead<StoredPicture> PostgresStore::picture(int uid) {
     auto db = pool_->lease();
     PgResult found(db.get(),
                    "SELECT p.kind, u.picture_version, p.bytes FROM pictures p JOIN players u ON u.uid = p.uid "
                    "WHERE p.uid = $1",
                    {PgParam::number(uid)});
-    if (found.rows() != 1) return std::nullopt;
+    if (!found.ok()) return {};
+    if (found.rows() != 1) return StoreRead<StoredPicture>::missing();
     StoredPicture stored;
     const std::int64_t kind = found.integer(0, 0);
     stored.kind = kind >= 1 && kind <= 3 ? static_cast<PictureKind>(kind) : PictureKind::None;
@@ -373,7 +363,7 @@ std::optional<StoredPicture> PostgresStore::picture(int uid) {
     const std::string escaped = found.text(0, 2);
     size_t length = 0;
     unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(escaped.c_str()), &length);
-    if (raw == nullptr) return std::nullopt;
+    if (raw == nullptr) return {};
     stored.bytes.assign(reinterpret_cast<const char*>(raw), length);
     PQfreemem(raw);
     return stored;
@@ -389,6 +379,7 @@ bool PostgresStore::saveFeedback(const FeedbackRecord& feedback) {
 
 StoreCounters PostgresStore::counters() const {
     StoreCounters counters;
+    if (writer_) counters = writer_->counters();
     const PostgresConnectionPool::Waits waits = pool_->waits();
     counters.poolWaits = waits.count;
     counters.poolWaitMicros = waits.micros;

@@ -7,6 +7,7 @@
 // Safe from any thread: each call takes a connection of its own from a pool.
 
 #include "server/store/PostgresConnectionPool.h"
+#include "server/store/PostgresScoreWriter.h"
 #include "server/store/Store.h"
 
 #include <memory>
@@ -20,13 +21,15 @@ public:
     static constexpr int kSchemaVersion = 2;
 
     // Connects (`connections` at once) and brings the layout up to date; nothing, and a log
-    // line, when the database cannot be reached or holds a newer layout.
-    static std::unique_ptr<PostgresStore> open(const std::string& url, int connections);
+    // line, when the database cannot be reached or holds a newer layout. commitWriters above 0
+    // commits score uploads in batches with that many writers (PostgresScoreWriter); 0 gives
+    // each upload a transaction of its own.
+    static std::unique_ptr<PostgresStore> open(const std::string& url, int connections, int commitWriters = 0);
 
     std::optional<PlayerRecord> createPlayer(const PlayerRecord& fields) override;
-    std::optional<PlayerRecord> player(int uid) override;
-    std::optional<PlayerRecord> playerByFacebookId(const std::string& facebookId) override;
-    std::optional<PlayerRecord> guestByDevice(const std::string& deviceHash) override;
+    StoreRead<PlayerRecord> player(int uid) override;
+    StoreRead<PlayerRecord> playerByFacebookId(const std::string& facebookId) override;
+    StoreRead<PlayerRecord> guestByDevice(const std::string& deviceHash) override;
     std::optional<std::vector<PlayerRecord>> players(const std::vector<int>& uids) override;
     bool updatePlayer(const PlayerRecord& record) override;
     bool saveSession(int uid, const std::string& tokenHash) override;
@@ -39,14 +42,15 @@ public:
     bool offerEndlessScore(int uid, int modal, int level, std::int64_t score) override;
     std::optional<EndlessRecord> endlessScore(int uid, int modal) override;
     std::optional<int> savePicture(int uid, PictureKind kind, const std::string& bytes) override;
-    std::optional<StoredPicture> picture(int uid) override;
+    StoreRead<StoredPicture> picture(int uid) override;
     bool saveFeedback(const FeedbackRecord& feedback) override;
     bool reachable() override;
     StoreCounters counters() const override;
 
 private:
-    explicit PostgresStore(std::unique_ptr<PostgresConnectionPool> pool) : pool_(std::move(pool)) {}
+    PostgresStore(std::unique_ptr<PostgresConnectionPool> pool, int commitWriters);
     std::unique_ptr<PostgresConnectionPool> pool_;
+    std::unique_ptr<PostgresScoreWriter> writer_; // null: one transaction per upload; stops before the pool
 };
 
 // True when the database setting names a PostgreSQL database rather than a file.

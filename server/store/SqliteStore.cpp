@@ -145,38 +145,40 @@ std::optional<PlayerRecord> SqliteStore::createPlayer(const PlayerRecord& fields
     return created;
 }
 
-std::optional<PlayerRecord> SqliteStore::player(int uid) {
-    auto db = readers_.lease();
-    if (!db) return std::nullopt;
-    static const std::string sql = playerQuery("uid = ?");
-    auto query = db->query(sql.c_str());
-    if (!query) return std::nullopt;
-    query->bind(1, static_cast<std::int64_t>(uid));
-    if (!query->step()) return std::nullopt;
-    return readPlayer(*query);
-}
-
 namespace {
 
-// The first player a query of one text parameter finds.
-std::optional<PlayerRecord> playerByText(SqliteReaderPool& readers, const std::string& sql, const std::string& text) {
+// The first player of a query whose one parameter `bind` sets: missing only when the query
+// ran to its end without a row, unavailable when it could not run.
+template <typename Bind>
+StoreRead<PlayerRecord> firstPlayer(SqliteReaderPool& readers, const std::string& sql, Bind bind) {
     auto db = readers.lease();
-    if (!db) return std::nullopt;
+    if (!db) return {};
     auto query = db->query(sql.c_str());
-    if (!query) return std::nullopt;
-    query->bind(1, text);
-    if (!query->step()) return std::nullopt;
-    return readPlayer(*query);
+    if (!query) return {};
+    bind(*query);
+    if (query->step()) return readPlayer(*query);
+    if (query->failed()) return {};
+    return StoreRead<PlayerRecord>::missing();
+}
+
+StoreRead<PlayerRecord> playerByText(SqliteReaderPool& readers, const std::string& sql, const std::string& text) {
+    return firstPlayer(readers, sql, [&](SqliteStatement& query) { query.bind(1, text); });
 }
 
 } // namespace
 
-std::optional<PlayerRecord> SqliteStore::playerByFacebookId(const std::string& facebookId) {
+StoreRead<PlayerRecord> SqliteStore::player(int uid) {
+    static const std::string sql = playerQuery("uid = ?");
+    return firstPlayer(readers_, sql,
+                       [uid](SqliteStatement& query) { query.bind(1, static_cast<std::int64_t>(uid)); });
+}
+
+StoreRead<PlayerRecord> SqliteStore::playerByFacebookId(const std::string& facebookId) {
     static const std::string sql = playerQuery("facebook_id = ?");
     return playerByText(readers_, sql, facebookId);
 }
 
-std::optional<PlayerRecord> SqliteStore::guestByDevice(const std::string& deviceHash) {
+StoreRead<PlayerRecord> SqliteStore::guestByDevice(const std::string& deviceHash) {
     static const std::string sql = playerQuery("type = 1 AND device_hash = ? ORDER BY uid LIMIT 1");
     return playerByText(readers_, sql, deviceHash);
 }
@@ -372,14 +374,14 @@ std::optional<int> SqliteStore::savePicture(int uid, PictureKind kind, const std
     return version;
 }
 
-std::optional<StoredPicture> SqliteStore::picture(int uid) {
+StoreRead<StoredPicture> SqliteStore::picture(int uid) {
     auto db = readers_.lease();
-    if (!db) return std::nullopt;
+    if (!db) return {};
     auto query = db->query("SELECT p.kind, p.bytes, u.picture_version FROM pictures p "
                            "JOIN players u ON u.uid = p.uid WHERE p.uid = ?");
-    if (!query) return std::nullopt;
+    if (!query) return {};
     query->bind(1, static_cast<std::int64_t>(uid));
-    if (!query->step()) return std::nullopt;
+    if (!query->step()) return query->failed() ? StoreRead<StoredPicture>{} : StoreRead<StoredPicture>::missing();
     StoredPicture stored;
     std::int64_t kind = query->integer(0);
     stored.kind = kind >= 1 && kind <= 3 ? static_cast<PictureKind>(kind) : PictureKind::None;

@@ -23,9 +23,9 @@ public:
     ~SqliteStore() override;
 
     std::optional<PlayerRecord> createPlayer(const PlayerRecord& fields) override;
-    std::optional<PlayerRecord> player(int uid) override;
-    std::optional<PlayerRecord> playerByFacebookId(const std::string& facebookId) override;
-    std::optional<PlayerRecord> guestByDevice(const std::string& deviceHash) override;
+    StoreRead<PlayerRecord> player(int uid) override;
+    StoreRead<PlayerRecord> playerByFacebookId(const std::string& facebookId) override;
+    StoreRead<PlayerRecord> guestByDevice(const std::string& deviceHash) override;
     std::optional<std::vector<PlayerRecord>> players(const std::vector<int>& uids) override;
     bool updatePlayer(const PlayerRecord& record) override;
 
@@ -42,7 +42,7 @@ public:
     std::optional<EndlessRecord> endlessScore(int uid, int modal) override;
 
     std::optional<int> savePicture(int uid, PictureKind kind, const std::string& bytes) override;
-    std::optional<StoredPicture> picture(int uid) override;
+    StoreRead<StoredPicture> picture(int uid) override;
 
     bool saveFeedback(const FeedbackRecord& feedback) override;
     bool reachable() override;

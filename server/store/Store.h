@@ -8,6 +8,7 @@
 
 #include "server/protocol/PictureKind.h"
 #include "server/store/StoreCounters.h"
+#include "server/store/StoreRead.h"
 
 #include <cstdint>
 #include <functional>
@@ -56,13 +57,6 @@ struct FeedbackRecord {
     int phoneType = 0;
 };
 
-// What a look-up found. A store that could not be asked (the database is down or restarting)
-// is not the same as one that answered "none": a missing session means "log in again", an
-// unreachable store means "try later".
-enum class Lookup { Found,
-                    Missing,
-                    Unavailable };
-
 struct SessionOwner {
     Lookup lookup = Lookup::Unavailable;
     int uid = 0; // when Found
@@ -86,12 +80,13 @@ class Store {
 public:
     virtual ~Store() = default;
 
-    // Players. Creation gives the new record with its uid; nothing on a failure.
+    // Players. Creation gives the new record with its uid; nothing on a failure. The reads of
+    // one player tell a failed read (unavailable) from no such player (missing).
     virtual std::optional<PlayerRecord> createPlayer(const PlayerRecord& fields) = 0;
-    virtual std::optional<PlayerRecord> player(int uid) = 0;
-    virtual std::optional<PlayerRecord> playerByFacebookId(const std::string& facebookId) = 0;
+    virtual StoreRead<PlayerRecord> player(int uid) = 0;
+    virtual StoreRead<PlayerRecord> playerByFacebookId(const std::string& facebookId) = 0;
     // The guest account the device made first (the lowest uid), if it made one.
-    virtual std::optional<PlayerRecord> guestByDevice(const std::string& deviceHash) = 0;
+    virtual StoreRead<PlayerRecord> guestByDevice(const std::string& deviceHash) = 0;
     // The players of these uids that exist, in no particular order; nothing when the read
     // failed.
     virtual std::optional<std::vector<PlayerRecord>> players(const std::vector<int>& uids) = 0;
@@ -124,7 +119,8 @@ public:
 
     // Pictures: stores a player's picture and gives its new version.
     virtual std::optional<int> savePicture(int uid, PictureKind kind, const std::string& bytes) = 0;
-    virtual std::optional<StoredPicture> picture(int uid) = 0;
+    // Missing: no such player, or no picture of theirs; unavailable: the read failed.
+    virtual StoreRead<StoredPicture> picture(int uid) = 0;
 
     virtual bool saveFeedback(const FeedbackRecord& feedback) = 0;
 

@@ -190,7 +190,7 @@ bool BackendServices::runPostgres(std::string& error) {
     return up;
 }
 
-bool BackendServices::restartPostgres() {
+void BackendServices::stopPostgres() {
     // Fast shutdown: every connection is cut. Waited for whole (on a busy machine it can take
     // longer than stop() waits before SIGKILL, and a killed postmaster leaves its lock behind).
     if (postgres_ > 0) {
@@ -198,8 +198,17 @@ bool BackendServices::restartPostgres() {
         waitpid(postgres_, nullptr, 0);
         postgres_ = -1;
     }
+}
+
+bool BackendServices::startPostgresAgain() {
+    if (postgres_ > 0) return true;
     std::string error;
     return runPostgres(error);
+}
+
+bool BackendServices::restartPostgres() {
+    stopPostgres();
+    return startPostgresAgain();
 }
 
 bool BackendServices::stopRedisKeepingData() {
@@ -252,7 +261,7 @@ bool BackendServices::startRedis(std::string& error) {
 
 void BackendServices::stopRedis() { stop(redis_, SIGTERM); }
 
-int BackendServices::startNginx(const std::vector<int>& upstreamPorts, const std::string& proxyAddress) {
+int BackendServices::startNginx(const std::vector<int>& upstreamPorts, const std::string& proxyAddress, int workers) {
     stopNginx();
     std::ifstream deployed(STACKFALL_DEPLOY_DIR "/nginx/stackfall.conf");
     if (!deployed) return -1;
@@ -274,7 +283,7 @@ int BackendServices::startNginx(const std::vector<int>& upstreamPorts, const std
     const std::string folder = dir_->file("nginx");
     mkdir(folder.c_str(), 0700);
     std::string config = getuid() == 0 ? "user root;\n" : "";
-    config += "daemon off;\nworker_processes 1;\npid " + folder + "/nginx.pid;\nerror_log " + folder +
+    config += "daemon off;\nworker_processes " + std::to_string(workers) + ";\npid " + folder + "/nginx.pid;\nerror_log " + folder +
               "/error.log warn;\nevents { worker_connections 4096; }\nhttp {\n  access_log off;\n";
     for (const char* temp : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
         config += std::string("  ") + temp + "_temp_path " + folder + "/" + temp + ";\n";

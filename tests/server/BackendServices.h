@@ -34,11 +34,14 @@ public:
     // nginx with the configuration of deploy/nginx on a free loopback port in front of those
     // server ports, connecting to them from proxyAddress (a loopback address, so a server can
     // tell the proxy from its own clients); its port, or -1. One at a time: a new start stops
-    // the one before.
-    int startNginx(const std::vector<int>& upstreamPorts, const std::string& proxyAddress);
+    // the one before. One worker process unless told more (a benchmark's load).
+    int startNginx(const std::vector<int>& upstreamPorts, const std::string& proxyAddress, int workers = 1);
     void stopNginx();
     // PostgreSQL stopped (every connection cut) and started again on the same port and data.
     bool restartPostgres();
+    // The two halves of a restart, for a test that needs the database away for a while.
+    void stopPostgres();
+    bool startPostgresAgain();
     // Redis stopped with its data saved, and started again on the same port with that data.
     bool stopRedisKeepingData();
     bool startRedisAgain();

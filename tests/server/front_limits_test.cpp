@@ -152,6 +152,10 @@ TEST_F(FrontLimitsTest, ConnectionsBeyondTheLimitsAreRefusedAtOnce) {
     ASSERT_EQ(server().front().metrics().openConnections(), static_cast<std::int64_t>(held.size()));
 
     // 24 in all: fill up from other addresses, then one more is refused whatever its address.
+    // The refused fifth and the normal player's connection must be gone first: on a loaded
+    // machine the server may still hold one of them and take it for one of the 24.
+    for (int i = 0; i < 4000 && server().front().metrics().openConnections() > static_cast<std::int64_t>(held.size()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     for (int address = 1; held.size() < 24; ++address)
         for (int i = 0; i < 4 && held.size() < 24; ++i)
             held.push_back(std::make_unique<RawConnection>(port(), attackerAddress(address)));
