@@ -145,17 +145,14 @@ TEST_F(FrontLimitsTest, ConnectionsBeyondTheLimitsAreRefusedAtOnce) {
     EXPECT_EQ(refusals(gameserver::Refusal::ConnectionsPerAddress), 1u);
     for (const auto& connection : held) EXPECT_FALSE(connection->closedByServer());
     expectServing(); // another address is served
-    // The player's connection may stay open a while after its answer; wait until only the
-    // held ones count, or it would take a place of the 24 and one held would be refused.
+    // The refused fifth and the player's connection may stay counted a while after they close;
+    // wait until only the held ones count, or one would take a place of the 24 and one held
+    // connection would be refused.
     for (int i = 0; i < 4000 && server().front().metrics().openConnections() > static_cast<std::int64_t>(held.size()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(server().front().metrics().openConnections(), static_cast<std::int64_t>(held.size()));
 
     // 24 in all: fill up from other addresses, then one more is refused whatever its address.
-    // The refused fifth and the normal player's connection must be gone first: on a loaded
-    // machine the server may still hold one of them and take it for one of the 24.
-    for (int i = 0; i < 4000 && server().front().metrics().openConnections() > static_cast<std::int64_t>(held.size()); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     for (int address = 1; held.size() < 24; ++address)
         for (int i = 0; i < 4 && held.size() < 24; ++i)
             held.push_back(std::make_unique<RawConnection>(port(), attackerAddress(address)));
