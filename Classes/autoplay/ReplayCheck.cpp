@@ -111,6 +111,11 @@ ReplayVerdict ReplayChecker::check(const std::string& replayText, const ReplayCl
     }
     if (replay.frames > limits.maxFrames) return refused("too long", limits.maxFrames);
     if (world_->tablesHash.empty() || world_->folder.path().empty()) return refused("unknown tables");
+    if (replay.version >= 2) {
+        if (replay.tablesHash != world_->tablesHash) return refused("unknown tables");
+        const long impossible = firstImpossibleSeedRead(replay);
+        if (impossible >= 0) return refused("clock differs", impossible);
+    }
 
     // A clean engine, game state and player folder for every game.
     engine::Director* director = engine::Director::getInstance();
@@ -133,11 +138,22 @@ ReplayVerdict ReplayChecker::check(const std::string& replayText, const ReplayCl
         GameSession session(replay.player, replay.startSeconds, replay.frameSeconds);
         session.start();
         session.play(replay);
-        while (session.frame() < replay.frames && !GameSession::isLost()) session.step();
+        // A game that parted from its recording is refused at once: the rest is another game.
+        while (session.frame() < replay.frames && !GameSession::isLost() && session.partedFrame() < 0) session.step();
+        DataManager* grid = DataManager::getGameScenInstance();
         verdict.score = ScoreManager::getInstance()->getScore();
-        verdict.level = DataManager::getGameScenInstance()->getCurrLevel();
-        if (verdict.score != claim.score) {
+        verdict.level = grid->getCurrLevel();
+        const ReplayFinal& final = replay.final;
+        if (session.partedFrame() >= 0) {
+            verdict.reason = "state differs";
+            verdict.partedFrame = session.partedFrame();
+        } else if (verdict.score != claim.score) {
             verdict.reason = "score differs";
+            verdict.partedFrame = session.frame();
+        } else if (final.present &&
+                   (final.score != verdict.score || final.level != verdict.level ||
+                    final.coins != ScoreManager::getInstance()->getCoin() || final.stateHash != hashGameState(*grid))) {
+            verdict.reason = "state differs";
             verdict.partedFrame = session.frame();
         }
     }

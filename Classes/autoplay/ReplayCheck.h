@@ -7,8 +7,16 @@
 // thread only) and a scratch player folder; games are re-simulated one after another, each
 // from a clean engine, a clean game state and an empty player folder, so that a verdict never
 // depends on the game checked before it. The reasons of a refusal are short fixed phrases
-// (the server stores them): "unreadable", "too long", "unknown tables", "state differs",
-// "score differs".
+// (the server stores them):
+//   "unreadable"      the text is not a replay this game reads (detail says which line)
+//   "too long"        more frames than the limits allow; nothing was played
+//   "unknown tables"  a version 2 replay of tables other than this checker's
+//   "clock differs"   a seed read the clock cannot have given (earlier than the recording's
+//                     own start and steps put it); partedFrame is the read's frame
+//   "state differs"   the game played parted from the recording's checkpoints, seed reads
+//                     or end; partedFrame is the first frame seen to differ
+//   "score differs"   the game played ends on another score than the claim
+// A version 1 replay (no checkpoints) can only be refused on its score.
 
 #include <memory>
 #include <string>
