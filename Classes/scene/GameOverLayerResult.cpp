@@ -53,6 +53,12 @@ constexpr float kGiftBoxScale = 0.7f;
 constexpr float kAllOwnedShift = 30.0f;
 constexpr float kStackGap = 10.0f;
 
+// Gap between the word "double" and its x2 picture, and between a count and the button after it.
+constexpr float kDoubleIconGap = 6.0f;
+constexpr float kCountButtonGap = 6.0f;
+// The smallest size a count shrinks to before it would rather wrap.
+constexpr float kSmallestCountSize = 24.0f;
+
 const engine::Color4B kBlack{0, 0, 0, 255};
 const engine::Color4B kCoinText{150, 80, 0, 255};
 
@@ -72,6 +78,26 @@ engine::Vec2 rightOf(const engine::Node* node, float gap) {
 }
 engine::Vec2 leftOf(const engine::Node* node, float gap) {
     return engine::Vec2(node->getPositionX() - halfWidth(node) - gap, node->getPositionY());
+}
+
+// Points from the left edge of a counting label (anchored at its left) to the left edge of the
+// button beside it, less a gap; measured on the screen, so the two need not share a parent.
+float roomBefore(const engine::Node* button, const engine::Node* label, float gap) {
+    const float buttonLeft = button->convertToWorldSpace(engine::Vec2(0, 0)).x;
+    const float labelLeft = label->convertToWorldSpace(engine::Vec2(0, 0)).x;
+    return buttonLeft - labelLeft - gap;
+}
+
+// Fits a counting label to one line of the room by its last (longest) number: the digits are
+// of one width, so every number it shows on the way there fits too. The count then starts
+// again from the text it had.
+void fitCountToRoom(engine::Label* label, const std::string& lastText, float room) {
+    if (room <= 0) return;
+    const std::string start = label->getString();
+    const float lineHeight = label->getContentSize().height;
+    label->setString(lastText);
+    fitLabelToBox(label, engine::Size(room, lineHeight), kSmallestCountSize);
+    label->setString(start);
 }
 
 MyLabel* makeCountingLabel(const std::string& text, float size, const engine::Color4B& color, int speed) {
@@ -283,11 +309,21 @@ void GameOverLayer::showResult(float /*dt*/) {
         coinLabel->setScore(gainedCoins);
     }
     engine::Node* extra = find("extrcoin");
+    // The x2 picture follows the word "double" in every language, whatever its width.
+    if (extra != nullptr && extra->getParent() != nullptr) {
+        extra->setPositionX(extra->getParent()->getContentSize().width + halfWidth(extra) + kDoubleIconGap);
+    }
     doubleCoinLabel = makeCountingLabel("+0", 48, kCoinText, coinSpeed);
     if (doubleCoinLabel != nullptr && extra != nullptr && extra->getParent() != nullptr) {
         doubleCoinLabel->setPrefix("+");
         doubleCoinLabel->setPosition(rightOf(extra, 4));
         extra->getParent()->addChild(doubleCoinLabel);
+        // A count of four digits or more would run under the double button: the count keeps
+        // to the room before it, at the size its last number fits.
+        if (engine::Node* doubleBtn = findButton("doubleBtn")) {
+            const float room = roomBefore(doubleBtn, doubleCoinLabel, kCountButtonGap);
+            fitCountToRoom(doubleCoinLabel, formatNumber("+%d", 2 * gainedCoins), room);
+        }
         doubleCoinLabel->setScore(2 * gainedCoins);
     }
 
