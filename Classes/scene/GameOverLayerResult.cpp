@@ -4,7 +4,6 @@
 #include "scene/GameOverLayer.h"
 #include "scene/TextFit.h"
 
-#include "manager/CoinLedger.h"
 #include "data/SkillBaseData.h"
 #include "manager/AnimaFrameManager.h"
 #include "manager/DataManager.h"
@@ -415,12 +414,7 @@ void GameOverLayer::addDoubleCoin(engine::Ref* /*sender*/) {
 void GameOverLayer::rewardCoin(engine::Ref* /*sender*/) {
     if (!awardPending) return;
     awardPending = false;
-    UserDataManager* data = player();
-    data->setRewardTime();
-    data->addViewADsCount();
-    const int before = data->getUserCoin();
-    data->setUserCoin(before + AWARD_COINS);
-    CoinLedger::getInstance()->record(CoinLedger::Reason::ADVERT_AWARD, before, before + AWARD_COINS);
+    player()->takeTimedReward(AWARD_COINS);
     if (engine::Node* icon = find("Image_award")) {
         icon->setPositionY(kAwardIconPaidY);
         if (awardLabel != nullptr) awardLabel->setPosition(leftOf(icon, 10));

@@ -16,6 +16,7 @@
 #include "entity/Brick.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -135,6 +136,34 @@ TEST_F(GameOverTest, ContinueForThreeHundredCoinsRollsTheGridBackAndPlaysOn) {
     EXPECT_FALSE(layer()->isGameOver());
     EXPECT_EQ(overLayer(), nullptr);
     EXPECT_EQ(ScoreManager::getInstance()->getScore(), 1200);
+}
+
+// Two fingers lifted in one frame, one on each continue button: one continue, the one lifted
+// first; the coins are paid only when that one is the coin button, and only once.
+TEST_F(GameOverTest, BothContinueButtonsLiftedInOneFrameContinueOnceAndPayAtMostOnce) {
+    struct Case {
+        const char* first;
+        const char* second;
+        int continueState;
+        int coinsAfter;
+    };
+    const Case cases[] = {{"coinBtn", "videoBtn", 2, 700}, {"videoBtn", "coinBtn", 1, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        ASSERT_NE(endGame({.score = 1200, .coins = 1000, .adsCanShow = true}), nullptr);
+        seconds(0.6f);
+        const engine::Vec2 first = worldCentre(widget(c.first)), second = worldCentre(widget(c.second));
+        engine::EventDispatcher* touches = director()->getEventDispatcher();
+        touches->dispatchTouchBegan(0, first);
+        touches->dispatchTouchBegan(1, second);
+        frames(1);
+        touches->dispatchTouchEnded(0, first);
+        touches->dispatchTouchEnded(1, second);
+        frames(1);
+        EXPECT_EQ(dm()->getContinueState(), c.continueState);
+        EXPECT_EQ(coins(), c.coinsAfter);
+        EXPECT_EQ(overLayer(), nullptr);
+    }
 }
 
 TEST_F(GameOverTest, WithoutThreeHundredCoinsTheCoinButtonIsGoneAndItsPlaceDoesNothing) {
