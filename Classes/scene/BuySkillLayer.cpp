@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -206,7 +207,11 @@ void BuySkillLayer::update(float) {
     SkillBaseData* table = GameDataManager::getInstance()->getSkillBaseData();
     const _SkillProperty* skill = table != nullptr ? table->getSkillPropertyById(static_cast<uint8_t>(id)) : nullptr;
     const int price = skill != nullptr ? skill->coin : -1;
-    if (nameLabel != nullptr && skill != nullptr && nameLabel->getString() != skill->name) nameLabel->setString(skill->name);
+    if (nameLabel != nullptr && skill != nullptr && namedSkill != id) {
+        // The name in the player's language; the skill table's own (English) name without one.
+        nameLabel->setString(GameDataManager::message("SKILL_NAME_" + std::to_string(id), skill->name));
+        namedSkill = id;
+    }
     if (priceLabel != nullptr) {
         std::string text = priceText(price);
         if (priceLabel->getString() != text) priceLabel->setString(text);

@@ -18,6 +18,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "support/GameResources.h"
+
+#include <string>
 
 namespace apptest {
 namespace {
@@ -307,6 +310,22 @@ TEST_F(ShopTest, HomeGoesBackToTheWelcomeScreen) {
     press(shop()->getHomeButton());
     EXPECT_EQ(SceneManager::getInstance()->getSceneType(), SceneManager::SCENE_WELCOME);
     EXPECT_EQ(played("click.mp3"), 1);
+}
+
+TEST_F(ShopTest, TheSkillIsNamedInThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        int skill;
+        const char* name;
+    };
+    for (const Case& c : {Case{"en", 3, "Bomb"}, Case{"cn", 3, "炸弹"}, Case{"cn", 8, "大爆炸"}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.skill));
+        testsupport::ScopedGameLanguage language(c.language);
+        preparePlayer({.coins = 0, .chosenSkill = c.skill, .ownedSkills = {1, c.skill}});
+        enterShop();
+        ASSERT_NE(shop(), nullptr);
+        EXPECT_EQ(shop()->getNameLabel()->getString(), c.name);
+    }
 }
 
 } // namespace

@@ -19,6 +19,9 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
+#include "support/GameResources.h"
 
 #include <fstream>
 
@@ -209,6 +212,31 @@ TEST_F(WelcomeTest, NoticeShowsOnlyWhenTheNextSkillNotYetBoughtIsAffordable) {
         ASSERT_NE(notice, nullptr) << c.what;
         EXPECT_EQ(notice->isVisible(), c.notice) << c.what;
         EXPECT_EQ(notice->getNumberOfRunningActions() > 0, c.notice) << c.what;
+    }
+}
+
+TEST_F(WelcomeTest, TheMusicButtonsWordSaysItsStateInThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        const char* on;
+        const char* off;
+    };
+    for (const Case& c : {Case{"en", "MUSIC", "MUTED"}, Case{"cn", "音乐", "静音"}}) {
+        SCOPED_TRACE(c.language);
+        testsupport::ScopedGameLanguage language(c.language);
+        preparePlayer({.musicVolume = 0.0f});
+        enterWelcome();
+        ASSERT_NE(welcome(), nullptr) << "the welcome screen did not come up";
+        engine::ui::Button* music = button(welcome(), MUSIC);
+        auto* word = engine::ui::findWidget<engine::ui::Text>(music, "musicWord");
+        ASSERT_NE(word, nullptr);
+        EXPECT_EQ(word->getString(), c.off);
+        music->onTouchBegan(music->convertToWorldSpace(engine::Vec2(5, 5)));
+        music->onTouchEnded(music->convertToWorldSpace(engine::Vec2(5, 5)));
+        EXPECT_EQ(word->getString(), c.on);
+        music->onTouchBegan(music->convertToWorldSpace(engine::Vec2(5, 5)));
+        music->onTouchEnded(music->convertToWorldSpace(engine::Vec2(5, 5)));
+        EXPECT_EQ(word->getString(), c.off);
     }
 }
 
