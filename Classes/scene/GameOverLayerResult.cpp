@@ -23,6 +23,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DefaultFont.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Animate.h"
+#include "engine/scene/Animation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -57,6 +60,17 @@ constexpr float kDoubleIconGap = 6.0f;
 constexpr float kCountButtonGap = 6.0f;
 // The smallest size a count shrinks to before it would rather wrap.
 constexpr float kSmallestCountSize = 24.0f;
+
+// The new-best badge's word: its size, the width the badge's star holds, its outline and the
+// pop it follows (the badge's frames grow from a fifth to 1.2 and settle at 1, turning upright
+// from half a radian anticlockwise).
+constexpr float kNewBestWordSize = 26.0f;
+constexpr float kNewBestWordWidth = 72.0f;
+constexpr float kSmallestNewBestWordSize = 14.0f;
+const engine::Color4B kNewBestWordOutline{90, 0, 10, 255};
+constexpr float kNewBestWordFirstScale = 0.2f;
+constexpr float kNewBestWordSwell = 1.2f;
+constexpr float kNewBestWordFirstTurn = -28.6f;
 
 const engine::Color4B kBlack{0, 0, 0, 255};
 const engine::Color4B kCoinText{150, 80, 0, 255};
@@ -97,6 +111,29 @@ void fitCountToRoom(engine::Label* label, const std::string& lastText, float roo
     label->setString(lastText);
     fitLabelToBox(label, engine::Size(room, lineHeight), kSmallestCountSize);
     label->setString(start);
+}
+
+// The new-best badge's word, in the player's language, over the middle of the badge's frames:
+// it pops in and turns upright with the badge (from a fifth of its size past full and back).
+void addNewBestWord(engine::Sprite* badge, engine::Animate* animation) {
+    const auto& frames = animation->getAnimation()->getFrames();
+    if (frames.empty() || frames.front() == nullptr) return;
+    const engine::Size frame = frames.front()->getOriginalSize();
+    engine::Label* word =
+        engine::Label::createWithTTF(GameDataManager::message("NEW_BEST", "NEW!"), engine::kDefaultFontFile, kNewBestWordSize,
+                                     engine::Size::ZERO, engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    if (word == nullptr) return;
+    word->setTextColor(engine::Color4B{255, 255, 255, 255});
+    word->enableOutline(kNewBestWordOutline, 2);
+    fitLabelToBox(word, engine::Size(kNewBestWordWidth, word->getContentSize().height), kSmallestNewBestWordSize);
+    word->setPosition(engine::Vec2(frame.width / 2, frame.height / 2));
+    word->setScale(kNewBestWordFirstScale);
+    word->setRotation(kNewBestWordFirstTurn);
+    badge->addChild(word, 1);
+    const float half = animation->getDuration() / 2;
+    word->runAction(engine::Spawn::create(
+        engine::Sequence::create(engine::ScaleTo::create(half, kNewBestWordSwell), engine::ScaleTo::create(half, 1.0f)),
+        engine::RotateTo::create(2 * half, 0.0f)));
 }
 
 MyLabel* makeCountingLabel(const std::string& text, float size, const engine::Color4B& color, int speed) {
@@ -393,6 +430,7 @@ void GameOverLayer::callback() {
     engine::Sprite* sprite = engine::Sprite::create();
     sprite->setPosition(bestText->getPositionX() - 2 * halfWidth(bestText) - 30, bestText->getPositionY() + 100);
     scoreBox->addChild(sprite, 2);
+    addNewBestWord(sprite, mark);
     sprite->runAction(engine::Sequence::create(mark->clone(), engine::CallFunc::create(countToNewBest)));
 }
 

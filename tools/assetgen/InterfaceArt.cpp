@@ -180,10 +180,7 @@ Picture launchPicture() {
         tiltedBrick(cr, i, x + 62, 290 + row * 66, 124, 60, ((i * 37) % 9 - 4) * 0.015);
     }
     title(cr, w / 2.0, 640, 70);
-    TextStyle small;
-    small.size = 20;
-    small.color = Rgb{0.75, 0.78, 0.9};
-    drawText(cr, "tap  match  clear", w / 2.0, 880, small);
+    // The line under the title is written by the launch screen, in the player's language.
     return picture;
 }
 

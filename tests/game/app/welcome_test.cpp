@@ -24,6 +24,10 @@
 #include "support/GameResources.h"
 
 #include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -237,6 +241,23 @@ TEST_F(WelcomeTest, TheMusicButtonsWordSaysItsStateInThePlayersLanguage) {
         music->onTouchBegan(music->convertToWorldSpace(engine::Vec2(5, 5)));
         music->onTouchEnded(music->convertToWorldSpace(engine::Vec2(5, 5)));
         EXPECT_EQ(word->getString(), c.off);
+    }
+}
+
+TEST_F(WelcomeTest, TheLaunchScreensLineIsInThePlayersLanguage) {
+    for (const auto& [language, line] : {std::pair{"en", "tap  match  clear"}, std::pair{"cn", "点击  配对  消除"}}) {
+        SCOPED_TRACE(language);
+        testsupport::ScopedGameLanguage scoped(language);
+        preparePlayer({});
+        director()->replaceScene(TavoLounch::createScene());
+        frames(2);
+        std::vector<std::string> words;
+        std::function<void(const engine::Node*)> collect = [&](const engine::Node* node) {
+            if (auto* label = dynamic_cast<const engine::Label*>(node)) words.push_back(label->getString());
+            for (const engine::Node* child : node->getChildren()) collect(child);
+        };
+        collect(director()->getRunningScene());
+        EXPECT_EQ(words, std::vector<std::string>{line});
     }
 }
 

@@ -12,6 +12,7 @@
 #include "scene/GameScoreLayer.h"
 #include "scene/MyLabel.h"
 #include "tavosns/ConfigureReader.h"
+#include "support/GameResources.h"
 #include "data/Constant.h"
 #include "entity/Brick.h"
 
@@ -24,6 +25,10 @@
 #include "engine/ui/Text.h"
 
 #include <gmock/gmock.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace overlaytest {
 namespace {
@@ -392,6 +397,31 @@ TEST_F(GameOverTest, TheEndSequenceBurstsEveryVisibleBrick) {
         EXPECT_FALSE(sprite->isVisible());
     }
 }
+
+// The words of the labels under the node, depth first.
+void collectWords(const engine::Node* node, std::vector<std::string>& words) {
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) words.push_back(label->getString());
+    for (const engine::Node* child : node->getChildren()) collectWords(child, words);
+}
+
+// The language and the badge's word in it.
+class NewBestBadgeTest : public GameOverTest,
+                         public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(NewBestBadgeTest, TheNewBestBadgeSaysSoInThePlayersLanguage) {
+    testsupport::ScopedGameLanguage language(GetParam().first);
+    ASSERT_NE(endGame({.score = 1000, .adsCanShow = true, .lowDraw = false, .coinsGained = 30, .bestScore = 400}),
+              nullptr);
+    waitForResult();
+    seconds(3);
+    std::vector<std::string> words;
+    collectWords(widget("Image_score"), words);
+    EXPECT_THAT(words, ::testing::Contains(std::string(GetParam().second)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NewBestBadgeTest,
+                         ::testing::Values(std::pair{"en", "NEW!"}, std::pair{"cn", "新纪录"}),
+                         [](const auto& param) { return std::string(param.param.first); });
 
 } // namespace
 } // namespace overlaytest
