@@ -101,18 +101,6 @@ float roomBefore(const engine::Node* button, const engine::Node* label, float ga
     return buttonLeft - labelLeft - gap;
 }
 
-// Fits a counting label to one line of the room by its last (longest) number: the digits are
-// of one width, so every number it shows on the way there fits too. The count then starts
-// again from the text it had.
-void fitCountToRoom(engine::Label* label, const std::string& lastText, float room) {
-    if (room <= 0) return;
-    const std::string start = label->getString();
-    const float lineHeight = label->getContentSize().height;
-    label->setString(lastText);
-    fitLabelToBox(label, engine::Size(room, lineHeight), kSmallestCountSize);
-    label->setString(start);
-}
-
 // The new-best badge's word, in the player's language, over the middle of the badge's frames:
 // it pops in and turns upright with the badge (from a fifth of its size past full and back).
 void addNewBestWord(engine::Sprite* badge, engine::Animate* animation) {
@@ -358,7 +346,7 @@ void GameOverLayer::showResult(float /*dt*/) {
         // to the room before it, at the size its last number fits.
         if (engine::Node* doubleBtn = findButton("doubleBtn")) {
             const float room = roomBefore(doubleBtn, doubleCoinLabel, kCountButtonGap);
-            fitCountToRoom(doubleCoinLabel, formatNumber("+%d", 2 * gainedCoins), room);
+            fitCountToWidth(doubleCoinLabel, formatNumber("+%d", 2 * gainedCoins), room, kSmallestCountSize);
         }
         doubleCoinLabel->setScore(2 * gainedCoins);
     }
