@@ -21,6 +21,8 @@
 #include "support/GameResources.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -325,6 +327,27 @@ TEST_F(ShopTest, TheSkillIsNamedInThePlayersLanguage) {
         enterShop();
         ASSERT_NE(shop(), nullptr);
         EXPECT_EQ(shop()->getNameLabel()->getString(), c.name);
+    }
+}
+
+TEST_F(ShopTest, TheCoinPopUpSaysTheMissingCoinsInThePlayersLanguage) {
+    for (const auto& [language, message] :
+         {std::pair{"en", "NEED 50 COIN CAN BUY"}, std::pair{"cn", "还需 50 金币才能购买"}}) {
+        SCOPED_TRACE(language);
+        testsupport::ScopedGameLanguage scoped(language);
+        preparePlayer({.coins = 350});
+        enterShop();
+        waitForDragAllowed();
+        drag(engine::Vec2(300, CAROUSEL_Y), -150.0f); // skill 2 costs 400
+        frames(6);
+        press(shop()->getBuyButton());
+        frames(15);
+        engine::Node* popup = shop()->getChildByTag(BuySkillLayer::POPUP_TAG);
+        ASSERT_NE(popup, nullptr);
+        std::vector<std::string> words;
+        for (engine::Node* child : popup->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child)) words.push_back(label->getString());
+        EXPECT_EQ(words, std::vector<std::string>{message});
     }
 }
 
