@@ -167,6 +167,19 @@ SkillPurchase UserDataManager::purchaseSkillAt(int id, int price) {
     return result;
 }
 
+bool UserDataManager::payForContinue(int price) {
+    const int coins = getUserCoin();
+    if (price < 0 || coins < price) {
+        engine::log("UserDataManager: a continue at %d coins refused with %d coins", price, coins);
+        return false;
+    }
+    engine::KeyValueStore::Batch payment(store());
+    setUserCoin(coins - price);
+    CoinLedger::getInstance()->record(CoinLedger::Reason::CONTINUE, coins, coins - price);
+    if (!payment.commit()) engine::log("UserDataManager: the continue's payment is not saved yet");
+    return true;
+}
+
 bool UserDataManager::isCanBuySkill() {
     std::vector<int> notOwned;
     getNotBuiedSkillIndex(notOwned);
@@ -218,6 +231,18 @@ int UserDataManager::getRestTimeRewardInSec() {
 int UserDataManager::getViewADsCount() { return store().getIntegerForKey(KEY_REWARD_COUNT, 0); }
 
 void UserDataManager::addViewADsCount() { store().setIntegerForKey(KEY_REWARD_COUNT, getViewADsCount() + 1); }
+
+bool UserDataManager::takeTimedReward(int coins) {
+    const int before = getUserCoin();
+    engine::KeyValueStore::Batch reward(store());
+    setRewardTime();
+    addViewADsCount();
+    setUserCoin(before + coins);
+    CoinLedger::getInstance()->record(CoinLedger::Reason::ADVERT_AWARD, before, before + coins);
+    if (reward.commit()) return true;
+    engine::log("UserDataManager: the timed reward is not saved yet");
+    return false;
+}
 
 bool UserDataManager::isFolderInUseElsewhere() { return store().isInUseElsewhere(); }
 

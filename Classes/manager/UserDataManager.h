@@ -121,6 +121,11 @@ public:
     SkillPurchase purchaseSkill(int id);
     // The same at a given price (the table's, for purchaseSkill); a negative price is refused.
     SkillPurchase purchaseSkillAt(int id, int price);
+    // Pays `price` coins for a continue of the game when the coins reach it: the coins and
+    // their ledger entry in one store batch. False, nothing paid, when they do not (or the
+    // price is negative). A batch the file refuses still counts as paid for this session and
+    // is saved, whole, by a later write, as a refused purchase is.
+    bool payForContinue(int price);
     // The skill table's price of skill `id`, or -1 (logged) when the table lacks it.
     static int skillPrice(int id);
     // True when some skill is not owned and the coins reach the price of the first such id
@@ -145,6 +150,11 @@ public:
     int getRestTimeRewardInSec();
     int getViewADsCount();
     void addViewADsCount();
+    // Takes the timed reward of `coins`: the reward time now, one more reward counted and the
+    // coins added, in one store batch, so that a kill between the writes neither pays the
+    // reward twice (the coins kept, not the time) nor loses it (the time kept, not the coins).
+    // True when the file took the batch; a refused one is kept for this session as above.
+    bool takeTimedReward(int coins);
 
     // The player's folder is held by another running game: this one must not play on it
     // (the store saves nothing meanwhile).

@@ -12,6 +12,7 @@
 #include "scene/GameSkillLayer.h"
 #include "scene/MyLabel.h"
 #include "scene/SkillDemoGuide.h"
+#include "scene/TextFit.h"
 
 #include "engine/action/ActionCallFunc.h"
 #include "engine/action/ActionInterval.h"
@@ -32,12 +33,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 // Points kept between the counting coins and the screen's right edge.
 constexpr float kCoinEdgeMargin = 10.0f;
 constexpr int kClickSound = 2;
+// The coin pop-up's message: dark on the light card, kept this far in from the card's edges.
+const engine::Color4B kPopupText(40, 30, 20, 255);
+constexpr float kPopupMargin = 80.0f;
 
 std::string formatNumber(int value) {
     char text[32];
@@ -206,7 +211,11 @@ void BuySkillLayer::update(float) {
     SkillBaseData* table = GameDataManager::getInstance()->getSkillBaseData();
     const _SkillProperty* skill = table != nullptr ? table->getSkillPropertyById(static_cast<uint8_t>(id)) : nullptr;
     const int price = skill != nullptr ? skill->coin : -1;
-    if (nameLabel != nullptr && skill != nullptr && nameLabel->getString() != skill->name) nameLabel->setString(skill->name);
+    if (nameLabel != nullptr && skill != nullptr && namedSkill != id) {
+        // The name in the player's language; the skill table's own (English) name without one.
+        nameLabel->setString(GameDataManager::message("SKILL_NAME_" + std::to_string(id), skill->name));
+        namedSkill = id;
+    }
     if (priceLabel != nullptr) {
         std::string text = priceText(price);
         if (priceLabel->getString() != text) priceLabel->setString(text);
@@ -368,9 +377,15 @@ void BuySkillLayer::popLockCoin(int need) {
         background->setPosition(centre);
         popup->addChild(background, 0);
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "NEED %d COIN CAN BUY", need);
-    if (auto* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 35)) {
+    // The message in the player's language, its "%d" standing for the missing coins (put in as
+    // text: the table's string is never a format of its own). Dark, on the light card, and
+    // fitted inside the card's border.
+    std::string text = GameDataManager::message("NEED_COINS", "NEED %d COIN CAN BUY");
+    if (const size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(need));
+    if (auto* label = engine::Label::createWithTTF(text, engine::kDefaultFontFile, 35, engine::Size::ZERO,
+                                                   engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER)) {
+        label->setTextColor(kPopupText);
+        fitLabelToBox(label, engine::Size(size.width - kPopupMargin, size.height - kPopupMargin));
         label->setPosition(centre);
         popup->addChild(label, 1);
     }

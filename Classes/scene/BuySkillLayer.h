@@ -129,6 +129,8 @@ private:
     std::vector<engine::Vec2> iconRestPositions;
     engine::Vec2 touchStart;
     engine::Label* nameLabel = nullptr;
+    // The skill whose name nameLabel shows (0: none yet), so the name is looked up once a turn.
+    int namedSkill = 0;
     engine::ui::Button* buyButton = nullptr;
     engine::ui::Button* startButton = nullptr;
     engine::ui::Button* homeButton = nullptr;

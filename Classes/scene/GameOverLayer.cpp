@@ -1,7 +1,6 @@
 #include "scene/GameOverLayer.h"
 
 #include "entity/Brick.h"
-#include "manager/CoinLedger.h"
 #include "data/Constant.h"
 #include "manager/DataManager.h"
 #include "manager/ParticleManager.h"
@@ -184,11 +183,10 @@ void GameOverLayer::onVideoContinue() {
 void GameOverLayer::onCoinContinue() {
     SimpleAudio::getInstance()->playAudioEffect(SimpleAudio::AUDIO_CLICK);
     UmengUtil::ClickContinueBtnByCoinEvent();
+    // The coins and their ledger entry in one step; without the coins (spent since the offer
+    // was shown) there is no continue.
+    if (!player()->payForContinue(CONTINUE_COINS)) return;
     DataManager::getGameScenInstance()->setContinueState(2);
-    UserDataManager* data = player();
-    const int before = data->getUserCoin();
-    data->setUserCoin(before - CONTINUE_COINS);
-    CoinLedger::getInstance()->record(CoinLedger::Reason::CONTINUE, before, before - CONTINUE_COINS);
     continueGame();
 }
 

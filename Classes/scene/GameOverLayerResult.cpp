@@ -4,7 +4,6 @@
 #include "scene/GameOverLayer.h"
 #include "scene/TextFit.h"
 
-#include "manager/CoinLedger.h"
 #include "data/SkillBaseData.h"
 #include "manager/AnimaFrameManager.h"
 #include "manager/DataManager.h"
@@ -24,6 +23,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DefaultFont.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Animate.h"
+#include "engine/scene/Animation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -53,6 +55,23 @@ constexpr float kGiftBoxScale = 0.7f;
 constexpr float kAllOwnedShift = 30.0f;
 constexpr float kStackGap = 10.0f;
 
+// Gap between the word "double" and its x2 picture, and between a count and the button after it.
+constexpr float kDoubleIconGap = 6.0f;
+constexpr float kCountButtonGap = 6.0f;
+// The smallest size a count shrinks to before it would rather wrap.
+constexpr float kSmallestCountSize = 24.0f;
+
+// The new-best badge's word: its size, the width the badge's star holds, its outline and the
+// pop it follows (the badge's frames grow from a fifth to 1.2 and settle at 1, turning upright
+// from half a radian anticlockwise).
+constexpr float kNewBestWordSize = 26.0f;
+constexpr float kNewBestWordWidth = 72.0f;
+constexpr float kSmallestNewBestWordSize = 14.0f;
+const engine::Color4B kNewBestWordOutline{90, 0, 10, 255};
+constexpr float kNewBestWordFirstScale = 0.2f;
+constexpr float kNewBestWordSwell = 1.2f;
+constexpr float kNewBestWordFirstTurn = -28.6f;
+
 const engine::Color4B kBlack{0, 0, 0, 255};
 const engine::Color4B kCoinText{150, 80, 0, 255};
 
@@ -72,6 +91,37 @@ engine::Vec2 rightOf(const engine::Node* node, float gap) {
 }
 engine::Vec2 leftOf(const engine::Node* node, float gap) {
     return engine::Vec2(node->getPositionX() - halfWidth(node) - gap, node->getPositionY());
+}
+
+// Points from the left edge of a counting label (anchored at its left) to the left edge of the
+// button beside it, less a gap; measured on the screen, so the two need not share a parent.
+float roomBefore(const engine::Node* button, const engine::Node* label, float gap) {
+    const float buttonLeft = button->convertToWorldSpace(engine::Vec2(0, 0)).x;
+    const float labelLeft = label->convertToWorldSpace(engine::Vec2(0, 0)).x;
+    return buttonLeft - labelLeft - gap;
+}
+
+// The new-best badge's word, in the player's language, over the middle of the badge's frames:
+// it pops in and turns upright with the badge (from a fifth of its size past full and back).
+void addNewBestWord(engine::Sprite* badge, engine::Animate* animation) {
+    const auto& frames = animation->getAnimation()->getFrames();
+    if (frames.empty() || frames.front() == nullptr) return;
+    const engine::Size frame = frames.front()->getOriginalSize();
+    engine::Label* word =
+        engine::Label::createWithTTF(GameDataManager::message("NEW_BEST", "NEW!"), engine::kDefaultFontFile, kNewBestWordSize,
+                                     engine::Size::ZERO, engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    if (word == nullptr) return;
+    word->setTextColor(engine::Color4B{255, 255, 255, 255});
+    word->enableOutline(kNewBestWordOutline, 2);
+    fitLabelToBox(word, engine::Size(kNewBestWordWidth, word->getContentSize().height), kSmallestNewBestWordSize);
+    word->setPosition(engine::Vec2(frame.width / 2, frame.height / 2));
+    word->setScale(kNewBestWordFirstScale);
+    word->setRotation(kNewBestWordFirstTurn);
+    badge->addChild(word, 1);
+    const float half = animation->getDuration() / 2;
+    word->runAction(engine::Spawn::create(
+        engine::Sequence::create(engine::ScaleTo::create(half, kNewBestWordSwell), engine::ScaleTo::create(half, 1.0f)),
+        engine::RotateTo::create(2 * half, 0.0f)));
 }
 
 MyLabel* makeCountingLabel(const std::string& text, float size, const engine::Color4B& color, int speed) {
@@ -283,11 +333,21 @@ void GameOverLayer::showResult(float /*dt*/) {
         coinLabel->setScore(gainedCoins);
     }
     engine::Node* extra = find("extrcoin");
+    // The x2 picture follows the word "double" in every language, whatever its width.
+    if (extra != nullptr && extra->getParent() != nullptr) {
+        extra->setPositionX(extra->getParent()->getContentSize().width + halfWidth(extra) + kDoubleIconGap);
+    }
     doubleCoinLabel = makeCountingLabel("+0", 48, kCoinText, coinSpeed);
     if (doubleCoinLabel != nullptr && extra != nullptr && extra->getParent() != nullptr) {
         doubleCoinLabel->setPrefix("+");
         doubleCoinLabel->setPosition(rightOf(extra, 4));
         extra->getParent()->addChild(doubleCoinLabel);
+        // A count of four digits or more would run under the double button: the count keeps
+        // to the room before it, at the size its last number fits.
+        if (engine::Node* doubleBtn = findButton("doubleBtn")) {
+            const float room = roomBefore(doubleBtn, doubleCoinLabel, kCountButtonGap);
+            fitCountToWidth(doubleCoinLabel, formatNumber("+%d", 2 * gainedCoins), room, kSmallestCountSize);
+        }
         doubleCoinLabel->setScore(2 * gainedCoins);
     }
 
@@ -358,6 +418,7 @@ void GameOverLayer::callback() {
     engine::Sprite* sprite = engine::Sprite::create();
     sprite->setPosition(bestText->getPositionX() - 2 * halfWidth(bestText) - 30, bestText->getPositionY() + 100);
     scoreBox->addChild(sprite, 2);
+    addNewBestWord(sprite, mark);
     sprite->runAction(engine::Sequence::create(mark->clone(), engine::CallFunc::create(countToNewBest)));
 }
 
@@ -379,12 +440,7 @@ void GameOverLayer::addDoubleCoin(engine::Ref* /*sender*/) {
 void GameOverLayer::rewardCoin(engine::Ref* /*sender*/) {
     if (!awardPending) return;
     awardPending = false;
-    UserDataManager* data = player();
-    data->setRewardTime();
-    data->addViewADsCount();
-    const int before = data->getUserCoin();
-    data->setUserCoin(before + AWARD_COINS);
-    CoinLedger::getInstance()->record(CoinLedger::Reason::ADVERT_AWARD, before, before + AWARD_COINS);
+    player()->takeTimedReward(AWARD_COINS);
     if (engine::Node* icon = find("Image_award")) {
         icon->setPositionY(kAwardIconPaidY);
         if (awardLabel != nullptr) awardLabel->setPosition(leftOf(icon, 10));

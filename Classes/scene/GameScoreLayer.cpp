@@ -2,6 +2,7 @@
 
 #include "data/Constant.h"
 #include "manager/DataManager.h"
+#include "manager/GameDataManager.h"
 #include "manager/ScoreManager.h"
 #include "manager/SimpleAudio.h"
 #include "scene/EnergyBar.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DefaultFont.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
@@ -25,6 +27,10 @@ constexpr float kStripHeight = 80.0f;
 constexpr uint8_t STRIP_OPACITY = 150;
 constexpr uint8_t OVERLAY_OPACITY = 180;
 constexpr int kOverlayZ = 21;
+// The pause overlay's resume button: its word, beside the arrow of "continue.png".
+constexpr float kResumeWordSize = 30.0f;
+const engine::Vec2 kResumeWordPosition(156, 52);
+const engine::Color4B kResumeWordOutline(26, 26, 38, 255);
 constexpr float kScoreTick = 0.1f;
 // Points kept free around the swollen score.
 constexpr float kSwellGap = 8.0f;
@@ -179,6 +185,14 @@ void GameScoreLayer::addPauseOverlay() {
         resume->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
         resume->addTouchEventListener(
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { pauseBtnTouchEvent(sender, type); });
+        // The picture leaves room right of its arrow for the word, in the player's language.
+        if (engine::Label* word = engine::Label::createWithTTF(GameDataManager::message("BUTTON_CONTINUE", "CONTINUE"),
+                                                               engine::kDefaultFontFile, kResumeWordSize)) {
+            word->setTextColor(engine::Color4B(255, 255, 255, 255));
+            word->enableOutline(kResumeWordOutline, 2);
+            word->setPosition(kResumeWordPosition);
+            resume->addChild(word, 1);
+        }
         overlay->addChild(resume);
     }
     scene->addChild(overlay, kOverlayZ, PAUSE_OVERLAY_TAG);

@@ -40,3 +40,13 @@ bool fitLabelToBox(engine::Label* label, const engine::Size& box, float smallest
                 label->getContentSize().height, config.fontSize, box.height);
     return false;
 }
+
+bool fitCountToWidth(engine::Label* label, const std::string& lastText, float width, float smallestFontSize) {
+    if (label == nullptr || width <= 0) return false;
+    const std::string shown = label->getString();
+    const float lineHeight = label->getContentSize().height;
+    label->setString(lastText);
+    const bool fits = fitLabelToBox(label, engine::Size(width, lineHeight), smallestFontSize);
+    label->setString(shown);
+    return fits;
+}

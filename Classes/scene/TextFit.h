@@ -7,6 +7,8 @@
 
 #include "engine/base/Geometry.h"
 
+#include <string>
+
 namespace engine {
 class Label;
 }
@@ -15,3 +17,9 @@ class Label;
 // size (still wrapped at the box, so it never runs past the box's sides) and is logged, so that a
 // message too long for its screen is found in the log rather than on the screen.
 bool fitLabelToBox(engine::Label* label, const engine::Size& box, float smallestFontSize = 16.0f);
+
+// Fits a counting label (a number that counts up to its last, longest text) to one line of the
+// width, by the font size at which its last text fits: the digits are of one width, so every
+// number it shows on the way fits too. The label keeps the text it had. False (logged) when the
+// last text does not fit even at the smallest size.
+bool fitCountToWidth(engine::Label* label, const std::string& lastText, float width, float smallestFontSize);

@@ -1,6 +1,7 @@
 #include "scene/WelcomeLayer.h"
 
 #include "manager/AnimaFrameManager.h"
+#include "manager/GameDataManager.h"
 #include "manager/GameState.h"
 #include "manager/SceneManager.h"
 #include "manager/SimpleAudio.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -58,10 +60,15 @@ std::string damageNotice() {
     return notice;
 }
 
+// The music button's pictures and its word (from the message table) for the music's state.
 void showMusicPictures(engine::ui::Button* button, bool musicOn) {
     if (button == nullptr) return;
     button->loadTextureNormal(musicOn ? "on.png" : "off.png");
     button->loadTexturePressed(musicOn ? "off.png" : "on.png");
+    if (auto* word = engine::ui::findWidget<engine::ui::Text>(button, "musicWord")) {
+        word->setString(musicOn ? GameDataManager::message("BUTTON_MUSIC", "MUSIC")
+                                : GameDataManager::message("BUTTON_MUTED", "MUTED"));
+    }
 }
 
 } // namespace

@@ -44,7 +44,8 @@ void lifeBurst(cairo_t* cr, double w, double h, double t, int) {
     }
 }
 
-// The new-best mark: a red starburst badge with "NEW!" that pops in and settles.
+// The new-best mark: a red starburst badge that pops in and settles. Its word is not drawn in:
+// the result panel writes it over the badge in the player's language, popping along.
 void newRecord(cairo_t* cr, double w, double h, double t, int) {
     const double cx = w / 2, cy = h / 2;
     const double scale = t < 0.5 ? 0.2 + t * 2.0 : 1.2 - (t - 0.5) * 0.4;
@@ -59,11 +60,6 @@ void newRecord(cairo_t* cr, double w, double h, double t, int) {
     cairo_set_source_rgb(cr, 1, 0.9, 0.4);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    TextStyle style;
-    style.size = 26;
-    style.outline = 2.5;
-    style.outlineColor = Rgb::bytes(90, 0, 10);
-    drawText(cr, "NEW!", 0, 0, style);
     cairo_restore(cr);
     if (t > 0.5) drawSparkle(cr, cx + 50, cy - 28, 22 * (t - 0.5) * 2, Rgb{1, 1, 1}, 1);
 }

@@ -180,10 +180,7 @@ Picture launchPicture() {
         tiltedBrick(cr, i, x + 62, 290 + row * 66, 124, 60, ((i * 37) % 9 - 4) * 0.015);
     }
     title(cr, w / 2.0, 640, 70);
-    TextStyle small;
-    small.size = 20;
-    small.color = Rgb{0.75, 0.78, 0.9};
-    drawText(cr, "tap  match  clear", w / 2.0, 880, small);
+    // The line under the title is written by the launch screen, in the player's language.
     return picture;
 }
 
@@ -217,7 +214,6 @@ void drawInterface(ArtCatalog& catalog) {
                 }));
     addButton(catalog, "continue.png", "continuep.png", 280, 100, 40, kGreen, [](cairo_t* cr, double cx, double cy) {
         drawPlay(cr, cx - 100, cy, 30, kWhite);
-        drawText(cr, "CONTINUE", cx + 16, cy, label(30));
     });
     addButton(catalog, "btn.png", "btnp.png", 240, 90, 36, kGreen, nullptr);
     addButton(catalog, "graybtn.png", "graybtnp.png", 240, 90, 36, kGrey, nullptr);
@@ -233,7 +229,6 @@ void drawInterface(ArtCatalog& catalog) {
                 cairo_line_to(cr, cx + 30, cy - 38);
                 cairo_stroke(cr);
             }
-            drawText(cr, on ? "MUSIC" : "MUTED", cx, cy + 40, label(20));
         };
     };
     catalog.add("on.png", Sheet::Loose, button(140, 140, 34, kPurple, false, noteFace(true)), {"res/on.png"});
@@ -253,18 +248,17 @@ void drawInterface(ArtCatalog& catalog) {
     catalog.add("tavo.png", Sheet::Loose, launchPicture(), {"res/tavo.png"});
     catalog.add("logo.png", Sheet::Atlas, logo());
 
-    // Buttons of the screens' layouts.
+    // Buttons of the screens' layouts. Their words are not drawn in: the layouts (and the pause
+    // overlay) write them over the picture from the message table, in the player's language,
+    // where the space beside the icon is left for them.
     addButton(catalog, "btn_play.png", "btn_playp.png", 300, 110, 44, kGreen, [](cairo_t* cr, double cx, double cy) {
         drawPlay(cr, cx - 70, cy, 40, kWhite);
-        drawText(cr, "PLAY", cx + 22, cy, label(46));
     });
     addButton(catalog, "btn_skill.png", "btn_skillp.png", 140, 140, 34, kOrange, [](cairo_t* cr, double cx, double cy) {
         drawBolt(cr, cx, cy - 12, 62, Rgb::bytes(255, 250, 200));
-        drawText(cr, "SKILLS", cx, cy + 40, label(20));
     });
     addButton(catalog, "btn_rank.png", "btn_rankp.png", 140, 140, 34, kBlue, [](cairo_t* cr, double cx, double cy) {
         drawTrophy(cr, cx, cy - 12, 62);
-        drawText(cr, "RANK", cx, cy + 40, label(20));
     });
     {
         auto house = [](cairo_t* cr, double cx, double cy) { drawHouse(cr, cx, cy, 40, kWhite); };
@@ -276,11 +270,9 @@ void drawInterface(ArtCatalog& catalog) {
     }
     addButton(catalog, "btn_restart.png", "btn_restartp.png", 280, 100, 40, kGreen, [](cairo_t* cr, double cx, double cy) {
         drawRestartArrow(cr, cx - 86, cy, 44, kWhite);
-        drawText(cr, "AGAIN", cx + 22, cy, label(38));
     });
     addButton(catalog, "btn_video.png", "btn_videop.png", 170, 76, 30, kOrange, [](cairo_t* cr, double cx, double cy) {
         drawVideo(cr, cx - 42, cy, 38, kWhite);
-        drawText(cr, "FREE", cx + 20, cy, label(26));
     });
     addButton(catalog, "btn_coin.png", "btn_coinp.png", 170, 76, 30, kGold, [](cairo_t* cr, double cx, double cy) {
         drawCoin(cr, cx - 46, cy, 44);

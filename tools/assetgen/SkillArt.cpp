@@ -1,5 +1,6 @@
 // The eight skill icons of the shop's carousel (shown from 0.4 to 0.8 of their size). Each is a
-// coloured tile with a small brick grid showing what the skill clears, highlighted in white.
+// coloured tile with a small brick grid showing what the skill clears, highlighted in white. No
+// words: the shop names the skill under the carousel in the player's language.
 
 #include "ArtCatalog.h"
 #include "Palette.h"
@@ -44,15 +45,6 @@ Picture tile(const Rgb& color) {
     return picture;
 }
 
-void caption(cairo_t* cr, const std::string& text) {
-    TextStyle style;
-    style.size = 24;
-    style.outline = 2.5;
-    style.outlineColor = Rgb{0.1, 0.1, 0.15};
-    style.shadow = true;
-    drawText(cr, text, kIcon / 2.0, 164, style);
-}
-
 } // namespace
 
 void drawSkills(ArtCatalog& catalog) {
@@ -62,7 +54,6 @@ void drawSkills(ArtCatalog& catalog) {
         Picture p = tile(Rgb::bytes(60, 170, 240));
         miniGrid(p.cr(), [](int, int row) { return row == 2; });
         drawDoubleArrow(p.cr(), kIcon / 2.0, 113, 170, 12, false, Rgb::bytes(255, 240, 120));
-        caption(p.cr(), "ROW");
         catalog.add("skill_1.png", Sheet::Atlas, std::move(p));
     }
     // 2: random bricks.
@@ -70,7 +61,6 @@ void drawSkills(ArtCatalog& catalog) {
         Picture p = tile(Rgb::bytes(160, 90, 230));
         miniGrid(p.cr(), [](int col, int row) { return (col * 7 + row * 3) % 4 == 1; });
         drawDice(p.cr(), 158, 42, 44);
-        caption(p.cr(), "RANDOM");
         catalog.add("skill_2.png", Sheet::Atlas, std::move(p));
     }
     // 3: a bomb on the lowest brick of a column.
@@ -78,7 +68,6 @@ void drawSkills(ArtCatalog& catalog) {
         Picture p = tile(Rgb::bytes(240, 110, 50));
         miniGrid(p.cr(), [](int col, int row) { return std::abs(col - 1) <= 1 && row >= 1; });
         drawBomb(p.cr(), kIcon / 2.0, 96, 74);
-        caption(p.cr(), "BOMB");
         catalog.add("skill_3.png", Sheet::Atlas, std::move(p));
     }
     // 4: new colours.
@@ -98,7 +87,6 @@ void drawSkills(ArtCatalog& catalog) {
         setColor(cr, white);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
-        caption(cr, "COLOURS");
         catalog.add("skill_4.png", Sheet::Atlas, std::move(p));
     }
     // 5: a column.
@@ -106,7 +94,6 @@ void drawSkills(ArtCatalog& catalog) {
         Picture p = tile(Rgb::bytes(40, 190, 150));
         miniGrid(p.cr(), [](int col, int) { return col == 1; });
         drawDoubleArrow(p.cr(), 79.5, 92, 100, 12, true, Rgb::bytes(255, 240, 120));
-        caption(p.cr(), "COLUMN");
         catalog.add("skill_5.png", Sheet::Atlas, std::move(p));
     }
     // 6: bombs added to the grid.
@@ -121,7 +108,6 @@ void drawSkills(ArtCatalog& catalog) {
         plus.color = Rgb::bytes(255, 240, 120);
         plus.outline = 3;
         drawText(p.cr(), "+", 164, 34, plus);
-        caption(p.cr(), "ADD BOMBS");
         catalog.add("skill_6.png", Sheet::Atlas, std::move(p));
     }
     // 7: two rows.
@@ -130,7 +116,6 @@ void drawSkills(ArtCatalog& catalog) {
         miniGrid(p.cr(), [](int, int row) { return row >= 1; });
         drawDoubleArrow(p.cr(), kIcon / 2.0, 86, 170, 10, false, Rgb::bytes(255, 240, 120));
         drawDoubleArrow(p.cr(), kIcon / 2.0, 113, 170, 10, false, Rgb::bytes(255, 240, 120));
-        caption(p.cr(), "TWO ROWS");
         catalog.add("skill_7.png", Sheet::Atlas, std::move(p));
     }
     // 8: every column at once.
@@ -145,7 +130,6 @@ void drawSkills(ArtCatalog& catalog) {
         starPath(cr, kIcon / 2.0, 92, 32, 15, 8, 0.2);
         setColor(cr, Rgb::bytes(255, 240, 140));
         cairo_fill(cr);
-        caption(cr, "BIG BOMB");
         catalog.add("skill_8.png", Sheet::Atlas, std::move(p));
     }
 }

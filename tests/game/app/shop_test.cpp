@@ -18,6 +18,11 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "support/GameResources.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -307,6 +312,43 @@ TEST_F(ShopTest, HomeGoesBackToTheWelcomeScreen) {
     press(shop()->getHomeButton());
     EXPECT_EQ(SceneManager::getInstance()->getSceneType(), SceneManager::SCENE_WELCOME);
     EXPECT_EQ(played("click.mp3"), 1);
+}
+
+TEST_F(ShopTest, TheSkillIsNamedInThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        int skill;
+        const char* name;
+    };
+    for (const Case& c : {Case{"en", 3, "Bomb"}, Case{"cn", 3, "炸弹"}, Case{"cn", 8, "大爆炸"}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.skill));
+        testsupport::ScopedGameLanguage language(c.language);
+        preparePlayer({.coins = 0, .chosenSkill = c.skill, .ownedSkills = {1, c.skill}});
+        enterShop();
+        ASSERT_NE(shop(), nullptr);
+        EXPECT_EQ(shop()->getNameLabel()->getString(), c.name);
+    }
+}
+
+TEST_F(ShopTest, TheCoinPopUpSaysTheMissingCoinsInThePlayersLanguage) {
+    for (const auto& [language, message] :
+         {std::pair{"en", "NEED 50 COIN CAN BUY"}, std::pair{"cn", "还需 50 金币才能购买"}}) {
+        SCOPED_TRACE(language);
+        testsupport::ScopedGameLanguage scoped(language);
+        preparePlayer({.coins = 350});
+        enterShop();
+        waitForDragAllowed();
+        drag(engine::Vec2(300, CAROUSEL_Y), -150.0f); // skill 2 costs 400
+        frames(6);
+        press(shop()->getBuyButton());
+        frames(15);
+        engine::Node* popup = shop()->getChildByTag(BuySkillLayer::POPUP_TAG);
+        ASSERT_NE(popup, nullptr);
+        std::vector<std::string> words;
+        for (engine::Node* child : popup->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child)) words.push_back(label->getString());
+        EXPECT_EQ(words, std::vector<std::string>{message});
+    }
 }
 
 } // namespace

@@ -19,8 +19,15 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
+#include "support/GameResources.h"
 
 #include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -209,6 +216,48 @@ TEST_F(WelcomeTest, NoticeShowsOnlyWhenTheNextSkillNotYetBoughtIsAffordable) {
         ASSERT_NE(notice, nullptr) << c.what;
         EXPECT_EQ(notice->isVisible(), c.notice) << c.what;
         EXPECT_EQ(notice->getNumberOfRunningActions() > 0, c.notice) << c.what;
+    }
+}
+
+TEST_F(WelcomeTest, TheMusicButtonsWordSaysItsStateInThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        const char* on;
+        const char* off;
+    };
+    for (const Case& c : {Case{"en", "MUSIC", "MUTED"}, Case{"cn", "音乐", "静音"}}) {
+        SCOPED_TRACE(c.language);
+        testsupport::ScopedGameLanguage language(c.language);
+        preparePlayer({.musicVolume = 0.0f});
+        enterWelcome();
+        ASSERT_NE(welcome(), nullptr) << "the welcome screen did not come up";
+        engine::ui::Button* music = button(welcome(), MUSIC);
+        auto* word = engine::ui::findWidget<engine::ui::Text>(music, "musicWord");
+        ASSERT_NE(word, nullptr);
+        EXPECT_EQ(word->getString(), c.off);
+        music->onTouchBegan(music->convertToWorldSpace(engine::Vec2(5, 5)));
+        music->onTouchEnded(music->convertToWorldSpace(engine::Vec2(5, 5)));
+        EXPECT_EQ(word->getString(), c.on);
+        music->onTouchBegan(music->convertToWorldSpace(engine::Vec2(5, 5)));
+        music->onTouchEnded(music->convertToWorldSpace(engine::Vec2(5, 5)));
+        EXPECT_EQ(word->getString(), c.off);
+    }
+}
+
+TEST_F(WelcomeTest, TheLaunchScreensLineIsInThePlayersLanguage) {
+    for (const auto& [language, line] : {std::pair{"en", "tap  match  clear"}, std::pair{"cn", "点击  配对  消除"}}) {
+        SCOPED_TRACE(language);
+        testsupport::ScopedGameLanguage scoped(language);
+        preparePlayer({});
+        director()->replaceScene(TavoLounch::createScene());
+        frames(2);
+        std::vector<std::string> words;
+        std::function<void(const engine::Node*)> collect = [&](const engine::Node* node) {
+            if (auto* label = dynamic_cast<const engine::Label*>(node)) words.push_back(label->getString());
+            for (const engine::Node* child : node->getChildren()) collect(child);
+        };
+        collect(director()->getRunningScene());
+        EXPECT_EQ(words, std::vector<std::string>{line});
     }
 }
 

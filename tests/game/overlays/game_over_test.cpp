@@ -12,10 +12,12 @@
 #include "scene/GameScoreLayer.h"
 #include "scene/MyLabel.h"
 #include "tavosns/ConfigureReader.h"
+#include "support/GameResources.h"
 #include "data/Constant.h"
 #include "entity/Brick.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -23,6 +25,10 @@
 #include "engine/ui/Text.h"
 
 #include <gmock/gmock.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace overlaytest {
 namespace {
@@ -135,6 +141,34 @@ TEST_F(GameOverTest, ContinueForThreeHundredCoinsRollsTheGridBackAndPlaysOn) {
     EXPECT_FALSE(layer()->isGameOver());
     EXPECT_EQ(overLayer(), nullptr);
     EXPECT_EQ(ScoreManager::getInstance()->getScore(), 1200);
+}
+
+// Two fingers lifted in one frame, one on each continue button: one continue, the one lifted
+// first; the coins are paid only when that one is the coin button, and only once.
+TEST_F(GameOverTest, BothContinueButtonsLiftedInOneFrameContinueOnceAndPayAtMostOnce) {
+    struct Case {
+        const char* first;
+        const char* second;
+        int continueState;
+        int coinsAfter;
+    };
+    const Case cases[] = {{"coinBtn", "videoBtn", 2, 700}, {"videoBtn", "coinBtn", 1, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        ASSERT_NE(endGame({.score = 1200, .coins = 1000, .adsCanShow = true}), nullptr);
+        seconds(0.6f);
+        const engine::Vec2 first = worldCentre(widget(c.first)), second = worldCentre(widget(c.second));
+        engine::EventDispatcher* touches = director()->getEventDispatcher();
+        touches->dispatchTouchBegan(0, first);
+        touches->dispatchTouchBegan(1, second);
+        frames(1);
+        touches->dispatchTouchEnded(0, first);
+        touches->dispatchTouchEnded(1, second);
+        frames(1);
+        EXPECT_EQ(dm()->getContinueState(), c.continueState);
+        EXPECT_EQ(coins(), c.coinsAfter);
+        EXPECT_EQ(overLayer(), nullptr);
+    }
 }
 
 TEST_F(GameOverTest, WithoutThreeHundredCoinsTheCoinButtonIsGoneAndItsPlaceDoesNothing) {
@@ -363,6 +397,31 @@ TEST_F(GameOverTest, TheEndSequenceBurstsEveryVisibleBrick) {
         EXPECT_FALSE(sprite->isVisible());
     }
 }
+
+// The words of the labels under the node, depth first.
+void collectWords(const engine::Node* node, std::vector<std::string>& words) {
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) words.push_back(label->getString());
+    for (const engine::Node* child : node->getChildren()) collectWords(child, words);
+}
+
+// The language and the badge's word in it.
+class NewBestBadgeTest : public GameOverTest,
+                         public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(NewBestBadgeTest, TheNewBestBadgeSaysSoInThePlayersLanguage) {
+    testsupport::ScopedGameLanguage language(GetParam().first);
+    ASSERT_NE(endGame({.score = 1000, .adsCanShow = true, .lowDraw = false, .coinsGained = 30, .bestScore = 400}),
+              nullptr);
+    waitForResult();
+    seconds(3);
+    std::vector<std::string> words;
+    collectWords(widget("Image_score"), words);
+    EXPECT_THAT(words, ::testing::Contains(std::string(GetParam().second)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NewBestBadgeTest,
+                         ::testing::Values(std::pair{"en", "NEW!"}, std::pair{"cn", "新纪录"}),
+                         [](const auto& param) { return std::string(param.param.first); });
 
 } // namespace
 } // namespace overlaytest

@@ -2,6 +2,8 @@
 #include "PlayerStoreFixture.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "manager/CoinLedger.h"
 #include "manager/UserDataManager.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +92,53 @@ TEST_F(TimedRewardTest, DamagedStoredTimeLeavesTheRewardAvailable) {
     user()->setIntegerForKey("got_reward_count", 1);
     store().setStringForKey("got_reward_last_time", "not a time");
     EXPECT_LE(user()->getRestTimeRewardInSec(), 0);
+}
+
+// The reward's three entries reach the file together or not at all: with the file refusing any
+// one of them, the next start finds the player as before the reward (the reward still to take,
+// no coins), never the coins without the time (a reward paid twice) or the time without the
+// coins (a reward lost). In this session the reward stands, to be saved by a later write.
+TEST_F(TimedRewardTest, TheRewardsTimeCountAndCoinsAreSavedTogetherOrNotAtAll) {
+    const std::string refusedKeys[] = {"got_reward_last_time", "got_reward_count", encodedKey("userdata_coin")};
+    for (const std::string& refused : refusedKeys) {
+        SCOPED_TRACE("the file refuses " + refused);
+        restartGame();
+        user()->setUserCoin(50);
+        user()->setIntegerForKey("got_reward_count", 2);
+        store().setStringForKey("got_reward_last_time", "");
+        ASSERT_TRUE(refuseWritesOf(refused));
+
+        EXPECT_FALSE(user()->takeTimedReward(100));
+        EXPECT_EQ(user()->getUserCoin(), 150);
+        EXPECT_EQ(user()->getViewADsCount(), 3);
+
+        {
+            engine::ScopedLogCapture quiet; // the lost changes are logged at the close
+            restartGame();
+        }
+        EXPECT_EQ(user()->getUserCoin(), 50);
+        EXPECT_EQ(user()->getViewADsCount(), 2);
+        EXPECT_EQ(store().getStringForKey("got_reward_last_time"), "");
+        EXPECT_EQ(user()->getRestTimeRewardInSec(), 0);
+
+        ASSERT_TRUE(acceptWritesAgain());
+    }
+}
+
+TEST_F(TimedRewardTest, ATakenRewardIsSavedWholeAndWrittenInTheLedger) {
+    user()->setUserCoin(50);
+    user()->setIntegerForKey("got_reward_count", 2);
+    EXPECT_TRUE(user()->takeTimedReward(100));
+    const std::vector<CoinLedger::Entry>& ledger = CoinLedger::getInstance()->entries();
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].reason, CoinLedger::Reason::ADVERT_AWARD);
+    EXPECT_EQ(ledger[0].before, 50);
+    EXPECT_EQ(ledger[0].after, 150);
+    restartGame();
+    EXPECT_EQ(user()->getUserCoin(), 150);
+    EXPECT_EQ(user()->getViewADsCount(), 3);
+    EXPECT_EQ(store().getStringForKey("got_reward_last_time"), "2016-01-31 23:59:30");
+    EXPECT_EQ(user()->getRestTimeRewardInSec(), 1200);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PlayerStoreFixture.h"
 
 #include "engine/base/Log.h"
+#include "manager/CoinLedger.h"
 #include "manager/GameDataManager.h"
 #include "manager/UserDataManager.h"
 #include "table/ExcelParser.h"
@@ -271,6 +272,52 @@ TEST_F(UserDataManagerShopTest, APurchaseChecksOwnershipAndCoinsThenPaysGrantsAn
     EXPECT_EQ(user()->purchaseSkill(2).outcome, SkillPurchase::Bought);
     EXPECT_EQ(user()->purchaseSkill(2).outcome, SkillPurchase::AlreadyOwned);
     EXPECT_EQ(user()->getUserCoin(), 600);
+}
+
+TEST_F(UserDataManagerTest, AContinueIsPaidOnlyWithTheCoinsForItAndWrittenInTheLedger) {
+    struct Case {
+        const char* name;
+        int coins;
+        int price;
+        bool paid;
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {"more than enough", 1000, 300, true, 700},
+        {"exactly the price", 300, 300, true, 0},
+        {"one coin short: nothing paid", 299, 300, false, 299},
+        {"a negative price is no gift", 10, -300, false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartGame();
+        user()->setUserCoin(c.coins);
+        engine::ScopedLogCapture quiet;
+        EXPECT_EQ(user()->payForContinue(c.price), c.paid);
+        EXPECT_EQ(user()->getUserCoin(), c.coinsAfter);
+        const std::vector<CoinLedger::Entry>& ledger = CoinLedger::getInstance()->entries();
+        ASSERT_EQ(ledger.size(), c.paid ? 1u : 0u);
+        if (c.paid) {
+            EXPECT_EQ(ledger[0].reason, CoinLedger::Reason::CONTINUE);
+            EXPECT_EQ(ledger[0].before, c.coins);
+            EXPECT_EQ(ledger[0].after, c.coinsAfter);
+        }
+        restartGame();
+        EXPECT_EQ(user()->getUserCoin(), c.coinsAfter) << "as saved";
+    }
+}
+
+TEST_F(UserDataManagerTest, AContinueTheFileRefusesIsPaidForTheSessionAndNeverTwice) {
+    user()->setUserCoin(1000);
+    ASSERT_TRUE(refuseWritesOf(encodedKey(UserDataManager::KEY_COIN)));
+    engine::ScopedLogCapture quiet;
+    EXPECT_TRUE(user()->payForContinue(300));
+    EXPECT_EQ(user()->getUserCoin(), 700);
+    // The file takes writes again: the payment goes with the next write, once.
+    ASSERT_TRUE(acceptWritesAgain());
+    user()->setUserName("Later");
+    restartGame();
+    EXPECT_EQ(user()->getUserCoin(), 700);
 }
 
 TEST_F(UserDataManagerTest, CanBuyWithoutAnySkillTableIsFalse) {

@@ -33,6 +33,7 @@ struct Drawn {
     engine::Rect rect;             // on the screen
     engine::Node* layer = nullptr; // the root's child it belongs to
     bool picture = false;          // draws a picture text can be written on
+    bool touchable = false;        // takes touches (a widget with touch enabled)
     engine::Label* label = nullptr;
     engine::Rect ink; // the label's letters on the screen
 };
@@ -109,6 +110,11 @@ bool isAncestor(engine::Node* ancestor, engine::Node* node) {
     return false;
 }
 
+bool takesTouches(engine::Node* node) {
+    auto* widget = dynamic_cast<engine::ui::Widget*>(node);
+    return widget != nullptr && widget->isTouchEnabled();
+}
+
 class Walk {
 public:
     explicit Walk(const engine::Size& screen) : screen_(0, 0, screen.width, screen.height) {}
@@ -149,6 +155,7 @@ public:
             if (box.height > 0 && linesHeight > box.height + kTolerance)
                 faults.push_back(describe(text.node) + " needs " + std::to_string(static_cast<int>(linesHeight)) +
                                  " points of height in a box of " + std::to_string(static_cast<int>(box.height)));
+            judgeTouchables(i);
             for (size_t j = i + 1; j < drawn_.size(); ++j) {
                 const Drawn& other = drawn_[j];
                 if (other.label == nullptr || other.layer != text.layer) continue;
@@ -169,13 +176,31 @@ private:
         entry.rect = rect;
         entry.layer = layer;
         entry.picture = hasArea && drawsPicture(node);
+        entry.touchable = hasArea && takesTouches(node);
         if (auto* label = dynamic_cast<engine::Label*>(node)) {
             if (std::optional<engine::Rect> ink = inkOf(label)) {
                 entry.label = label;
                 entry.ink = onScreen(node, *ink);
             }
         }
-        if (entry.picture || entry.label != nullptr) drawn_.push_back(entry);
+        if (entry.picture || entry.touchable || entry.label != nullptr) drawn_.push_back(entry);
+    }
+
+    // The label's letters over a touchable node that is not one of its ancestors, unless the
+    // picture the label is written on was drawn over that node (a pop-up's window over the
+    // panel's buttons).
+    void judgeTouchables(size_t labelIndex) {
+        const Drawn& text = drawn_[labelIndex];
+        const Drawn* backing = backingOf(labelIndex);
+        for (size_t i = 0; i < drawn_.size(); ++i) {
+            const Drawn& touchable = drawn_[i];
+            if (i == labelIndex || !touchable.touchable || isAncestor(touchable.node, text.node)) continue;
+            if (backing != nullptr && backing > &touchable && !isAncestor(backing->node, touchable.node)) continue;
+            const engine::Rect shared = overlap(text.ink, touchable.rect);
+            if (shared.size.width > kTolerance && shared.size.height > kTolerance)
+                faults.push_back(describe(text.node) + " lies over " + describe(touchable.node) + ": letters at " +
+                                 rectText(text.ink) + ", the touchable node at " + rectText(touchable.rect));
+        }
     }
 
     // The picture the label is written on: the smallest picture drawn before it that holds the
@@ -190,10 +215,24 @@ private:
             const bool badge = std::fabs(picture.rect.getMidX() - text.rect.getMidX()) <= kBadgeCentre &&
                                std::fabs(picture.rect.getMidY() - text.rect.getMidY()) <= kBadgeCentre;
             if (!badge && !isAncestor(picture.node, text.node)) continue;
+            if (badge && underLabelsWindow(i, labelIndex)) continue;
             const float area = picture.rect.size.width * picture.rect.size.height;
             if (best == nullptr || area < best->rect.size.width * best->rect.size.height) best = &picture;
         }
         return best;
+    }
+
+    // Whether a picture the label is written on (one of its ancestors) was drawn over the
+    // picture at `pictureIndex` without holding it: that picture lies under the label's window.
+    bool underLabelsWindow(size_t pictureIndex, size_t labelIndex) const {
+        const Drawn& text = drawn_[labelIndex];
+        const Drawn& picture = drawn_[pictureIndex];
+        for (size_t i = pictureIndex + 1; i < labelIndex; ++i) {
+            const Drawn& window = drawn_[i];
+            if (window.picture && isAncestor(window.node, text.node) && !isAncestor(window.node, picture.node))
+                return true;
+        }
+        return false;
     }
 
     engine::Rect screen_;

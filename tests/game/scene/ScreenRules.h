@@ -4,7 +4,11 @@
 //     button, a panel, a badge centred under them), and a label with a fixed box holds all its
 //     lines;
 //   - no visible node lies wholly outside the screen (unless a clipping list hides it);
-//   - no two labels of one layer overlap.
+//   - no two labels of one layer overlap;
+//   - no label's letters lie over a touchable node it does not belong to (a button, a text
+//     field, a list): a count running under a button reads as the button's and the button
+//     hides it. A label written on a picture drawn over the touchable node (a pop-up over a
+//     panel) is on that picture, not on the node below.
 // "Letters" are the inked pixels of the label's picture, not its box: a message fitted to a
 // wide box may leave the box's edges empty. Invisible nodes and fully faded ones are skipped.
 

@@ -16,10 +16,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "manager/RulesOutlet.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "support/GameResources.h"
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace scenetest {
 namespace {
@@ -470,6 +474,23 @@ TEST_F(PlayingTest, ATapShootsIntoTheColumnUnderTheFingerAndAGapBelongsToTheColu
         EXPECT_EQ(played("cellnone.mp3"), 1);
         TearDown();
         SetUp();
+    }
+}
+
+TEST_F(PlayingTest, ThePauseOverlaysContinueButtonSaysSoInThePlayersLanguage) {
+    for (const char* language : {"en", "cn"}) {
+        SCOPED_TRACE(language);
+        testsupport::ScopedGameLanguage scoped(language);
+        startGame();
+        scoreLayer()->setPauseFlag(true);
+        engine::Node* overlay = scene()->getChildByTag(GameScoreLayer::PAUSE_OVERLAY_TAG);
+        ASSERT_NE(overlay, nullptr);
+        std::vector<std::string> words;
+        for (engine::Node* button : overlay->getChildren())
+            for (engine::Node* child : button->getChildren())
+                if (auto* word = dynamic_cast<engine::Label*>(child)) words.push_back(word->getString());
+        EXPECT_EQ(words, std::vector<std::string>{std::string(language) == "cn" ? "继续" : "CONTINUE"});
+        scoreLayer()->setPauseFlag(false);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace scenetest {
 namespace {
 
@@ -73,6 +75,37 @@ TEST_F(TextFitTest, NoLabelOrAnEmptyBoxIsNotFitted) {
     EXPECT_FALSE(fitLabelToBox(label, {0, 100}));
     EXPECT_FALSE(fitLabelToBox(label, {100, -1}));
     EXPECT_EQ(label->getTTFConfig().fontSize, 40.0f);
+}
+
+// A count fitted by its last number keeps one line in the width for every number on the way,
+// and keeps showing the text it had; a count that fits at its size stays at that size.
+TEST_F(TextFitTest, ACountFitsItsWidthByItsLastNumberAndKeepsItsText) {
+    struct Case {
+        const char* last;
+        float width;
+        bool fits;
+        bool shrinks;
+    };
+    const Case cases[] = {{"+64", 200, true, false}, {"+6480", 110, true, true}, {"+64800000", 40, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        engine::ScopedLogCapture log;
+        engine::Label* label = engine::Label::createWithTTF("+0", kFont, 48);
+        ASSERT_NE(label, nullptr);
+        label->retain();
+        EXPECT_EQ(fitCountToWidth(label, c.last, c.width, 24), c.fits);
+        EXPECT_EQ(label->getString(), "+0");
+        EXPECT_EQ(label->getTTFConfig().fontSize < 48, c.shrinks);
+        if (c.fits) {
+            // Every number of as many digits on the way, up to the last, holds one line.
+            const std::string last = c.last;
+            for (const std::string& shown : {last, std::string("+") + std::string(last.size() - 1, '1')}) {
+                label->setString(shown);
+                EXPECT_EQ(label->getStringNumLines(), 1) << shown;
+            }
+        }
+        label->release();
+    }
 }
 
 } // namespace
