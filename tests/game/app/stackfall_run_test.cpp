@@ -143,6 +143,8 @@ public:
     explicit RunningGame(const std::string& folder) {
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A group of its own, so that the game server it starts goes with it.
+            ::setpgid(0, 0);
             ::setenv("GAME_WRITABLE_DIR", folder.c_str(), 1);
             ::unsetenv("DISPLAY");
             const std::string log = folder + ".log";
@@ -152,14 +154,19 @@ public:
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        if (pid_ > 0) ::setpgid(pid_, pid_); // either side may come first
         // The store file is made once the game holds the folder.
         const std::string store = folder + "/" + engine::KeyValueStore::kFileName;
         for (int i = 0; i < 600 && !exists(store); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ~RunningGame() {
         if (pid_ <= 0) return;
+        // The game and the game server it started: a server outliving the game would go on
+        // writing into the folder while the test removes it.
+        ::kill(-pid_, SIGKILL);
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
+        for (int i = 0; i < 500 && ::kill(-pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     bool started() const { return pid_ > 0; }
 
