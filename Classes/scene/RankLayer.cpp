@@ -44,6 +44,12 @@ constexpr const char* kListedOwnRowPicture = "rankrow_lit.png";
 constexpr float kMessageMargin = 30.0f;
 constexpr int kWorldRankTopAction = RA_GET_WORLD_SORT_BY_PAGE;
 constexpr float kHeadSize = 73.0f;
+// The pending mark sits under the own row's score, right-aligned with it.
+constexpr float kPendingMarkRight = 480.0f;
+constexpr float kPendingMarkY = 15.0f;
+constexpr float kPendingMarkWidth = 120.0f;
+constexpr float kPendingMarkHeight = 24.0f;
+constexpr float kPendingMarkFontSize = 20.0f;
 
 engine::ui::Text* textOf(engine::Node* row, const char* name) {
     return engine::ui::findWidget<engine::ui::Text>(row, name);
@@ -152,12 +158,18 @@ void RankLayer::requestRankData() {
     if (requestInFlight) return;
     requestInFlight = true;
     CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS);
+    // The own rank tells whether the player's best still waits for the server's check.
+    CSNSManager::GetInstance()->ActionQueryOwnRank(level);
 }
 
 void RankLayer::OnNetworkNotify(int action, STNotifyState state) {
     engine::log("UIRankLayer::OnNetworkNotify _RequestAction=%d  errCode=%d", action, state.errCode);
     if (action == RA_LOGIN_GUEST && state.errCode == CSNSManager::ERR_ANOTHER_DEVICE) {
         offerFreshGuest();
+        return;
+    }
+    if (action == RA_GET_SORT_BY_LEVEL) {
+        initMyselfItem();
         return;
     }
     if (action != kWorldRankTopAction) return;
@@ -337,4 +349,25 @@ void RankLayer::initMyselfItem() {
     attachHead(myselfItem, me);
     if (auto* bg = engine::ui::findWidget<engine::ui::ImageView>(myselfItem, "itembg"))
         bg->loadTexture(kOwnRowPicture, engine::ui::TextureResType::PLIST);
+    markOwnScorePending(CSNSManager::GetInstance()->IsOwnScorePending(level));
+}
+
+void RankLayer::markOwnScorePending(bool pending) {
+    engine::Node* mark = myselfItem->getChildByName(PENDING_MARK_NAME);
+    if (!pending) {
+        if (mark != nullptr) mark->removeFromParent();
+        return;
+    }
+    if (mark != nullptr) return;
+    engine::Label* label = engine::Label::createWithTTF(GameDataManager::message("RANK_PENDING", "pending"),
+                                                        engine::kDefaultFontFile, kPendingMarkFontSize, engine::Size::ZERO,
+                                                        engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER);
+    if (label == nullptr) return;
+    // The player's score stands on the board only once the server has played the game again.
+    fitLabelToBox(label, engine::Size(kPendingMarkWidth, kPendingMarkHeight));
+    label->setTextColor(engine::Color4B(255, 160, 60, 255));
+    label->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    label->setPosition(engine::Vec2(kPendingMarkRight, kPendingMarkY));
+    label->setName(PENDING_MARK_NAME);
+    myselfItem->addChild(label, 5);
 }
