@@ -349,11 +349,15 @@ void RankLayer::initMyselfItem() {
     attachHead(myselfItem, me);
     if (auto* bg = engine::ui::findWidget<engine::ui::ImageView>(myselfItem, "itembg"))
         bg->loadTexture(kOwnRowPicture, engine::ui::TextureResType::PLIST);
-    markOwnScorePending(CSNSManager::GetInstance()->IsOwnScorePending(level));
+    markOwnScorePending(myselfItem, CSNSManager::GetInstance()->IsOwnScorePending(level));
+    // The player's row in the list (placed there by the client's own re-ranking) too.
+    if (rankList != nullptr && myRowIndex != NO_ROW)
+        if (auto* listed = rankList->getItem(static_cast<size_t>(myRowIndex)))
+            markOwnScorePending(listed, CSNSManager::GetInstance()->IsOwnScorePending(level));
 }
 
-void RankLayer::markOwnScorePending(bool pending) {
-    engine::Node* mark = myselfItem->getChildByName(PENDING_MARK_NAME);
+void RankLayer::markOwnScorePending(engine::ui::Widget* row, bool pending) {
+    engine::Node* mark = row->getChildByName(PENDING_MARK_NAME);
     if (!pending) {
         if (mark != nullptr) mark->removeFromParent();
         return;
@@ -369,5 +373,5 @@ void RankLayer::markOwnScorePending(bool pending) {
     label->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
     label->setPosition(engine::Vec2(kPendingMarkRight, kPendingMarkY));
     label->setName(PENDING_MARK_NAME);
-    myselfItem->addChild(label, 5);
+    row->addChild(label, 5);
 }

@@ -65,8 +65,8 @@ private:
     // (in place of one put there before: the own row is filled again with every list).
     void attachHead(engine::ui::Widget* row, class CUser* user);
     void stopObserving();
-    // Shows or hides the pending mark of the player's own row.
-    void markOwnScorePending(bool pending);
+    // Shows or hides the pending mark on a row of the player's (the fixed one, the listed one).
+    void markOwnScorePending(engine::ui::Widget* row, bool pending);
 
     int level = 1;
     std::vector<int> uids;
