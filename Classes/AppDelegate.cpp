@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "autoplay/GameRecording.h"
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
 #include "manager/SceneManager.h"
@@ -49,7 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     for (const char* folder : {"res", "data", "brick", "pic"}) files.addSearchPath(folder);
 
-    DataManager::seedRandomFromClock();
+    DataManager::seedRandomFromClock(SeedRead::LAUNCH);
     // The tables are read through the platform object from the folder, and the message
     // table's file depends on the language: this order matters.
     CT::ExcelParser::SetPath("data/");
@@ -62,6 +63,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     GameConfigureReaderHost::install();
     SceneManager::getInstance();
+    if (recording_ == nullptr) recording_ = std::make_unique<GameRecording>();
 
     // A game that cannot play says why on the screen it would have started with.
     startProblem_ = startProblem();

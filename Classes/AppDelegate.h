@@ -6,6 +6,9 @@
 // game that is being played (its pause overlay shows when the player returns), stops the frame
 // loop and pauses the music; coming back restarts both, and the game stays paused.
 //
+// Every game played is recorded from the launch on (autoplay/GameRecording.h); the finished
+// games go to the handler set with GameRecording::setFinishedGameHandler.
+//
 // One object for the whole process, made by the platform (the desktop game, the Java host);
 // the engine calls its hooks on the main thread.
 
@@ -14,6 +17,7 @@
 #include <memory>
 #include <string>
 
+class GameRecording;
 class GameSNSClientHost;
 
 class AppDelegate : public engine::Application {
@@ -47,5 +51,7 @@ private:
     // Installed with the application, before the launch screen starts the game-server client
     // (which observes the Facebook side it names); uninstalled with the application.
     std::unique_ptr<GameSNSClientHost> snsClientHost;
+    // Made at the launch, before the first game can be dealt.
+    std::unique_ptr<GameRecording> recording_;
     std::string startProblem_;
 };

@@ -14,30 +14,18 @@ namespace desktop {
 
 GameRecorder::~GameRecorder() { finish(); }
 
-ReplayPlayerSetup GameRecorder::readPlayer() {
-    UserDataManager* user = UserDataManager::getInstance();
-    ReplayPlayerSetup player;
-    player.coins = user->getUserCoin();
-    player.bestScore = user->getUserMaxIntegral();
-    player.skill = Constant::sType >= SkillBaseData::FIRST_SKILL && Constant::sType <= SkillBaseData::SKILL_COUNT ? Constant::sType : 1;
-    player.shootGuidePending = user->isGuideShootBrick();
-    player.skillGuidePending = user->isGuideUseSkill();
-    player.previousLevelBase = Constant::BASE_LEVEL;
-    return player;
-}
-
 bool GameRecorder::beforeFrame() {
     if (started_) {
         if (recorder_.isRecording() && GameSession::isLost()) finish();
         return false;
     }
     if (GameScene::getCurrent() == nullptr) {
-        playerBeforeGame_ = readPlayer();
+        playerBeforeGame_ = readPlayerRecord();
         havePlayer_ = true;
         return false;
     }
     started_ = true;
-    ReplayPlayerSetup player = havePlayer_ ? playerBeforeGame_ : readPlayer();
+    ReplayPlayerSetup player = havePlayer_ ? playerBeforeGame_ : readPlayerRecord();
     // The chosen skill is the game's own (the shop's start button sets it as it leaves).
     player.skill = Constant::sType >= SkillBaseData::FIRST_SKILL && Constant::sType <= SkillBaseData::SKILL_COUNT ? Constant::sType : player.skill;
     // The game was dealt from the clock as it is now: it has not moved since the scene was made.

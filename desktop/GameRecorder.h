@@ -34,10 +34,6 @@ public:
     bool isRecording() const { return recorder_.isRecording(); }
 
 private:
-    // The player's record as it was on the last frame before the game: its set-up changes it at
-    // once (the shooting guide marks itself seen), so it is read ahead.
-    static ReplayPlayerSetup readPlayer();
-
     std::string path_;
     float frameSeconds_;
     ReplayPlayerSetup playerBeforeGame_;

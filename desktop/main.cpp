@@ -15,6 +15,7 @@
 #include "autoplay/GameBot.h"
 #include "autoplay/GameSession.h"
 #include "autoplay/Replay.h"
+#include "autoplay/ScratchPlayerFolder.h"
 #include "host/DesktopJavaHost.h"
 #include "tavosns/SNSSettings.h"
 #include "manager/SimpleAudio.h"
@@ -60,33 +61,6 @@ bool makeFolder(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-// A player folder of its own for a replay, removed with everything in it at the end, so that
-// a replay never reads or writes the player's own data.
-class ScratchPlayerFolder {
-public:
-    ScratchPlayerFolder() = default;
-    ~ScratchPlayerFolder() {
-        if (path_.empty()) return;
-        // The store lets go of its file before the folder goes.
-        engine::KeyValueStore::getInstance().close();
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchPlayerFolder(const ScratchPlayerFolder&) = delete;
-    ScratchPlayerFolder& operator=(const ScratchPlayerFolder&) = delete;
-
-    // Makes the folder under the temporary folder; its path, or empty (it could not be made).
-    const std::string& make() {
-        std::error_code error;
-        std::string pattern = (std::filesystem::temp_directory_path(error) / "stackfall-replay-XXXXXX").string();
-        if (!error && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-        return path_;
-    }
-
-private:
-    std::string path_;
-};
 
 // Prints why the game cannot start, once.
 void reportStartProblem(const std::string& problem) {

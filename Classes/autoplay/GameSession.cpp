@@ -1,6 +1,10 @@
 #include "autoplay/GameSession.h"
 
 #include "autoplay/GameBot.h"
+#include "autoplay/GameStateHash.h"
+#include "manager/DataManager.h"
+#include "manager/GameState.h"
+#include "manager/ScoreManager.h"
 #include "data/Constant.h"
 #include "manager/SceneManager.h"
 #include "manager/UserDataManager.h"
@@ -16,9 +20,17 @@ GameSession::GameSession(const ReplayPlayerSetup& player, double startSeconds, f
     engine::setClock(clock_);
 }
 
-GameSession::~GameSession() { engine::setClock(nullptr); }
+GameSession::~GameSession() {
+    setSeedReadAnswer(nullptr);
+    engine::setClock(nullptr);
+}
+
+long GameSession::gameFrame() const {
+    return static_cast<long>(engine::Director::getInstance()->getTotalFrames() - startFrame_);
+}
 
 void GameSession::start() {
+    startFrame_ = engine::Director::getInstance()->getTotalFrames();
     writePlayerRecord(player_);
     SceneManager::getInstance()->toGameScene();
 }
@@ -43,6 +55,48 @@ void GameSession::play(const Replay& replay) {
     playing_ = &replay;
     nextTouch_ = 0;
     while (nextTouch_ < replay.touches.size() && replay.touches[nextTouch_].frame < frame()) ++nextTouch_;
+    if (replay.version < 2) return;
+    steps_.emplace(replay);
+    for (long skipped = 0; skipped < frame(); ++skipped) steps_->next();
+    nextSeedRead_ = 0;
+    nextCheckpoint_ = 0;
+    parted_ = -1;
+    setSeedReadAnswer(this);
+    probe_ = std::make_unique<FrameProbe>([this](long, float) { compareCheckpoints(gameFrame()); });
+}
+
+bool GameSession::answerSeedRead(SeedRead read, int64_t& value) {
+    if (read == SeedRead::LAUNCH || playing_ == nullptr) return false;
+    // The frame in the recorder's terms: a read before a frame runs (a touch's) belongs to it.
+    const long now = gameFrame();
+    const std::vector<ReplaySeedRead>& reads = playing_->seedReads;
+    // The deal that starts the game is the replay's start clock.
+    if (read == SeedRead::DEAL && now == 0) return false;
+    ReplaySeedRead::Kind kind = ReplaySeedRead::SHOT;
+    if (read == SeedRead::DEAL) kind = ReplaySeedRead::DEAL;
+    else if (read == SeedRead::GAME_OVER) kind = ReplaySeedRead::GAME_OVER;
+    if (nextSeedRead_ >= reads.size() || reads[nextSeedRead_].kind != kind || reads[nextSeedRead_].frame != now) {
+        part(now);
+        return false;
+    }
+    value = reads[nextSeedRead_++].value;
+    return true;
+}
+
+void GameSession::compareCheckpoints(long probed) {
+    const std::vector<ReplayCheckpoint>& checkpoints = playing_->checkpoints;
+    while (nextCheckpoint_ < checkpoints.size() && checkpoints[nextCheckpoint_].frame <= probed) {
+        const ReplayCheckpoint& due = checkpoints[nextCheckpoint_++];
+        // A checkpoint this game never stopped at (its Director paused there) parted there.
+        if (due.frame < probed) {
+            part(due.frame);
+            continue;
+        }
+        DataManager* grid = GameState::get().find<DataManager>(GameSlot::GAME_GRID);
+        if (grid == nullptr || hashGameState(*grid) != due.stateHash ||
+            ScoreManager::getInstance()->getScore() != due.score)
+            part(due.frame);
+    }
 }
 
 void GameSession::touch(ReplayTouch::Phase phase, const engine::Vec2& at) {
@@ -62,6 +116,12 @@ void GameSession::step() {
         }
     }
     if (bot_ != nullptr) bot_->act(*this);
+    if (steps_) {
+        const float seconds = steps_->next();
+        clock_->advanceFrame(seconds);
+        engine::Director::getInstance()->mainLoop(seconds);
+        return;
+    }
     clock_->advanceFrame();
     engine::Director::getInstance()->mainLoop(clock_->frameSeconds());
 }

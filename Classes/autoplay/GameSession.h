@@ -4,22 +4,29 @@
 // step. Touches come from a replay being played, from a bot, or from the caller; all of them go
 // through the engine's touch dispatcher, where a finger's would.
 //
+// A version 2 replay plays its own steps (the Director's dt and the clock's move of each
+// frame), answers the game's seed reads from the recording, and compares the game with the
+// recording's checkpoints as it goes: partedFrame() tells the first frame where they differ.
+//
 // The session installs its frame clock for its lifetime (the system clock afterwards). It does
 // not own the bot. Main thread only.
 
 #include "autoplay/FrameClock.h"
+#include "autoplay/FrameProbe.h"
 #include "autoplay/Replay.h"
+#include "platform/SeedClock.h"
 
 #include "engine/base/Geometry.h"
 
 #include <memory>
+#include <optional>
 
 class GameBot;
 
-class GameSession {
+class GameSession final : private SeedReadAnswer {
 public:
     GameSession(const ReplayPlayerSetup& player, double startSeconds, float frameSeconds = 1.0f / 60.0f);
-    ~GameSession();
+    ~GameSession() override;
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
@@ -30,7 +37,8 @@ public:
     // game: for a game entered through the welcome screen (the phone path's test).
     static void writePlayerRecord(const ReplayPlayerSetup& player);
     // Plays the replay's touches at their frames from now on (the session should have been
-    // made with the replay's player, clock and step).
+    // made with the replay's player, clock and step, and started); the replay must outlive
+    // the session's frames.
     void play(const Replay& replay);
     // The bot moves before every frame; null stops it.
     void setBot(GameBot* bot) { bot_ = bot; }
@@ -48,10 +56,29 @@ public:
     static bool isLost();
     const ReplayPlayerSetup& player() const { return player_; }
 
+    // The first frame where the game played and the version 2 replay it plays differ (a
+    // checkpoint's state or score, a seed read the recording does not hold), or -1.
+    long partedFrame() const { return parted_; }
+
 private:
+    bool answerSeedRead(SeedRead read, int64_t& value) override;
+    void compareCheckpoints(long frame);
+    // Frames the Director ran since start(), the frame running now included.
+    long gameFrame() const;
+    void part(long frame) {
+        if (parted_ < 0) parted_ = frame;
+    }
+
     ReplayPlayerSetup player_;
     std::shared_ptr<FrameClock> clock_;
     GameBot* bot_ = nullptr;
     const Replay* playing_ = nullptr;
     size_t nextTouch_ = 0;
+    // Version 2 only.
+    std::optional<ReplayStepCursor> steps_;
+    std::unique_ptr<FrameProbe> probe_;
+    size_t nextSeedRead_ = 0;
+    size_t nextCheckpoint_ = 0;
+    long parted_ = -1;
+    uint64_t startFrame_ = 0;
 };

@@ -2,24 +2,7 @@
 
 #include "manager/DataManager.h"
 #include "manager/ScoreManager.h"
-
-namespace {
-
-class Fnv1a {
-public:
-    void add(int64_t value) {
-        for (int i = 0; i < 8; ++i) {
-            hash_ ^= static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
-            hash_ *= 0x100000001b3ull;
-        }
-    }
-    uint64_t value() const { return hash_; }
-
-private:
-    uint64_t hash_ = 0xcbf29ce484222325ull;
-};
-
-} // namespace
+#include "platform/Fnv1a.h"
 
 uint64_t hashGameState(DataManager& model) {
     Fnv1a hash;

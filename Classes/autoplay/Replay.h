@@ -1,13 +1,18 @@
 #pragma once
-// A recorded game: what the player had before it started, the clock it started at, the frame
-// step, and every touch with the frame it happened on. A game is a function of these: the
-// grid is dealt from the clock at game start and the shoot brick's colours from the clock at
-// every shot, and the clock moves exactly one frame step per frame.
+// A recorded game: what the player had before it started, the clock it started at, each
+// frame's time step, every clock read the game seeded its random numbers from, every touch
+// with the frame it happened on, and what the game looked like on the way and at its end. A
+// game is a function of the first five: the grid is dealt from the clock at game start, the
+// shoot brick's colours from the clock at every shot, and the Director's dt is the step.
 //
 // The file is text of our own (docs/replay-format.md): a header line with the version, one
-// "key value..." line per setting, one "touch" line per touch event, and "end". Readers refuse
-// other versions and report the line that is wrong.
+// "key value..." line per setting, lines of runs of steps, seed reads, touches and checkpoints,
+// and "end". Version 1 files (one fixed step, the clock start + frames x step, no checkpoints)
+// still read and play as before; version 2 is written. The reader takes hostile files (a
+// player may send anything): every number is range-checked, lines and the whole text have
+// caps, nothing is allocated from a count in the file, and a refusal names its line.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,21 +39,107 @@ struct ReplayPlayerSetup {
     int previousLevelBase = 0;
 };
 
-struct Replay {
-    static constexpr int VERSION = 1;
-    // The clock at game start, seconds since the epoch.
-    double startSeconds = 1'700'000'000.0;
-    float frameSeconds = 1.0f / 60.0f;
-    ReplayPlayerSetup player;
-    std::vector<ReplayTouch> touches;
-    // Frames the recording lasted (at least one past the last touch).
+// `frames` frames in a row, each `seconds` long.
+struct ReplayStepRun {
     long frames = 0;
+    float seconds = 0;
 };
 
-// The replay as the text of its file.
+// A clock read the game seeded from after game start (the deal itself is `startSeconds`).
+struct ReplaySeedRead {
+    enum Kind { DEAL,
+                GAME_OVER,
+                SHOT };
+    // The read happened while frame `frame` ran.
+    long frame = 0;
+    Kind kind = SHOT;
+    // Whole seconds (DEAL, GAME_OVER) or milliseconds (SHOT) since the epoch.
+    int64_t value = 0;
+};
+
+// What the game looked like when frame `frame` began (after its touches): the state hash
+// (autoplay/GameStateHash.h) and the score.
+struct ReplayCheckpoint {
+    long frame = 0;
+    uint64_t stateHash = 0;
+    int score = 0;
+};
+
+// What the game looked like when the recording ended.
+struct ReplayFinal {
+    bool present = false;
+    int score = 0;
+    int level = 0;
+    int coins = 0;
+    uint64_t stateHash = 0;
+};
+
+struct Replay {
+    // The newest version; readers take 1 and 2. A replay made in memory is of version 1 (one
+    // fixed step) until a recorder makes it version 2.
+    static constexpr int VERSION = 2;
+    // The version the text was read as, and is written as.
+    int version = 1;
+    // The game that recorded it, and the content hash of its tables (table/TablesHash.h);
+    // empty in version 1.
+    std::string gameVersion;
+    std::string tablesHash;
+    // The clock at game start, seconds since the epoch; the grid is dealt from its whole
+    // seconds.
+    double startSeconds = 1'700'000'000.0;
+    // Version 1: every frame's step. Version 2: the first run's step (for whoever shows it).
+    float frameSeconds = 1.0f / 60.0f;
+    ReplayPlayerSetup player;
+    // Version 2: runs covering every frame in order; empty in version 1.
+    std::vector<ReplayStepRun> steps;
+    std::vector<ReplaySeedRead> seedReads;
+    std::vector<ReplayTouch> touches;
+    std::vector<ReplayCheckpoint> checkpoints;
+    ReplayFinal final;
+    // Frames the recording lasted (at least one past the last touch).
+    long frames = 0;
+
+    // The step of frame `frame` (frameSeconds in version 1 or past the runs); linear in the
+    // runs: for one look-up (players walk the runs with ReplayStepCursor).
+    float stepOf(long frame) const;
+};
+
+// Walks the steps of a replay frame after frame without expanding the runs.
+class ReplayStepCursor {
+public:
+    explicit ReplayStepCursor(const Replay& replay) : replay_(&replay) {}
+    // The step of the next frame; frameSeconds once the runs are used up.
+    float next();
+
+private:
+    const Replay* replay_;
+    size_t run_ = 0;
+    long usedInRun_ = 0;
+};
+
+// The caps of the reader: a longer text or line, more frames or more records of a kind are
+// refused. A recording stops before any of them (autoplay/ReplayRecorder.h).
+struct ReplayLimits {
+    static constexpr size_t MAX_TEXT_BYTES = 4u << 20;
+    static constexpr size_t MAX_LINE_BYTES = 200;
+    static constexpr long MAX_FRAMES = 60L * 60 * 60 * 4;
+    static constexpr size_t MAX_TOUCHES = 16384;
+    static constexpr size_t MAX_SEED_READS = 16384;
+    static constexpr size_t MAX_STEP_RUNS = 60L * 60 * 30;
+    static constexpr size_t MAX_CHECKPOINTS = 4096;
+};
+
+// Seed reads the clock cannot have given: a read earlier than the recording's own start and
+// steps put its frame (by more than a second: the phone's clock and its frame times are two
+// clocks), or earlier than the read before it. The deal is the start itself. The first such
+// read's frame, or -1. (A wall clock may run ahead of the steps, after a long frame or a
+// pause, so a later read is taken.)
+long firstImpossibleSeedRead(const Replay& replay);
+
+// The replay as the text of its file, in its version (1 or 2).
 std::string writeReplay(const Replay& replay);
-// Reads the text of a file; false with a message naming the line when it is not a replay of
-// this version (out is then left as it was).
+// Reads the text of a file; false with a message "line N: what" when it is not a replay this
+// game reads (out is then left as it was).
 bool parseReplay(const std::string& text, Replay& out, std::string* error = nullptr);
 
 // Through the engine's files; false with a log line on failure.

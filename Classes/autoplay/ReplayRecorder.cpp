@@ -1,5 +1,15 @@
 #include "autoplay/ReplayRecorder.h"
 
+#include "autoplay/GameStateHash.h"
+#include "data/Constant.h"
+#include "data/SkillBaseData.h"
+#include "manager/DataManager.h"
+#include "manager/GameState.h"
+#include "manager/ScoreManager.h"
+#include "manager/UserDataManager.h"
+#include "table/TablesHash.h"
+
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -10,7 +20,31 @@
 namespace {
 // Asked before every other listener.
 constexpr int kRecorderPriority = INT_MIN + 1;
+
+// The state of the game being played; the recorder never makes a grid that is not there.
+bool gameStateNow(uint64_t& hash, int& score) {
+    DataManager* grid = GameState::get().find<DataManager>(GameSlot::GAME_GRID);
+    if (grid == nullptr) return false;
+    hash = hashGameState(*grid);
+    score = ScoreManager::getInstance()->getScore();
+    return true;
+}
+
 } // namespace
+
+ReplayPlayerSetup readPlayerRecord() {
+    UserDataManager* user = UserDataManager::getInstance();
+    ReplayPlayerSetup player;
+    player.coins = user->getUserCoin();
+    player.bestScore = user->getUserMaxIntegral();
+    player.skill = Constant::sType >= SkillBaseData::FIRST_SKILL && Constant::sType <= SkillBaseData::SKILL_COUNT
+                       ? Constant::sType
+                       : 1;
+    player.shootGuidePending = user->isGuideShootBrick();
+    player.skillGuidePending = user->isGuideUseSkill();
+    player.previousLevelBase = Constant::BASE_LEVEL;
+    return player;
+}
 
 ReplayRecorder::~ReplayRecorder() { stop(); }
 
@@ -21,9 +55,14 @@ long ReplayRecorder::currentFrame() const {
 void ReplayRecorder::start(const ReplayPlayerSetup& player, double startSeconds, float frameSeconds) {
     stop();
     replay_ = Replay();
+    replay_.version = Replay::VERSION;
+    replay_.gameVersion = GAME_VERSION_NAME;
+    replay_.tablesHash = CT::playTablesHash();
     replay_.player = player;
     replay_.startSeconds = startSeconds;
     replay_.frameSeconds = frameSeconds;
+    steppedFrames_ = 0;
+    provable_ = true;
     engine::Director* director = engine::Director::getInstance();
     startFrame_ = director->getTotalFrames();
     engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
@@ -42,18 +81,83 @@ void ReplayRecorder::start(const ReplayPlayerSetup& player, double startSeconds,
     listener->onTouchCancelled = listener->onTouchEnded;
     director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, kRecorderPriority);
     listener_ = listener;
+    addSeedReadListener(this);
+    probe_ = std::make_unique<FrameProbe>([this](long frame, float dt) { lookAtFrame(frame, dt); });
+    if (replay_.tablesHash.empty()) giveUp("the tables cannot be read");
 }
 
 void ReplayRecorder::stop() {
     if (listener_ == nullptr) return;
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
     listener_ = nullptr;
+    removeSeedReadListener(this);
+    // Only stopped: this may run inside the probe's own look (a cap passed); the next start
+    // or the destructor lets it go.
+    if (probe_ != nullptr) probe_->stop();
+    if (!provable_) return;
     const long ran = currentFrame();
     const long lastTouch = replay_.touches.empty() ? 0 : replay_.touches.back().frame + 1;
     replay_.frames = ran > lastTouch ? ran : lastTouch;
+    addSteps(replay_.frames, replay_.steps.empty() ? replay_.frameSeconds : replay_.steps.back().seconds);
+    ReplayFinal& final = replay_.final;
+    final.present = gameStateNow(final.stateHash, final.score);
+    if (final.present) {
+        final.level = DataManager::getGameScenInstance()->getCurrLevel();
+        final.coins = ScoreManager::getInstance()->getCoin();
+    }
+}
+
+void ReplayRecorder::giveUp(const char* why) {
+    if (!provable_) return;
+    provable_ = false;
+    engine::log("replay: the game is not recorded further (%s); it cannot be proven", why);
+    replay_.frames = steppedFrames_;
+    stop();
+}
+
+void ReplayRecorder::addSteps(long frame, float seconds) {
+    if (frame <= steppedFrames_) return;
+    const long count = frame - steppedFrames_;
+    if (!replay_.steps.empty() && replay_.steps.back().seconds == seconds) {
+        replay_.steps.back().frames += count;
+    } else {
+        if (replay_.steps.size() >= ReplayLimits::MAX_STEP_RUNS) return giveUp("too many different frame times");
+        replay_.steps.push_back(ReplayStepRun{count, seconds});
+    }
+    steppedFrames_ = frame;
+}
+
+void ReplayRecorder::lookAtFrame(long frame, float dt) {
+    if (frame >= ReplayLimits::MAX_FRAMES) return giveUp("too many frames");
+    // Frames the Director ran paused take this frame's step: they ran no update.
+    addSteps(frame, dt);
+    addSteps(frame + 1, dt);
+    if (!provable_ || frame % CHECK_EVERY != 0 || replay_.checkpoints.size() >= ReplayLimits::MAX_CHECKPOINTS) return;
+    ReplayCheckpoint checkpoint;
+    checkpoint.frame = frame;
+    if (gameStateNow(checkpoint.stateHash, checkpoint.score)) replay_.checkpoints.push_back(checkpoint);
+}
+
+void ReplayRecorder::seedRead(SeedRead read, int64_t value, double) {
+    ReplaySeedRead noted;
+    noted.frame = currentFrame();
+    noted.value = value;
+    switch (read) {
+    case SeedRead::LAUNCH: return;
+    // The deal that started the game is its start clock.
+    case SeedRead::DEAL:
+        if (noted.frame == 0) return;
+        noted.kind = ReplaySeedRead::DEAL;
+        break;
+    case SeedRead::GAME_OVER: noted.kind = ReplaySeedRead::GAME_OVER; break;
+    case SeedRead::SHOT: noted.kind = ReplaySeedRead::SHOT; break;
+    }
+    if (replay_.seedReads.size() >= ReplayLimits::MAX_SEED_READS) return giveUp("too many shots");
+    replay_.seedReads.push_back(noted);
 }
 
 void ReplayRecorder::record(ReplayTouch::Phase phase, float x, float y) {
+    if (replay_.touches.size() >= ReplayLimits::MAX_TOUCHES) return giveUp("too many touches");
     ReplayTouch touch;
     touch.frame = currentFrame();
     touch.phase = phase;

@@ -4,8 +4,8 @@
 #include "manager/RulesOutlet.h"
 #include "scene/EnergyBar.h"
 #include "platform/GameRandom.h"
+#include "platform/SeedClock.h"
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -183,7 +183,7 @@ void Brick::setData(BrickData* data) {
 
 void Brick::updateSelfByColor() {
     // The game reseeds from the clock at every shot; the engine clock keeps replays exact.
-    gameSrand(static_cast<unsigned>(engine::clock().nowMilliseconds()));
+    gameSrand(static_cast<unsigned>(readSeedClock(SeedRead::SHOT)));
     const auto& colors = Constant::COLOR_PLAYER_VECTOR;
     if (colors.empty()) {
         engine::log("Brick: the player's colour set is empty; the shoot brick keeps its colour");

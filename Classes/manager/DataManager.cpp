@@ -5,7 +5,7 @@
 #include "manager/ScoreManager.h"
 #include "manager/GameState.h"
 #include "platform/GameRandom.h"
-#include "engine/base/Clock.h"
+#include "platform/SeedClock.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -39,8 +39,8 @@ void DataManager::destroyGameSceneDM() { GameState::get().reset(GameSlot::GAME_G
 
 void DataManager::destroyBuySceneDM() { GameState::get().reset(GameSlot::SHOP_GRID); }
 
-void DataManager::seedRandomFromClock() {
-    gameSrand(static_cast<unsigned>(engine::clock().nowTime()));
+void DataManager::seedRandomFromClock(SeedRead read) {
+    gameSrand(static_cast<unsigned>(readSeedClock(read)));
 }
 
 // ---- grid creation and refilling ----

@@ -18,6 +18,7 @@
 #include "entity/BrickData.h"
 #include "entity/CellAttr.h"
 #include "entity/RowCol.h"
+#include "platform/SeedClock.h"
 #include "engine/base/Geometry.h"
 
 #include <map>
@@ -43,9 +44,9 @@ public:
     // Free the instance with both grids; the next get makes a fresh one.
     static void destroyGameSceneDM();
     static void destroyBuySceneDM();
-    // Seeds the C library generator with the engine clock's current time in whole seconds,
-    // as a game start does.
-    static void seedRandomFromClock();
+    // Seeds the game's generator with the engine clock's current time in whole seconds, as a
+    // game start does; `read` says which of the game's clock reads it is (a recording notes it).
+    static void seedRandomFromClock(SeedRead read);
 
     ~DataManager();
     DataManager(const DataManager&) = delete;

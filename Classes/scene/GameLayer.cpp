@@ -93,7 +93,7 @@ void GameLayer::chooseStartLevel() {
 
 void GameLayer::initGame() {
     resetGameSingletons();
-    DataManager::seedRandomFromClock();
+    DataManager::seedRandomFromClock(SeedRead::DEAL);
     // Registered from the start, so the first steps of the new game reach this layer even
     // while the previous scene is still fading out.
     RulesOutlet::getInstance()->setPlayingLayer(this);

@@ -97,7 +97,7 @@ bool GameOverLayer::init() {
         engine::log("GameOverLayer: the layout %s could not be loaded", kLayoutFile);
     }
 
-    DataManager::seedRandomFromClock();
+    DataManager::seedRandomFromClock(SeedRead::GAME_OVER);
     const int r = gameRand() % 10;
     continueOffered = shouldOfferContinue(r);
     if (continueOffered) {

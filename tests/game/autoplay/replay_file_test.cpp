@@ -51,7 +51,7 @@ TEST(ReplayFileTest, DamagedFilesAreRefusedWithTheLineThatIsWrong) {
     const Case cases[] = {
         {"", "line 1: empty file"},
         {"something else 1\nend\n", "line 1: not a replay file"},
-        {"stackfall-replay 2\nend\n", "line 1: unknown version 2"},
+        {"stackfall-replay 3\nend\n", "line 1: unknown version 3"},
         {"stackfall-replay 1\nstep 0\nend\n", "line 2: bad step"},
         {"stackfall-replay 1\ntouch 5 pressed 1 2\nend\n", "line 2: bad touch"},
         {"stackfall-replay 1\ntouch -1 began 1 2\nend\n", "line 2: bad touch"},

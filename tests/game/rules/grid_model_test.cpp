@@ -247,7 +247,7 @@ namespace {
 
 TEST_F(GridModel, RandomNumbersAreSeededFromTheEngineClock) {
     engine::ScopedManualClock clock(1'766'000'123.75);
-    DataManager::seedRandomFromClock();
+    DataManager::seedRandomFromClock(SeedRead::DEAL);
     const int first = gameRand();
     gameSrand(1'766'000'123u);
     EXPECT_EQ(first, gameRand()) << "seeded with the whole seconds of the engine clock";

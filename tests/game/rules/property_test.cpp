@@ -150,7 +150,7 @@ protected:
 
 TEST_F(RulesProperty, RandomShotsNeverBreakTheGrid) {
     engine::ScopedManualClock clock(1'766'000'000.0);
-    DataManager::seedRandomFromClock();
+    DataManager::seedRandomFromClock(SeedRead::DEAL);
     playingLayer.onStep = [this](const PlayingLayerStandIn::Step& step) { checkStep(step); };
     playingLayer.afterShown = [this] { takeSnapshot(); };
 
@@ -223,7 +223,7 @@ TEST_F(RulesProperty, SameSeedSameGame) {
         dm->setColCount(4);
         Constant::LIFE_LINE_PY = 640;
         engine::ScopedManualClock clock(1'766'100'000.0);
-        DataManager::seedRandomFromClock();
+        DataManager::seedRandomFromClock(SeedRead::DEAL);
         dm->addLevel();
         dm->initBrickData(false);
         for (int turn = 0; turn < 80; ++turn) {
