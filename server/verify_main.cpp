@@ -2,7 +2,8 @@
 // replays one at a time under a lease, re-plays each headless and records the verdict; the
 // servers carry verified scores onto their boards. Run any number, on any machine. Stops
 // cleanly on SIGTERM or SIGINT after the job at hand; a worker killed outright loses nothing
-// (its lease runs out and another worker takes the job). Logs to standard error.
+// (its lease runs out and another worker takes the job). Says "worker ID ready" on standard
+// output once it takes jobs and "verified N rejected M" as it ends; logs to standard error.
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -50,7 +51,9 @@ int main(int argc, char** argv) {
         sigwait(&stopSignals, &received);
         stop.stop();
     });
-    engine::log("verify: worker %s ready", options->worker.workerId.c_str());
+    // On standard output, so that a launcher (a benchmark, a test) knows the engine is up.
+    std::printf("worker %s ready\n", options->worker.workerId.c_str());
+    std::fflush(stdout);
     worker.run(stop, options->exitWhenIdle);
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();

@@ -3,23 +3,11 @@
 #include "server/verify/ReplayDigest.h"
 #include "server/verify/CheckerJudge.h"
 
-#include <zlib.h>
-
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 namespace servertest {
-
-std::string zlibCompressed(const std::string& text, int level) {
-    uLongf size = compressBound(static_cast<uLong>(text.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-                  static_cast<uLong>(text.size()), level) != Z_OK)
-        return {};
-    out.resize(size);
-    return out;
-}
 
 std::string storedReplayText() {
     std::ifstream file(GAME_STORED_REPLAY, std::ios::binary);

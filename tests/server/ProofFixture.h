@@ -3,6 +3,7 @@
 // sends them, the recorded bot game, and bounded waits for a proof's verdict.
 
 #include "ServerFixture.h"
+#include "ZlibText.h"
 
 #include "server/verify/ProofQueue.h"
 
@@ -12,9 +13,6 @@
 #include <string>
 
 namespace servertest {
-
-// zlib (RFC 1950), as the game compresses a replay.
-std::string zlibCompressed(const std::string& text, int level = 6);
 
 // The recorded bot game the replay tests keep, and the score it reaches.
 std::string storedReplayText();

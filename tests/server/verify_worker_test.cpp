@@ -54,6 +54,7 @@ TEST_F(WorkerKillTest, AJobWhoseWorkerWasKilledIsTakenByAnotherAfterItsLease) {
     if (rescuer) {
         EXPECT_EQ(verdict->workerId, "rescuer");
         EXPECT_EQ(rescuer->stopWith(SIGTERM), 0);
+        EXPECT_EQ(rescuer->nextLine(), "worker rescuer ready");
         EXPECT_EQ(rescuer->nextLine(), "verified 1 rejected 0");
     }
     ASSERT_TRUE(waitUntil([&] { return !rankRows(client("reader")->rankPage(1, 1, 50)).empty(); }));
