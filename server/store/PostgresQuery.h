@@ -3,6 +3,7 @@
 // no value ever changes what the statement says. Results are owned and freed with the object.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ public:
     std::string text(int row, int column) const;
     std::int64_t integer(int row, int column) const;
     bool isNull(int row, int column) const;
+    // A bytea value as its bytes; nothing when it is NULL or cannot be decoded.
+    std::optional<std::string> bytes(int row, int column) const;
 
 private:
     pg_result* result_ = nullptr;
@@ -49,5 +52,10 @@ private:
 // Runs a fixed text of ours (never one built from outside values), true on success; it may
 // hold several statements.
 bool pgExecute(pg_conn* connection, const char* sql);
+
+// Reads every row of a fixed query of ours through a cursor, in slices, so a table of millions
+// is never one huge result; the visitor gets each slice and a row of it. False on a failure.
+bool pgForEachRow(pg_conn* connection, const char* select,
+                  const std::function<void(const PgResult& slice, int row)>& visit);
 
 } // namespace gameserver

@@ -17,7 +17,7 @@ namespace gameserver {
 class PostgresStore : public Store {
 public:
     // The layout version this server writes.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Connects (`connections` at once) and brings the layout up to date; nothing, and a log
     // line, when the database cannot be reached or holds a newer layout.
@@ -43,6 +43,9 @@ public:
     bool saveFeedback(const FeedbackRecord& feedback) override;
     bool reachable() override;
     StoreCounters counters() const override;
+
+    // The connections, for the tables kept beside the store's (the verification queue).
+    PostgresConnectionPool& pool() { return *pool_; }
 
 private:
     explicit PostgresStore(std::unique_ptr<PostgresConnectionPool> pool) : pool_(std::move(pool)) {}
