@@ -157,9 +157,10 @@ void RankLayer::requestRankData() {
     // list is still on its way waits for that answer.
     if (requestInFlight) return;
     requestInFlight = true;
-    CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS);
-    // The own rank tells whether the player's best still waits for the server's check.
-    CSNSManager::GetInstance()->ActionQueryOwnRank(level);
+    // The own rank first: it tells whether the player's best still waits for the server's
+    // check, and the list's re-ranking of the player reads the rank it brings.
+    ownRankFirst = CSNSManager::GetInstance()->ActionQueryOwnRank(level);
+    if (!ownRankFirst) CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS);
 }
 
 void RankLayer::OnNetworkNotify(int action, STNotifyState state) {
@@ -170,6 +171,11 @@ void RankLayer::OnNetworkNotify(int action, STNotifyState state) {
     }
     if (action == RA_GET_SORT_BY_LEVEL) {
         initMyselfItem();
+        // Answered or not, the list comes next.
+        if (ownRankFirst) {
+            ownRankFirst = false;
+            CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS);
+        }
         return;
     }
     if (action != kWorldRankTopAction) return;

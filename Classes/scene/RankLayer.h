@@ -82,4 +82,6 @@ private:
     engine::RefPtr<LoginLogicLayer> loginLayer;
     bool observing = false;
     bool requestInFlight = false;
+    // The own rank was asked before the list, which follows its answer.
+    bool ownRankFirst = false;
 };

@@ -175,9 +175,10 @@ public:
     // checked one and waits for its check (the answer of the own rank said so).
     bool IsOwnScorePending(int level) const { return pendingLevels_.count(level) != 0; }
     void SetOwnScorePending(int level, bool pending);
-    // Asks the server for the player's own rank on the level (logged in with a uid), so that
-    // the board learns whether the player's score is still being checked.
-    void ActionQueryOwnRank(int level);
+    // Asks the server for the player's own rank on the level, so that the board learns
+    // whether the player's score is still being checked. False (nothing sent) unless logged in
+    // with a uid.
+    bool ActionQueryOwnRank(int level);
 
     // --- Waiting queue -----------------------------------------------------------------------
     int getUploadStatus() const { return uploadStatus_; }

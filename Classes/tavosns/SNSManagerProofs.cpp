@@ -51,7 +51,8 @@ std::string CSNSManager::ownRankParams(int level) const {
     return FormParams().add("ptcode", m_sPTCODE).add("modal", 0).add("level", level).add("uuid", GetMySelf()->uid).text();
 }
 
-void CSNSManager::ActionQueryOwnRank(int level) {
-    if (!isLoggedInEitherWay() || GetMySelf()->uid <= 0 || level < 1 || level > CUser::LEVEL_COUNT) return;
+bool CSNSManager::ActionQueryOwnRank(int level) {
+    if (!isLoggedInEitherWay() || GetMySelf()->uid <= 0 || level < 1 || level > CUser::LEVEL_COUNT) return false;
     send(RA_GET_SORT_BY_LEVEL, ownRankParams(level));
+    return true;
 }
