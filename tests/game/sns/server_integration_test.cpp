@@ -38,8 +38,7 @@ protected:
     }
 
     // These predate verified scores: every uploaded best is ranked at once.
-    ServerProcess server{GAME_SERVER_EXECUTABLE, CSNSSettings::getInstance().getProductCode(),
-                         {"--verify-scores", "off"}};
+    ServerProcess server{GAME_SERVER_EXECUTABLE, CSNSSettings::getInstance().getProductCode(), {"--verify-scores", "off"}};
 };
 
 TEST_F(ServerIntegrationTest, GuestLoginIsAnsweredAndCached) {
