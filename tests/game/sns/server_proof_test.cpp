@@ -32,8 +32,7 @@ protected:
 
     // Verified scores on (the server's default), the game played again in the server itself
     // with the game's resources.
-    ServerProcess server{GAME_SERVER_EXECUTABLE, CSNSSettings::getInstance().getProductCode(),
-                         {"--verify-scores", "on", "--assets", GAME_TEST_RESOURCES_DIR}};
+    ServerProcess server{GAME_SERVER_EXECUTABLE, CSNSSettings::getInstance().getProductCode(), {"--verify-scores", "on", "--assets", GAME_TEST_RESOURCES_DIR}};
 };
 
 TEST_F(ServerProofTest, ARecordedBestIsVerifiedFromItsProofAndTheSameReplayIsNotTakenTwice) {
