@@ -29,7 +29,10 @@ void GameRecording::setFinishedGameHandler(FinishedGameHandler handler) { finish
 void GameRecording::seedRead(SeedRead read, int64_t, double clockSeconds) {
     if (read != SeedRead::DEAL) return;
     // A deal while a game is recorded: the player left that game for a new one.
-    if (recorder_.isRecording()) finish(false);
+    if (recorder_.isRecording()) {
+        recorder_.stopBeforeThisFrame();
+        finish(false);
+    }
     // Read at the deal: the game's set-up has not yet touched the record (the guides mark
     // themselves seen later), and the level base is still the previous game's.
     const float step = static_cast<float>(engine::Director::getInstance()->getAnimationInterval());

@@ -109,6 +109,13 @@ void GameSession::touch(ReplayTouch::Phase phase, const engine::Vec2& at) {
 }
 
 void GameSession::step() {
+    if (steps_) step(steps_->next());
+    else runFrame(false, clock_->frameSeconds());
+}
+
+void GameSession::step(float seconds) { runFrame(true, seconds); }
+
+void GameSession::runFrame(bool uneven, float seconds) {
     if (playing_ != nullptr) {
         while (nextTouch_ < playing_->touches.size() && playing_->touches[nextTouch_].frame == frame()) {
             const ReplayTouch& due = playing_->touches[nextTouch_++];
@@ -116,14 +123,9 @@ void GameSession::step() {
         }
     }
     if (bot_ != nullptr) bot_->act(*this);
-    if (steps_) {
-        const float seconds = steps_->next();
-        clock_->advanceFrame(seconds);
-        engine::Director::getInstance()->mainLoop(seconds);
-        return;
-    }
-    clock_->advanceFrame();
-    engine::Director::getInstance()->mainLoop(clock_->frameSeconds());
+    if (uneven) clock_->advanceFrame(seconds);
+    else clock_->advanceFrame();
+    engine::Director::getInstance()->mainLoop(seconds);
 }
 
 long GameSession::runUntilLost(long maxFrames) {

@@ -43,8 +43,11 @@ public:
     // The bot moves before every frame; null stops it.
     void setBot(GameBot* bot) { bot_ = bot; }
 
-    // One frame: the touches due now, the bot's move, the clock, the Director's frame.
+    // One frame: the touches due now, the bot's move, the clock, the Director's frame. Its
+    // step is the session's fixed one, or the version 2 replay's own.
     void step();
+    // One frame of `seconds` (a phone's uneven frame), the clock summing the steps from now on.
+    void step(float seconds);
     // Frames until the game is lost or maxFrames have run; returns the frames run.
     long runUntilLost(long maxFrames);
 
@@ -61,6 +64,7 @@ public:
     long partedFrame() const { return parted_; }
 
 private:
+    void runFrame(bool uneven, float seconds);
     bool answerSeedRead(SeedRead read, int64_t& value) override;
     void compareCheckpoints(long frame);
     // Frames the Director ran since start(), the frame running now included.

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kMagic = "stackfall-replay";
 // Ranges of what a replay may say; anything outside is a damaged or forged file.
-constexpr double kLatestClock = 1e10;      // seconds since the epoch (the year 2286)
+constexpr double kLatestClock = 1e10;                     // seconds since the epoch (the year 2286)
 constexpr int64_t kMostMilliseconds = 10'000'000'000'000; // kLatestClock in milliseconds
 constexpr int kMostCoinsOrScore = 1'000'000'000;
 constexpr int kMostLevelBase = 1'000'000;

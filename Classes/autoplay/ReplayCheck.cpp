@@ -52,7 +52,7 @@ private:
 void useResources(const std::string& assetsFolder) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setDefaultResourceRootPath(assetsFolder.empty() || assetsFolder.back() == '/' ? assetsFolder
-                                                                                          : assetsFolder + "/");
+                                                                                        : assetsFolder + "/");
     files.setSearchPaths({"res", "data", "brick", "pic"});
     files.purgeCachedEntries();
     CT::ExcelParser::SetPath("data/");

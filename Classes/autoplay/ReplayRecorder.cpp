@@ -107,6 +107,14 @@ void ReplayRecorder::stop() {
     }
 }
 
+void ReplayRecorder::stopBeforeThisFrame() {
+    if (listener_ == nullptr) return;
+    const long now = currentFrame();
+    while (!replay_.touches.empty() && replay_.touches.back().frame >= now) replay_.touches.pop_back();
+    while (!replay_.seedReads.empty() && replay_.seedReads.back().frame >= now) replay_.seedReads.pop_back();
+    stop();
+}
+
 void ReplayRecorder::giveUp(const char* why) {
     if (!provable_) return;
     provable_ = false;

@@ -45,6 +45,9 @@ public:
     void start(const ReplayPlayerSetup& player, double startSeconds, float frameSeconds);
     // Stops listening, notes how many frames the game ran and what it looked like at the end.
     void stop();
+    // The same, the game ending before the frame now coming: its touches and reads so far are
+    // dropped (the touch that dealt a new game belongs to the next recording, not this one).
+    void stopBeforeThisFrame();
     bool isRecording() const { return listener_ != nullptr; }
     // False once a cap was passed: the replay does not hold the whole game.
     bool isProvable() const { return provable_; }

@@ -92,8 +92,10 @@ void GameLayer::chooseStartLevel() {
 }
 
 void GameLayer::initGame() {
-    resetGameSingletons();
+    // The deal's clock read comes first: a recording of the game before this one ends there,
+    // with that game's grid and score still in place.
     DataManager::seedRandomFromClock(SeedRead::DEAL);
+    resetGameSingletons();
     // Registered from the start, so the first steps of the new game reach this layer even
     // while the previous scene is still fading out.
     RulesOutlet::getInstance()->setPlayingLayer(this);

@@ -3,9 +3,12 @@
 // a recorded game played again without drawing (what checking a score from its replay costs),
 // and a counting score label changing its number.
 #include "autoplay/GameBot.h"
+#include "autoplay/GameRecording.h"
 #include "autoplay/GameSession.h"
 #include "autoplay/GameStateHash.h"
 #include "autoplay/Replay.h"
+#include "autoplay/ReplayCheck.h"
+#include "autoplay/ReplayRecorder.h"
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
 #include "manager/ScoreManager.h"
@@ -37,14 +40,17 @@ namespace {
 
 constexpr double START_SECONDS = 1'700'000'000.0;
 
-// The engine and the game's data, once per process: resources, tables, a player store in a
-// fresh folder, the null audio backend.
-void prepareWorld() {
+// The engine and the game's data, once per process (again after the score checker, which
+// leaves a clean game state behind): resources, tables, a player store in a fresh folder, the
+// null audio backend.
+void prepareWorld(bool again = false) {
     static bool ready = false;
-    if (ready) return;
+    if (ready && !again) return;
+    if (!ready) {
+        char folder[] = "/tmp/scenebench-XXXXXX";
+        if (::mkdtemp(folder) != nullptr) ::setenv(engine::FileUtils::kWritableDirEnv, folder, 1);
+    }
     ready = true;
-    char folder[] = "/tmp/scenebench-XXXXXX";
-    if (::mkdtemp(folder) != nullptr) ::setenv(engine::FileUtils::kWritableDirEnv, folder, 1);
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.resetWritablePath();
     files.setDefaultResourceRootPath(GAME_BENCH_RESOURCES_DIR);
@@ -95,6 +101,17 @@ void BM_RunningGameFrame(benchmark::State& state) {
     runningGameFrames(state, backend);
 }
 BENCHMARK(BM_RunningGameFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frames with the game recorded as every game is (touches, steps, seed reads, a
+// checkpoint every 300 frames): what the recording adds to a frame.
+void BM_RunningGameFrameRecorded(benchmark::State& state) {
+    prepareWorld();
+    engine::NullBackend backend;
+    backend.open(engine::BackendConfig());
+    GameRecording recording;
+    runningGameFrames(state, backend);
+}
+BENCHMARK(BM_RunningGameFrameRecorded)->Unit(benchmark::kMicrosecond);
 
 void BM_RunningGameFrameOffscreen540x960(benchmark::State& state) {
     prepareWorld();
@@ -158,6 +175,49 @@ void BM_ReplayGameHeadless(benchmark::State& state) {
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReplayGameHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The score checker on the recorded game of the replay tests recorded again as version 2
+// (its checkpoints compared and its seed reads answered on the way): the frames a second one
+// checker re-simulates, each game from a clean engine, game state and player folder.
+void BM_ReplayCheckerVersionTwo(benchmark::State& state) {
+    prepareWorld();
+    Replay stored;
+    if (!loadReplayFile(GAME_BENCH_STORED_REPLAY, stored)) {
+        state.SkipWithError("the recorded game could not be read");
+        return;
+    }
+    std::string text;
+    {
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        engine::AutoreleasePool::getInstance().clear();
+        director->runWithScene(engine::Scene::create());
+        GameSession session(stored.player, stored.startSeconds, stored.frameSeconds);
+        ReplayRecorder recorder;
+        session.start();
+        recorder.start(stored.player, stored.startSeconds, stored.frameSeconds);
+        session.play(stored);
+        session.runUntilLost(stored.frames + 1);
+        recorder.stop();
+        text = writeReplay(recorder.replay());
+    }
+    long frames = 0;
+    {
+        ReplayChecker checker(GAME_BENCH_RESOURCES_DIR);
+        for (auto _ : state) {
+            const ReplayVerdict verdict = checker.check(text, ReplayClaim{1, GAME_BENCH_STORED_REPLAY_SCORE});
+            if (!verdict.verified) {
+                state.SkipWithError(("the recorded game was not verified: " + verdict.reason).c_str());
+                break;
+            }
+            frames += stored.frames;
+        }
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    // The checker leaves a clean game state: the next benchmark's world is made again.
+    prepareWorld(true);
+}
+BENCHMARK(BM_ReplayCheckerVersionTwo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_CountingScoreLabelChange(benchmark::State& state) {
     prepareWorld();

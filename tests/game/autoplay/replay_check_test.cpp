@@ -1,11 +1,22 @@
 // The score checker: a recorded game re-simulated headless is verified when the claim is its
 // score, and every other case is refused with its fixed reason and the frame where it parted.
+#include "GameSceneFixture.h"
+
+#include "autoplay/GameBot.h"
+#include "autoplay/GameSession.h"
+#include "autoplay/GameStateHash.h"
 #include "autoplay/Replay.h"
 #include "autoplay/ReplayCheck.h"
+#include "autoplay/ReplayRecorder.h"
+#include "manager/ScoreManager.h"
 
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -66,3 +77,160 @@ TEST(ReplayCheckTest, TablesThatCannotBeReadVerifyNothing) {
 }
 
 } // namespace
+
+namespace scenetest {
+namespace {
+
+// A bot game recorded as a phone records it: uneven frame times (a seeded jitter between a
+// half and twice the frame interval), so that the clock the game seeds its shots from and the
+// Director's dt differ from frame to frame.
+class JitteredGameTest : public GameSceneTest {
+protected:
+    struct LiveEnd {
+        uint64_t hash = 0;
+        int score = 0;
+        int level = 0;
+        int coins = 0;
+    };
+
+    static Replay recordJitteredGame(LiveEnd& end) {
+        ReplayPlayerSetup player;
+        player.skill = 4;
+        GameSession session(player, START_SECONDS + 0.375, FRAME);
+        ReplayRecorder recorder;
+        GameBot bot;
+        session.setBot(&bot);
+        session.start();
+        recorder.start(player, START_SECONDS + 0.375, FRAME);
+        std::mt19937 jitter(25);
+        std::uniform_real_distribution<float> times(FRAME * 0.5f, FRAME * 2.0f);
+        for (long ran = 0; ran < 60L * 60 * 20 && !GameSession::isLost(); ++ran) session.step(times(jitter));
+        recorder.stop();
+        EXPECT_TRUE(GameSession::isLost());
+        end.hash = hashGameState(*DataManager::getGameScenInstance());
+        end.score = ScoreManager::getInstance()->getScore();
+        end.level = DataManager::getGameScenInstance()->getCurrLevel();
+        end.coins = ScoreManager::getInstance()->getCoin();
+        return recorder.replay();
+    }
+};
+
+// One line of the text replaced: the first line starting with `key` and, when given, holding
+// `holding`, by what `edit` makes of it.
+std::string editLine(const std::string& text, const std::string& key, const std::function<std::string(const std::string&)>& edit,
+                     size_t skip = 0) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at);
+        if (line.rfind(key + " ", 0) == 0 && skip-- == 0)
+            return text.substr(0, at) + edit(line) + text.substr(end);
+        at = end + 1;
+    }
+    ADD_FAILURE() << "no line " << key;
+    return text;
+}
+
+std::string withField(const std::string& line, size_t field, const std::string& value) {
+    std::istringstream words(line);
+    std::vector<std::string> fields;
+    for (std::string word; words >> word;) fields.push_back(word);
+    fields.at(field) = value;
+    std::string joined;
+    for (const std::string& word : fields) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+}
+
+TEST_F(JitteredGameTest, AnUnevenGameReplaysExactlyAndEveryEditIsRefusedWhereItParts) {
+    LiveEnd live;
+    const Replay recorded = recordJitteredGame(live);
+    ASSERT_GT(recorded.touches.size(), 20u);
+    // The jitter is in the file: far more runs than one, and seed reads at the shots.
+    ASSERT_GT(recorded.steps.size(), 1000u);
+    ASSERT_GT(recorded.seedReads.size(), 5u);
+    ASSERT_TRUE(recorded.final.present);
+    EXPECT_EQ(recorded.final.stateHash, live.hash);
+    const std::string text = writeReplay(recorded);
+
+    // Played back through the file by the session: the same end, and never parted.
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(parseReplay(text, read, &error)) << error;
+    {
+        TearDown();
+        SetUp();
+        GameSession session(read.player, read.startSeconds, read.frameSeconds);
+        session.start();
+        session.play(read);
+        while (session.frame() < read.frames && !GameSession::isLost()) session.step();
+        EXPECT_EQ(session.partedFrame(), -1);
+        EXPECT_EQ(session.frame(), read.frames);
+        EXPECT_EQ(hashGameState(*dm()), live.hash);
+        EXPECT_EQ(ScoreManager::getInstance()->getScore(), live.score);
+        EXPECT_EQ(dm()->getCurrLevel(), live.level);
+        EXPECT_EQ(ScoreManager::getInstance()->getCoin(), live.coins);
+    }
+
+    // Frames of the edits below, to say where each must part.
+    // A tap in the middle of the game (its press and its release) moved to another column.
+    size_t tap = recorded.touches.size() / 2;
+    while (recorded.touches[tap].phase != ReplayTouch::BEGAN) ++tap;
+    const ReplayTouch& editedTouch = recorded.touches[tap];
+    const std::string otherColumn = editedTouch.x < 270 ? "400" : "100";
+    const auto moveTouch = [&](const std::string& l) { return withField(l, 3, otherColumn); };
+    const std::string movedTap = editLine(editLine(text, "touch", moveTouch, tap), "touch", moveTouch, tap + 1);
+    const ReplaySeedRead& editedSeed = recorded.seedReads[recorded.seedReads.size() / 2];
+    const long every = ReplayRecorder::CHECK_EVERY;
+    struct Case {
+        const char* what;
+        std::string text;
+        int claim;
+        long maxFrames;
+        const char* reason;
+        long partedFrom;
+        long partedTo;
+    };
+    const long end = recorded.frames;
+    const long noLimit = ReplayCheckLimits().maxFrames;
+    const std::vector<Case> cases = {
+        {"honest", text, live.score, noLimit, "", -1, -1},
+        {"edited claim", text, live.score + 40, noLimit, "score differs", end, end},
+        {"edited final score, claimed",
+         editLine(text, "final", [&](const std::string& l) { return withField(l, 1, std::to_string(live.score + 40)); }),
+         live.score + 40, noLimit, "score differs", end, end},
+        {"edited final hash", editLine(text, "final", [](const std::string& l) { return withField(l, 4, "0123456789abcdef"); }),
+         live.score, noLimit, "state differs", end, end},
+        {"edited touch: another column", movedTap, live.score, noLimit, "state differs", editedTouch.frame, editedTouch.frame + every},
+        {"edited shot seed",
+         editLine(
+             text, "seed", [&](const std::string& l) { return withField(l, 3, std::to_string(editedSeed.value + 17)); },
+             recorded.seedReads.size() / 2),
+         live.score, noLimit, "state differs", editedSeed.frame, editedSeed.frame + every},
+        {"start clock later than the shots", editLine(text, "start", [](const std::string& l) { return withField(l, 1, "1700000005.375"); }),
+         live.score, noLimit, "clock differs", 0, end},
+        {"start clock earlier: another deal", editLine(text, "start", [](const std::string& l) { return withField(l, 1, "1699999995.375"); }),
+         live.score, noLimit, "state differs", 0, 0},
+        {"unknown tables", editLine(text, "tables", [](const std::string& l) { return withField(l, 1, "00000000deadbeef"); }),
+         live.score, noLimit, "unknown tables", -1, -1},
+        {"over the frame limit", text, live.score, end - 1, "too long", end - 1, end - 1},
+        {"truncated", text.substr(0, text.size() / 2), live.score, noLimit, "unreadable", -1, -1},
+    };
+    ReplayChecker checker(GAME_TEST_RESOURCES_DIR);
+    engine::ScopedLogCapture quiet;
+    for (const Case& c : cases) {
+        ReplayCheckLimits limits;
+        limits.maxFrames = c.maxFrames;
+        const ReplayVerdict verdict = checker.check(c.text, ReplayClaim{1, c.claim}, limits);
+        EXPECT_EQ(verdict.verified, std::string(c.reason).empty()) << c.what;
+        EXPECT_EQ(verdict.reason, c.reason) << c.what << " (" << verdict.detail << ")";
+        EXPECT_GE(verdict.partedFrame, c.partedFrom) << c.what;
+        EXPECT_LE(verdict.partedFrame, c.partedTo) << c.what;
+        if (verdict.verified) {
+            EXPECT_EQ(verdict.score, live.score);
+            EXPECT_EQ(verdict.level, live.level);
+        }
+    }
+}
+
+} // namespace
+} // namespace scenetest

@@ -80,3 +80,142 @@ TEST(ReplayFileTest, CommentsBlankLinesAndWindowsLineEndsAreRead) {
 }
 
 } // namespace
+
+namespace {
+
+// A version 2 replay as a phone records it: uneven steps, seed reads, checkpoints, its end.
+Replay sampleReplayTwo() {
+    Replay replay = sampleReplay();
+    replay.version = 2;
+    replay.gameVersion = "0.1";
+    replay.tablesHash = "074183258d9893d6";
+    replay.steps = {{120, 1.0f / 60.0f}, {1, 0.0333333351f}, {279, 1.0f / 60.0f}};
+    replay.frameSeconds = 1.0f / 60.0f;
+    replay.seedReads = {{42, ReplaySeedRead::SHOT, 1700000124025}, {399, ReplaySeedRead::GAME_OVER, 1700000130}};
+    replay.checkpoints = {{0, 0x0123456789abcdefull, 0}, {300, 0xfedcba9876543210ull, 120}};
+    replay.final = {true, 180, 3, 40, 0x00000000000000ffull};
+    return replay;
+}
+
+// The text of sampleReplayTwo with one line replaced (the first starting with `key`), or with
+// a line added before "end" when `key` is empty.
+std::string replayTwoWith(const std::string& key, const std::string& line) {
+    std::string text = writeReplay(sampleReplayTwo());
+    if (key.empty()) return text.substr(0, text.size() - 4) + line + "\nend\n";
+    const size_t at = text.find("\n" + key + " ") + 1;
+    const size_t end = text.find('\n', at);
+    return text.substr(0, at) + line + text.substr(end);
+}
+
+TEST(ReplayFileTest, AVersionTwoReplayReadsBackBitForBit) {
+    const Replay written = sampleReplayTwo();
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(parseReplay(writeReplay(written), read, &error)) << error;
+    EXPECT_EQ(read.version, 2);
+    EXPECT_EQ(read.gameVersion, "0.1");
+    EXPECT_EQ(read.tablesHash, written.tablesHash);
+    ASSERT_EQ(read.steps.size(), 3u);
+    EXPECT_EQ(read.steps[1].frames, 1);
+    EXPECT_EQ(read.steps[1].seconds, 0.0333333351f);
+    ASSERT_EQ(read.seedReads.size(), 2u);
+    EXPECT_EQ(read.seedReads[0].value, 1700000124025);
+    EXPECT_EQ(read.seedReads[1].kind, ReplaySeedRead::GAME_OVER);
+    ASSERT_EQ(read.checkpoints.size(), 2u);
+    EXPECT_EQ(read.checkpoints[1].stateHash, 0xfedcba9876543210ull);
+    EXPECT_EQ(read.checkpoints[1].score, 120);
+    EXPECT_TRUE(read.final.present);
+    EXPECT_EQ(read.final.coins, 40);
+    EXPECT_EQ(read.final.stateHash, 0xffull);
+    EXPECT_EQ(writeReplay(read), writeReplay(written));
+    // Each frame's step, by look-up and by walking the runs.
+    EXPECT_EQ(read.stepOf(119), 1.0f / 60.0f);
+    EXPECT_EQ(read.stepOf(120), 0.0333333351f);
+    EXPECT_EQ(read.stepOf(121), 1.0f / 60.0f);
+    ReplayStepCursor cursor(read);
+    for (long frame = 0; frame < read.frames + 3; ++frame) EXPECT_EQ(cursor.next(), read.stepOf(frame)) << frame;
+}
+
+TEST(ReplayFileTest, DamagedOrHostileVersionTwoFilesAreRefusedWithTheLineThatIsWrong) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::string longLine = "# " + std::string(ReplayLimits::MAX_LINE_BYTES, 'x');
+    // The sample holds three touches; the touch past the cap is refused.
+    std::string manyTouches;
+    for (size_t i = 0; i <= ReplayLimits::MAX_TOUCHES; ++i) manyTouches += "touch 399 moved 1 1\n";
+    const Case cases[] = {
+        {replayTwoWith("tables", "# no tables"), "line 19: a setting is missing"},
+        {replayTwoWith("tables", "tables 074183258D9893D6"), "line 3: bad tables"},
+        {replayTwoWith("tables", "tables 0741"), "line 3: bad tables"},
+        {replayTwoWith("game", "game ../../etc/passwd"), "line 2: bad game"},
+        {replayTwoWith("start", "start nan"), "line 4: bad start"},
+        {replayTwoWith("start", "start 1e300"), "line 4: bad start"},
+        {replayTwoWith("", "start 1700000000"), "line 19: repeated \"start\""},
+        {replayTwoWith("player", "player 350 2500 9 1 0"), "line 5: bad player"},
+        {replayTwoWith("player", "player -1 2500 7 1 0"), "line 5: bad player"},
+        {replayTwoWith("player", "player 350 2500 7 2 0"), "line 5: bad player"},
+        {replayTwoWith("levelbase", "levelbase 2500"), "line 6: bad levelbase"},
+        {replayTwoWith("frames", "frames 99999999999999999999"), "line 7: bad frames"},
+        {replayTwoWith("frames", "frames 401"), "line 19: steps cover 400 frames, not 401"},
+        {replayTwoWith("steps", "steps 0 0.0166666675"), "line 8: bad steps"},
+        {replayTwoWith("steps", "steps 9223372036854775807 0.0166666675"), "line 8: bad steps"},
+        {replayTwoWith("steps", "steps 120 inf"), "line 8: bad steps"},
+        {replayTwoWith("steps", "steps 120 -0.01"), "line 8: bad steps"},
+        {replayTwoWith("steps", "steps 120 2"), "line 8: bad steps"},
+        {replayTwoWith("steps", "steps 120 0.0166666675 7"), "line 8: bad steps"},
+        {replayTwoWith("seed", "seed 42 dice 5"), "line 11: bad seed"},
+        {replayTwoWith("seed", "seed 42 shot 99999999999999999"), "line 11: bad seed"},
+        {replayTwoWith("seed", "seed 42 over 1700000000000"), "line 11: bad seed"},
+        {replayTwoWith("seed", "seed 500 shot 1700000124025"), "line 12: seeds out of order"},
+        {replayTwoWith("touch", "touch 41 began 1e9 200"), "line 13: bad touch"},
+        {replayTwoWith("touch", "touch 41 began nan 200"), "line 13: bad touch"},
+        {replayTwoWith("touch", "touch 41 began 142.5x 200"), "line 13: bad touch"},
+        {replayTwoWith("", "touch 400 ended 1 1"), "line 20: touch after the end"},
+        {replayTwoWith("check", "check 0 0123456789abcdeg 0"), "line 16: bad check"},
+        {replayTwoWith("check", "check 300 0123456789abcdef 0"), "line 17: checks out of order"},
+        {replayTwoWith("final", "final 180 3 40"), "line 18: bad final"},
+        {replayTwoWith("", "final 180 3 40 00000000000000ff"), "line 19: repeated \"final\""},
+        {replayTwoWith("", "step 0.5"), "line 19: unknown line \"step\""},
+        {replayTwoWith("", "touch 1 moved 1 1 1 1 1 1 1 1"), "line 19: too many fields"},
+        {replayTwoWith("", longLine), "line 19: line too long"},
+        {replayTwoWith("", manyTouches), "line " + std::to_string(19 + ReplayLimits::MAX_TOUCHES - 3) + ": too many touches"},
+        {std::string(ReplayLimits::MAX_TEXT_BYTES + 1, '#'), "line 1: the file is larger than a replay may be"},
+        {"stackfall-replay 1\ntouch 5 began inf 2\nend\n", "line 2: bad touch"},
+        {"stackfall-replay 1\nplayer 1 2 0 0 0\nend\n", "line 2: bad player"},
+    };
+    for (const Case& c : cases) {
+        Replay out = sampleReplay();
+        out.frames = 77;
+        std::string error;
+        EXPECT_FALSE(parseReplay(c.text, out, &error)) << c.text.substr(0, 400);
+        EXPECT_EQ(error, c.error) << c.text.substr(0, 400);
+        EXPECT_EQ(out.frames, 77) << "a refused file leaves the output alone";
+    }
+}
+
+TEST(ReplayFileTest, SeedReadsTheClockCannotHaveGivenAreFound) {
+    // Start 1700000123.25, 120 frames of 1/60 s, one of 1/30 s, then 1/60 s.
+    struct Case {
+        const char* what;
+        std::vector<ReplaySeedRead> reads;
+        long impossible;
+    };
+    const Case cases[] = {
+        {"on time", {{42, ReplaySeedRead::SHOT, 1700000123950}, {399, ReplaySeedRead::GAME_OVER, 1700000129}}, -1},
+        {"late (a long frame, a pause)", {{42, ReplaySeedRead::SHOT, 1700000200000}}, -1},
+        {"within the slack", {{100, ReplaySeedRead::SHOT, 1700000124000}}, -1},
+        {"before the start", {{42, ReplaySeedRead::SHOT, 1700000122000}}, 42},
+        {"earlier than the steps put it", {{300, ReplaySeedRead::SHOT, 1700000126000}}, 300},
+        {"earlier than the read before", {{42, ReplaySeedRead::SHOT, 1700000125000}, {60, ReplaySeedRead::SHOT, 1700000124500}}, 60},
+        {"a second's read stands for its whole second", {{42, ReplaySeedRead::SHOT, 1700000124500}, {60, ReplaySeedRead::GAME_OVER, 1700000124}}, -1},
+    };
+    for (const Case& c : cases) {
+        Replay replay = sampleReplayTwo();
+        replay.seedReads = c.reads;
+        EXPECT_EQ(firstImpossibleSeedRead(replay), c.impossible) << c.what;
+    }
+}
+
+} // namespace
