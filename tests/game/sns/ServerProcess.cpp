@@ -18,8 +18,9 @@ ServerProcess::ServerProcess(const std::string& executable, const std::string& p
         ::close(output[0]);
         ::close(output[1]);
         const std::string database = dir_.file("server.db");
+        // Every uploaded score ranked at once: these tests predate verified scores.
         ::execl(executable.c_str(), executable.c_str(), "--address", "127.0.0.1", "--port", "0",
-                "--db", database.c_str(), "--product-code", productCode.c_str(),
+                "--db", database.c_str(), "--product-code", productCode.c_str(), "--verify-scores", "off",
                 static_cast<char*>(nullptr));
         std::_Exit(127);
     }
