@@ -167,6 +167,20 @@ TEST_F(VerifiedBoardTest, WithVerificationOffEveryUploadIsRankedAtOnce) {
     EXPECT_FALSE(phone->playerRank(1, uid).statusMember()->HasMember("pending"));
 }
 
+TEST_F(VerifiedBoardTest, ScoresRankedWhileVerificationWasOffAreNotPassedOffAsVerified) {
+    verifyScores_ = false;
+    restartServer();
+    auto phone = client("phone-1");
+    const int uid = phone->newGuest("Early");
+    ASSERT_EQ(phone->uploadScore(uid, 1, 90).errcode(), 0);
+    ASSERT_EQ(rankRows(phone->rankPage(1, 1, 50)), (std::vector<RankRow>{{uid, 90, 1}}));
+    // Turned on: the boards (in this process, or the ones in Redis) hold verified scores only.
+    verifyScores_ = true;
+    restartServer();
+    EXPECT_TRUE(rankRows(client("reader")->rankPage(1, 1, 50)).empty());
+    EXPECT_TRUE(client("reader")->playerRank(1, uid).statusMember()->HasMember("pending"));
+}
+
 } // namespace
 } // namespace servertest
 
