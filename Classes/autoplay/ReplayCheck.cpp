@@ -83,7 +83,7 @@ struct ReplayChecker::World {
 
 ReplayChecker::ReplayChecker(const std::string& assetsFolder) : world_(std::make_unique<World>()) {
     world_->assetsFolder = assetsFolder;
-    if (world_->folder.make().empty()) engine::log("replay check: no scratch player folder could be made");
+    if (world_->folder.make("stackfall-check-").empty()) engine::log("replay check: no scratch player folder could be made");
     world_->backend.open(engine::BackendConfig());
     useResources(assetsFolder);
     CT::PlatformFuncImpl::install();

@@ -14,9 +14,9 @@ ScratchPlayerFolder::~ScratchPlayerFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-const std::string& ScratchPlayerFolder::make() {
+const std::string& ScratchPlayerFolder::make(const std::string& prefix) {
     std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "stackfall-replay-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path(error) / (prefix + "XXXXXX")).string();
     if (!error && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     return path_;
 }

@@ -13,8 +13,9 @@ public:
     ScratchPlayerFolder(const ScratchPlayerFolder&) = delete;
     ScratchPlayerFolder& operator=(const ScratchPlayerFolder&) = delete;
 
-    // Makes the folder under the temporary folder; its path, or empty (it could not be made).
-    const std::string& make();
+    // Makes the folder under the temporary folder, named from `prefix` (who made it); its path,
+    // or empty (it could not be made).
+    const std::string& make(const std::string& prefix = "stackfall-replay-");
     // Everything in the folder removed, the folder kept (the store must be closed); false
     // when something could not be removed.
     bool empty() const;

@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 
 #include <vector>
 
@@ -63,7 +64,22 @@ TEST_F(GameRecordingTest, AGameLostAndAGameLeftAreEachHandedOnceAndVerified) {
     for (int i = 0; i < 700; ++i) session.step();
     EXPECT_EQ(finished.size(), 1u);
     const int leftScore = ScoreManager::getInstance()->getScore();
-    SceneManager::getInstance()->toGameScene();
+    // The restart is a button: it claims its touch and deals the new game at the release, which
+    // the recording heard first. The release belongs to the new game: played into the old one
+    // it would shoot.
+    engine::EventListenerTouchOneByOne* restart = engine::EventListenerTouchOneByOne::create();
+    restart->setSwallowTouches(true);
+    restart->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    restart->onTouchEnded = [](engine::Touch*, engine::Event*) { SceneManager::getInstance()->toGameScene(); };
+    engine::EventDispatcher* touches = engine::Director::getInstance()->getEventDispatcher();
+    touches->addEventListenerWithFixedPriority(restart, -1000);
+    session.setBot(nullptr);
+    const engine::Vec2 button(GameSceneTest::columnCentreX(1), 300);
+    session.touch(ReplayTouch::BEGAN, button);
+    session.step();
+    session.touch(ReplayTouch::ENDED, button);
+    touches->removeEventListener(restart);
+    session.setBot(&bot);
     ASSERT_EQ(finished.size(), 2u);
     EXPECT_FALSE(finished[1].lost);
     EXPECT_EQ(finished[1].score, leftScore);
