@@ -84,7 +84,8 @@ TEST_F(VerifyAttackTest, AGameClaimedAboveItsScoreIsRejectedAndItsCopiesAreKnown
     EXPECT_EQ(verdict->reason, "score differs");
     EXPECT_GT(verdict->partedFrame, 0);
     // The same game again, dressed up where the reader does not look: still known.
-    const std::string dressed = "# my own game\n" + replacedOnce(game, "\nframes 29476\n", "\n\nframes 29476\r\n");
+    const std::string dressed = replacedOnce(replacedOnce(game, "\nstart ", "\n# my own game\nstart "),
+                                             "\nframes 29476\n", "\n\nframes 29476\r\n");
     int copied = -1;
     playerWithProof("copier", kStoredReplayScore, dressed, &copied);
     EXPECT_EQ(copied, 10);
