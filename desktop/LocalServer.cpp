@@ -76,7 +76,7 @@ bool LocalServer::acceptsConnections(int port) {
 }
 
 bool LocalServer::start(const std::string& program, const std::string& dataDir, double waitSeconds,
-                        const std::vector<std::string>& options) {
+                        const std::vector<std::string>& extraArguments) {
     stop();
     port_ = freeLoopbackPort();
     if (port_ == 0) {
@@ -86,7 +86,7 @@ bool LocalServer::start(const std::string& program, const std::string& dataDir, 
     const std::string portText = std::to_string(port_);
     const std::string database = dataDir + (dataDir.empty() || dataDir.back() == '/' ? "" : "/") + "stackfall-server.db";
     std::vector<std::string> args = {program, "--address", "127.0.0.1", "--port", portText, "--db", database};
-    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

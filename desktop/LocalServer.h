@@ -11,8 +11,8 @@
 // and is ready when it accepts a connection on that port.
 
 #include <string>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace desktop {
 
@@ -30,11 +30,11 @@ public:
     // folder when the game was started from PATH).
     static std::string findProgramBesideThisGame();
 
-    // Starts the program (with the further options given) and waits up to waitSeconds for it
-    // to accept connections. False, with a log line, when it could not start or did not answer
-    // (it is then stopped again).
+    // Starts the program and waits up to waitSeconds for it to accept connections. False, with
+    // a log line, when it could not start or did not answer (it is then stopped again).
+    // extraArguments follow the ones above (a test's server setting of its own).
     bool start(const std::string& program, const std::string& dataDir, double waitSeconds = 3.0,
-               const std::vector<std::string>& options = {});
+               const std::vector<std::string>& extraArguments = {});
     void stop();
     bool isRunning() const { return pid_ > 0; }
     int port() const { return port_; }

@@ -107,7 +107,7 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
     if (!server->ranks_) return nullptr;
     RankIndex& ranks = *server->ranks_;
     if (verified) server->feeder_ = std::make_unique<BoardFeeder>(proofs, ranks, *lastChange);
-    if (config.verifyHere.value_or(server->sqlite_ != nullptr) && config.judgeFactory) {
+    if (config.verifyHere.value_or(verified && server->sqlite_ != nullptr) && config.judgeFactory) {
         VerifyWorkerSettings worker = config.verifyWorker;
         if (worker.workerId.empty()) worker.workerId = processWorkerId();
         worker.maxReplayBytes = config.settings.maxReplayBytes;

@@ -41,8 +41,9 @@ struct ServerConfig {
     std::string adminAddress = "127.0.0.1";
     int adminPort = 0;
     // Whether this process re-plays the queued replays itself, on one thread of its own:
-    // unset, it does on SQLite (the one-process default) and leaves them to stackfall-verify
-    // workers on PostgreSQL.
+    // unset, it does on SQLite (the one-process default) with verified scores on, and leaves
+    // them to stackfall-verify workers on PostgreSQL (and, with verification off, keeps them
+    // queued for when it is turned on).
     std::optional<bool> verifyHere;
     // Makes the judge of that thread (on it); unset, nothing is verified here.
     ReplayJudgeFactory judgeFactory;

@@ -22,7 +22,8 @@
 //   --rate-limit KIND.WHO=PER_MINUTE/BURST   one rate limit (repeatable; docs/server-protocol.md)
 // Verified scores:
 //   --verify-scores on|off  the world boards rank only scores re-played from their replays (on)
-//   --verify-here on|off    re-play in this process (default: on with SQLite, off with PostgreSQL)
+//   --verify-here on|off    re-play in this process (default: on with SQLite and verified scores
+//                           on, else off)
 //   --assets DIR            the game's resources the replays are played with (default: beside
 //                           the program)
 //   --verify-max-frames N   the longest game re-played (108000, 30 minutes)

@@ -84,10 +84,20 @@ TEST_F(VerifyAttackTest, AGameClaimedAboveItsScoreIsRejectedAndItsCopiesAreKnown
     EXPECT_EQ(verdict->reason, "score differs");
     EXPECT_GT(verdict->partedFrame, 0);
     // The same game again, dressed up where the reader does not look: still known.
-    const std::string dressed = "# my own game\n" + replacedOnce(game, "\nframes 29476\n", "\n\nframes 29476\r\n");
-    int copied = -1;
-    playerWithProof("copier", kStoredReplayScore, dressed, &copied);
-    EXPECT_EQ(copied, 10);
+    const std::string dressings[][2] = {
+        {"\nstart ", "\n# my own game\nstart "},
+        {"\nframes 29476\n", "\n\nframes 29476\n"},
+        {"\nframes 29476\n", "\nframes 29476\r\n"},
+        {"\nframes 29476\n", "\nframes   29476\n"},
+    };
+    int copier = 0;
+    for (const auto& [from, to] : dressings) {
+        const std::string dressed = replacedOnce(game, from, to);
+        ASSERT_NE(dressed, game);
+        int copied = -1;
+        playerWithProof("copier-" + std::to_string(++copier), kStoredReplayScore, dressed, &copied);
+        EXPECT_EQ(copied, 10) << to;
+    }
     EXPECT_TRUE(rankRows(client("reader")->rankPage(1, 1, 50)).empty());
 }
 

@@ -144,7 +144,7 @@ void SocialTest::startServer() {
     serverDir_ = std::make_unique<testsupport::TempDir>("rank-server-");
     server_ = std::make_unique<desktop::LocalServer>();
     // The same start as the desktop game's: a free loopback port, the database in the folder.
-    // These boards predate verified scores: every uploaded best is ranked at once.
+    // Every uploaded score ranked at once: the board's tests upload scores without games.
     ASSERT_TRUE(server_->start(GAME_TEST_SERVER_BINARY, serverDir_->path(), 10.0, {"--verify-scores", "off"}))
         << "the game server did not start";
     CSNSSettings::getInstance().setMainUrl(server_->baseUrl());
