@@ -13,6 +13,7 @@
 #include "scene/GameScoreLayer.h"
 #include "scene/StartCheck.h"
 #include "scene/TavoLounch.h"
+#include "tavosns/SNSManager.h"
 #include "table/ExcelParser.h"
 #include "table/PlatformFuncImpl.h"
 
@@ -64,6 +65,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameConfigureReaderHost::install();
     SceneManager::getInstance();
     if (recording_ == nullptr) recording_ = std::make_unique<GameRecording>();
+    keepFinishedGamesAsProofs();
 
     // A game that cannot play says why on the screen it would have started with.
     startProblem_ = startProblem();
@@ -81,6 +83,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->runWithScene(launch);
     return true;
+}
+
+void AppDelegate::keepFinishedGamesAsProofs() {
+    GameRecording::setFinishedGameHandler([](const FinishedGame& game) {
+        // Only a lost game's score becomes a best (the result screen stores it): a game left
+        // before its end proves nothing the game server will be told.
+        if (!game.lost) return;
+        CSNSManager::GetInstance()->KeepScoreProof(game.level, game.score, game.replayText);
+    });
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -7,7 +7,8 @@
 // loop and pauses the music; coming back restarts both, and the game stays paused.
 //
 // Every game played is recorded from the launch on (autoplay/GameRecording.h); the finished
-// games go to the handler set with GameRecording::setFinishedGameHandler.
+// games go to the handler set with GameRecording::setFinishedGameHandler, which the launch
+// points at the game-server client's proof store.
 //
 // One object for the whole process, made by the platform (the desktop game, the Java host);
 // the engine calls its hooks on the main thread.
@@ -46,6 +47,11 @@ public:
 
     // Why the game could not start (the error screen's text); empty when it started.
     const std::string& getStartProblem() const { return startProblem_; }
+
+    // Every lost game goes to the game-server client's proof store, which keeps the replay of
+    // the game that made the player's best and sends it after the best score (the launch
+    // calls it; process-wide, as the finished-game handler is).
+    static void keepFinishedGamesAsProofs();
 
 private:
     // Installed with the application, before the launch screen starts the game-server client

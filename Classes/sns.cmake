@@ -7,6 +7,9 @@ find_path(GAME_JNI_INCLUDE jni.h HINTS $ENV{JAVA_HOME}/include ${game_jdk_includ
 find_path(GAME_JNI_MD_INCLUDE jni_md.h HINTS ${GAME_JNI_INCLUDE}/linux REQUIRED)
 game_library(NAME game_sns)
 target_include_directories(game_sns PUBLIC ${GAME_JNI_INCLUDE} ${GAME_JNI_MD_INCLUDE})
+# The replays that prove the best scores travel compressed.
+find_package(ZLIB REQUIRED)
+target_link_libraries(game_sns PRIVATE ZLIB::ZLIB)
 
 # game_gif: downloaded GIF pictures rewritten in place as PNG.
 # The GIF reader itself lives in the engine (the server reads uploads with it too).

@@ -28,6 +28,11 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+// How often the pilot asks the board again while its own score is pending.
+constexpr int kPendingAsks = 10;
+} // namespace
+
 namespace desktop {
 
 namespace {
@@ -122,11 +127,28 @@ void Autopilot::stepRankBoard(engine::Scene* running) {
     if (!rankVisit_.boardSettled(board, sceneSeconds_)) return;
     // A failure panel still growing, rows still fading in: the board is not what it will show.
     if (!boardShotDue(sceneSeconds_, screenSettled(running))) return;
-    summary_.rankRows = board->getRowCount();
-    if (engine::ui::Widget* own = board->getMyselfItem()) {
-        if (auto* text = engine::ui::findWidget<engine::ui::Text>(own, "Text_name")) summary_.ownName = text->getString();
-        if (auto* rank = engine::ui::findWidget<engine::ui::Text>(own, "rank_num")) summary_.ownRank = std::atoi(rank->getString().c_str());
+    engine::ui::Widget* own = board->getMyselfItem();
+    const bool pending = own != nullptr && own->getChildByName(RankLayer::PENDING_MARK_NAME) != nullptr;
+    int ownRank = 0;
+    if (own != nullptr)
+        if (auto* rank = engine::ui::findWidget<engine::ui::Text>(own, "rank_num")) ownRank = std::atoi(rank->getString().c_str());
+    // The best score is ranked once the server has played its game again, a moment after the
+    // proof went up (and the board may have been asked before the score's upload was even
+    // answered): while the own row says pending, or shows no rank after a game that scored,
+    // the pilot asks the board again (as a player pulls it), a few times at most.
+    const bool unsettled = pending || (ownRank == 0 && summary_.score > 0);
+    if (unsettled && pendingAsks_ < kPendingAsks) {
+        if (board->isRequestInFlight() || sceneSeconds_ - pendingAskedAt_ < RankVisit::ROWS_SECONDS) return;
+        ++pendingAsks_;
+        pendingAskedAt_ = sceneSeconds_;
+        board->requestRankData();
+        return;
     }
+    summary_.rankRows = board->getRowCount();
+    summary_.ownPending = pending;
+    summary_.ownRank = ownRank;
+    if (own != nullptr)
+        if (auto* text = engine::ui::findWidget<engine::ui::Text>(own, "Text_name")) summary_.ownName = text->getString();
     saveShot("rank");
     finished_ = true;
 }
@@ -158,6 +180,9 @@ std::string Autopilot::summaryText(const RunSummary& summary) {
          << "game lost: " << (summary.gameLost ? "yes" : "no") << "\n"
          << "rank board rows: " << summary.rankRows << "\n"
          << "own row: " << summary.ownName << " rank " << summary.ownRank << "\n"
+         << "own score: " << (summary.ownPending ? "pending" : summary.ownRank > 0 ? "verified"
+                                                                                   : "unranked")
+         << "\n"
          << "frames: " << summary.frames << "\n";
     char fps[32];
     std::snprintf(fps, sizeof fps, "%.1f", summary.framesPerSecond);

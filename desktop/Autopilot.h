@@ -33,6 +33,9 @@ struct RunSummary {
     int rankRows = -1;           // rows the rank board showed; -1 when it was not reached
     int ownRank = 0;             // the player's own rank there ("*": 0)
     std::string ownName;         // the name in the player's own row
+    // The own row still marked pending when the pilot left the board: the server had not yet
+    // played the player's best game again (or refused it).
+    bool ownPending = false;
 };
 
 class Autopilot {
@@ -76,6 +79,9 @@ private:
     bool gameDone_ = false;
     bool figuresTaken_ = false;
     RankVisit rankVisit_;
+    // The board asked again while the own row was pending, and when it was last asked.
+    int pendingAsks_ = 0;
+    float pendingAskedAt_ = 0;
     bool finished_ = false;
     std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
 };

@@ -75,7 +75,8 @@ bool LocalServer::acceptsConnections(int port) {
     return connect(probe.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
 }
 
-bool LocalServer::start(const std::string& program, const std::string& dataDir, double waitSeconds) {
+bool LocalServer::start(const std::string& program, const std::string& dataDir, double waitSeconds,
+                        const std::vector<std::string>& extraArguments) {
     stop();
     port_ = freeLoopbackPort();
     if (port_ == 0) {
@@ -85,6 +86,7 @@ bool LocalServer::start(const std::string& program, const std::string& dataDir, 
     const std::string portText = std::to_string(port_);
     const std::string database = dataDir + (dataDir.empty() || dataDir.back() == '/' ? "" : "/") + "stackfall-server.db";
     std::vector<std::string> args = {program, "--address", "127.0.0.1", "--port", portText, "--db", database};
+    args.insert(args.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace desktop {
 
@@ -31,7 +32,9 @@ public:
 
     // Starts the program and waits up to waitSeconds for it to accept connections. False, with
     // a log line, when it could not start or did not answer (it is then stopped again).
-    bool start(const std::string& program, const std::string& dataDir, double waitSeconds = 3.0);
+    // extraArguments follow the ones above (a test's server setting of its own).
+    bool start(const std::string& program, const std::string& dataDir, double waitSeconds = 3.0,
+               const std::vector<std::string>& extraArguments = {});
     void stop();
     bool isRunning() const { return pid_ > 0; }
     int port() const { return port_; }

@@ -4,8 +4,10 @@
 // SIGINT: it stops accepting, closes waiting connections, finishes the requests in flight
 // (up to the drain deadline) and exits 0.
 
+#include "engine/base/FileUtils.h"
 #include "server/app/GameServer.h"
 #include "server/app/ServerOptions.h"
+#include "server/verify/CheckerJudge.h"
 
 #include <csignal>
 #include <cstdio>
@@ -37,6 +39,11 @@ int main(int argc, char** argv) {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
     }
+
+    // The replays are played with the game's own resources, beside this program by default.
+    const std::string assets =
+        config->judgeAssets.empty() ? engine::FileUtils::getInstance().getDefaultResourceRootPath() : config->judgeAssets;
+    config->judgeFactory = gameserver::checkerJudgeFactory(assets, config->judgeMaxFrames);
 
     auto server = gameserver::GameServer::open(*config);
     if (!server) {

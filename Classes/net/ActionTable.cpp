@@ -5,7 +5,7 @@
 namespace {
 
 // Indexed by action number; empty where the action has no path.
-constexpr std::array<const char*, 34> kActionPaths = {
+constexpr std::array<const char*, 41> kActionPaths = {
     "",                              // 0 Facebook events
     "login.action",                  // 1
     "getscore.action",               // 2
@@ -40,6 +40,8 @@ constexpr std::array<const char*, 34> kActionPaths = {
     "logintest29.action",            // 31
     "deleteuser.action",             // 32
     "loginbingfb.action",            // 33
+    "", "", "", "", "", "",          // 34..39 not used
+    "uploadproof.action",            // 40
 };
 
 } // namespace

@@ -156,7 +156,7 @@ public:
     }
 
     // One part per form entry, in order: the field name, then the file (sent as
-    // "Image/jpeg") or the copied text, then the request's header lines as part headers.
+    // "Image/jpeg"), the bytes of a buffer part (with its file name) or the copied text, then the request's header lines as part headers.
     bool setFormadd(const std::vector<CHttpForm>& form) {
         mime_ = curl_mime_init(curl_);
         if (mime_ == nullptr) return false;
@@ -170,6 +170,11 @@ public:
                     return false;
                 }
                 if (curl_mime_type(part, "Image/jpeg") != CURLE_OK) return false;
+            } else if (entry.type == CHttpForm::TYPE_BUFFER) {
+                if (curl_mime_data(part, entry.value.data(), entry.value.size()) != CURLE_OK ||
+                    curl_mime_filename(part, entry.fileName.c_str()) != CURLE_OK ||
+                    curl_mime_type(part, "application/octet-stream") != CURLE_OK)
+                    return false;
             } else if (curl_mime_data(part, entry.value.data(), entry.value.size()) != CURLE_OK) {
                 return false;
             }

@@ -41,6 +41,8 @@ enum _RequestAction {
     RA_LOGIN_GUEST = 31,
     RA_DELETE_USER = 32,
     RA_LOGIN_BIND_FB = 33,
+    // Ours beside the server's own actions: the replay that proves a best score.
+    RA_UPLOAD_PROOF = 40,
 };
 
 // Which server the base URL points to.
@@ -70,6 +72,8 @@ struct HttpState {
     STNetAction nextAction;
     // The sender's number, handed back untouched.
     int slot = -1;
+    // The HTTP status of the answer (0 when none came).
+    long responseCode = 0;
 };
 
 // What network observers are told about a finished action. Passed by value.

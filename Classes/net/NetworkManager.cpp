@@ -84,17 +84,21 @@ void CNetworkManager::RequestAction(int id, const std::string& params, int nextI
 
 void CNetworkManager::RequestUploadHeadActoin(const std::string& uuid, const std::string& filePath,
                                               const std::string& username, int id) {
-    const std::string path = GetRequestUrlByID(id);
-    if (path.empty() || uuid.empty()) return;
-    const std::string url = serverAddress_ + path;
+    if (uuid.empty()) return;
     std::vector<CHttpForm> forms;
     forms.push_back(CHttpForm{CHttpForm::TYPE_FILE, "img", filePath});
     forms.push_back(CHttpForm{CHttpForm::TYPE_COPY_CONTENTS, "uuid", uuid});
     if (!username.empty())
         forms.push_back(CHttpForm{CHttpForm::TYPE_COPY_CONTENTS, "username", username});
+    RequestUploadForm(id, forms);
+}
+
+void CNetworkManager::RequestUploadForm(int id, const std::vector<CHttpForm>& forms, int slot) {
+    const std::string path = GetRequestUrlByID(id);
+    if (path.empty()) return;
     CSNSRequest* request = CSNSRequest::Create();
     AddHttpRequest(request);
-    request->RequestUploadAction(url, STNetAction{id, ""}, forms);
+    request->RequestUploadAction(serverAddress_ + path, STNetAction{id, ""}, forms, slot);
 }
 
 void CNetworkManager::OnDownloadAction(int64_t userId64, const std::string& url) {

@@ -47,6 +47,9 @@ public:
     // Spelled as the game requires.
     void RequestUploadHeadActoin(const std::string& uuid, const std::string& filePath,
                                  const std::string& username, int id);
+    // Sends a multipart form (the parts in order) to the action's path; slot comes back with
+    // the answer. Nothing for an action without a path.
+    void RequestUploadForm(int id, const std::vector<CHttpForm>& forms, int slot = -1);
     // Downloads the user's picture, once per user id for the whole run (even when it failed).
     void OnDownloadAction(int64_t userId64, const std::string& url);
 

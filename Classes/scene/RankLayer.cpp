@@ -44,6 +44,12 @@ constexpr const char* kListedOwnRowPicture = "rankrow_lit.png";
 constexpr float kMessageMargin = 30.0f;
 constexpr int kWorldRankTopAction = RA_GET_WORLD_SORT_BY_PAGE;
 constexpr float kHeadSize = 73.0f;
+// The pending mark sits under the own row's score, right-aligned with it.
+constexpr float kPendingMarkRight = 480.0f;
+constexpr float kPendingMarkY = 15.0f;
+constexpr float kPendingMarkWidth = 120.0f;
+constexpr float kPendingMarkHeight = 24.0f;
+constexpr float kPendingMarkFontSize = 20.0f;
 
 engine::ui::Text* textOf(engine::Node* row, const char* name) {
     return engine::ui::findWidget<engine::ui::Text>(row, name);
@@ -151,13 +157,25 @@ void RankLayer::requestRankData() {
     // list is still on its way waits for that answer.
     if (requestInFlight) return;
     requestInFlight = true;
-    CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS);
+    // The own rank first: it tells whether the player's best still waits for the server's
+    // check, and the list's re-ranking of the player reads the rank it brings.
+    ownRankFirst = CSNSManager::GetInstance()->ActionQueryOwnRank(level);
+    if (!ownRankFirst) CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS);
 }
 
 void RankLayer::OnNetworkNotify(int action, STNotifyState state) {
     engine::log("UIRankLayer::OnNetworkNotify _RequestAction=%d  errCode=%d", action, state.errCode);
     if (action == RA_LOGIN_GUEST && state.errCode == CSNSManager::ERR_ANOTHER_DEVICE) {
         offerFreshGuest();
+        return;
+    }
+    if (action == RA_GET_SORT_BY_LEVEL) {
+        initMyselfItem();
+        // Answered or not, the list comes next.
+        if (ownRankFirst) {
+            ownRankFirst = false;
+            CSNSManager::GetInstance()->ActionQueryWorldRankTop(level, MAX_ROWS);
+        }
         return;
     }
     if (action != kWorldRankTopAction) return;
@@ -337,4 +355,29 @@ void RankLayer::initMyselfItem() {
     attachHead(myselfItem, me);
     if (auto* bg = engine::ui::findWidget<engine::ui::ImageView>(myselfItem, "itembg"))
         bg->loadTexture(kOwnRowPicture, engine::ui::TextureResType::PLIST);
+    markOwnScorePending(myselfItem, CSNSManager::GetInstance()->IsOwnScorePending(level));
+    // The player's row in the list (placed there by the client's own re-ranking) too.
+    if (rankList != nullptr && myRowIndex != NO_ROW)
+        if (auto* listed = rankList->getItem(static_cast<size_t>(myRowIndex)))
+            markOwnScorePending(listed, CSNSManager::GetInstance()->IsOwnScorePending(level));
+}
+
+void RankLayer::markOwnScorePending(engine::ui::Widget* row, bool pending) {
+    engine::Node* mark = row->getChildByName(PENDING_MARK_NAME);
+    if (!pending) {
+        if (mark != nullptr) mark->removeFromParent();
+        return;
+    }
+    if (mark != nullptr) return;
+    engine::Label* label = engine::Label::createWithTTF(GameDataManager::message("RANK_PENDING", "pending"),
+                                                        engine::kDefaultFontFile, kPendingMarkFontSize, engine::Size::ZERO,
+                                                        engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER);
+    if (label == nullptr) return;
+    // The player's score stands on the board only once the server has played the game again.
+    fitLabelToBox(label, engine::Size(kPendingMarkWidth, kPendingMarkHeight));
+    label->setTextColor(engine::Color4B(255, 160, 60, 255));
+    label->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    label->setPosition(engine::Vec2(kPendingMarkRight, kPendingMarkY));
+    label->setName(PENDING_MARK_NAME);
+    row->addChild(label, 5);
 }

@@ -26,6 +26,8 @@ public:
     static constexpr int FRESH_GUEST_TAG = 1003;
     // The row index when the player has no row on the board.
     static constexpr int NO_ROW = 99999;
+    // The mark in the player's own row while the player's best waits for the server's check.
+    static constexpr const char* PENDING_MARK_NAME = "pending_mark";
 
     ENGINE_CREATE_FUNC(RankLayer)
     bool init() override;
@@ -63,6 +65,8 @@ private:
     // (in place of one put there before: the own row is filled again with every list).
     void attachHead(engine::ui::Widget* row, class CUser* user);
     void stopObserving();
+    // Shows or hides the pending mark on a row of the player's (the fixed one, the listed one).
+    void markOwnScorePending(engine::ui::Widget* row, bool pending);
 
     int level = 1;
     std::vector<int> uids;
@@ -78,4 +82,6 @@ private:
     engine::RefPtr<LoginLogicLayer> loginLayer;
     bool observing = false;
     bool requestInFlight = false;
+    // The own rank was asked before the list, which follows its answer.
+    bool ownRankFirst = false;
 };

@@ -30,6 +30,12 @@ inline int intOr(const rapidjson::Value& object, const char* name, int fallback)
     return value != nullptr && value->IsInt() ? value->GetInt() : fallback;
 }
 
+// A boolean member; other types give the fallback.
+inline bool boolOr(const rapidjson::Value& object, const char* name, bool fallback) {
+    const rapidjson::Value* value = member(object, name);
+    return value != nullptr && value->IsBool() ? value->GetBool() : fallback;
+}
+
 // An integer value, or a floating one cut towards zero (within the int range); else fallback.
 inline int intOrCut(const rapidjson::Value* value, int fallback) {
     if (value == nullptr) return fallback;

@@ -31,7 +31,10 @@ CSNSManager::CSNSManager()
       m_bIsFBLogined(false), m_bIsOffLogin(false), m_bIsNewPoint(false), m_bIsTest(false),
       m_bIsArcadeDESC(true), m_bIsClassicDESC(true),
       bestScoreLink_(std::make_unique<SNSBestScoreLink>(
-          users_, [this](int level, int score) { ActionUploadScore(level, score); })) {
+          users_, [this](int level, int score) { ActionUploadScore(level, score); })),
+      proofs_(std::make_unique<CSNSProofUploads>(
+          engine::FileUtils::getInstance().getWritablePath() + SCORE_PROOF_FOLDER, RA_UPLOAD_PROOF,
+          [this](const CScoreProofs::Proof& proof) { return sendProof(proof); })) {
     OnLoadUserCacheData();
 }
 

@@ -14,6 +14,7 @@
 #include "net/NetTypes.h"
 #include "net/NetworkObserver.h"
 #include "net/Subject.h"
+#include "tavosns/SNSProofUploads.h"
 #include "tavosns/SNSRankCache.h"
 #include "tavosns/SNSUploadRetry.h"
 #include "tavosns/SNSUsers.h"
@@ -22,8 +23,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,28 @@ public:
     void OnUploadAnswered(int action, int slot, bool succeeded);
     const CSNSUploadRetry& GetUploadRetry() const { return uploadRetry_; }
 
+    // --- Proofs of the best scores (SNSProofUploads.h) ---------------------------------------
+    // A finished game of the level (its replay's text and score): kept as the proof of the
+    // level's best when it made the player's best, and sent after its score upload is answered.
+    void KeepScoreProof(int level, int score, const std::string& replayText);
+    // The server keeps this best of the player's on the level (an answer said so).
+    void OnServerKeepsBest(int level, int score);
+    // The answer of a proof upload (errCode -1 when none could be read).
+    void OnProofAnswered(int level, int errCode);
+    const CSNSProofUploads& GetProofUploads() const { return *proofs_; }
+    // The folder of the proofs in the writable directory.
+    static constexpr const char* SCORE_PROOF_FOLDER = "score_proofs/";
+
+    // --- Scores still being checked ----------------------------------------------------------
+    // The server ranks only checked scores: the player's own best on the level is above the
+    // checked one and waits for its check (the answer of the own rank said so).
+    bool IsOwnScorePending(int level) const { return pendingLevels_.count(level) != 0; }
+    void SetOwnScorePending(int level, bool pending);
+    // Asks the server for the player's own rank on the level, so that the board learns
+    // whether the player's score is still being checked. False (nothing sent) unless logged in
+    // with a uid.
+    bool ActionQueryOwnRank(int level);
+
     // --- Waiting queue -----------------------------------------------------------------------
     int getUploadStatus() const { return uploadStatus_; }
     // 0 also empties the waiting queue.
@@ -261,6 +285,10 @@ private:
     // Tells the observers an outcome with success and errCode 0.
     void notifySuccess(int action, int uid = -1);
     bool isLoggedInEitherWay() const { return m_bIsLogined || m_bIsFBLogined; }
+    // The proof upload: the compressed replay with the player's ids; false when logged out.
+    bool sendProof(const CScoreProofs::Proof& proof);
+    // The parameters of action 29 for the level.
+    std::string ownRankParams(int level) const;
 
     CSNSUsers users_;
     CSNSRankCache ranks_{users_};
@@ -269,6 +297,8 @@ private:
     CSNSUploadRetry uploadRetry_;
     std::vector<STNetAction> waitActions_;
     std::unique_ptr<SNSBestScoreLink> bestScoreLink_;
+    std::unique_ptr<CSNSProofUploads> proofs_;
+    std::set<int> pendingLevels_;
     CSubject* observedSubject_ = nullptr;
 };
 

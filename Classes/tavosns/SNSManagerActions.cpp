@@ -192,9 +192,11 @@ void CSNSManager::OnUploadAnswered(int action, int slot, bool succeeded) {
 }
 
 void CSNSManager::RetryFailedUploads(bool ignoreWait) {
-    if (!isLoggedInEitherWay() || !uploadRetry_.hasWaiting()) return;
+    if (!isLoggedInEitherWay() || (!uploadRetry_.hasWaiting() && !proofs_->retries().hasWaiting())) return;
     if (!snsClientHost().checkNet()) return;
-    for (const CSNSUploadRetry::Upload& upload : uploadRetry_.takeDue(engine::clock().nowSeconds(), ignoreWait)) {
+    const double now = engine::clock().nowSeconds();
+    proofs_->retryDue(now, ignoreWait);
+    for (const CSNSUploadRetry::Upload& upload : uploadRetry_.takeDue(now, ignoreWait)) {
         engine::log("CSNSManager: sending the failed score upload again (action %d, slot %d)", upload.action,
                     upload.slot);
         if (upload.action == RA_UPLOAD_ENDLESS) ActionArcadeUploadScore(upload.slot, upload.level, upload.score);
@@ -301,18 +303,16 @@ void CSNSManager::queryMyRank(const RankBoard& board, int number, int nextId, co
                               int rows) {
     if (number < 1) return;
     CUser& me = *GetMySelf();
-    FormParams ownRank;
-    ownRank.add("ptcode", m_sPTCODE);
     int knownRank = 0;
+    std::string ownRank;
     if (board.arcade) {
         knownRank = me.arcadeRank;
-        ownRank.add("modal", number);
+        ownRank = FormParams().add("ptcode", m_sPTCODE).add("modal", number).add("uuid", me.uid).text();
     } else {
         knownRank = isLevelInRange(number) ? me.worldRank[levelIndex(number)] : 0;
-        ownRank.add("modal", 0).add("level", number);
+        ownRank = ownRankParams(number);
     }
-    ownRank.add("uuid", me.uid);
-    queryOwnRankThen(knownRank, board.ownRankAction, ownRank.text(), nextId, nextText,
+    queryOwnRankThen(knownRank, board.ownRankAction, ownRank, nextId, nextText,
                      [this, &board, number, rows] { queryRankTop(board, number, rows); });
 }
 

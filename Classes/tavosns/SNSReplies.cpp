@@ -21,6 +21,8 @@ using jsonread::stringOr;
 namespace {
 
 constexpr int kErrLoginExpired = 6;
+constexpr int kErrTooLarge = 7;
+constexpr long kHttpTooLarge = 413;
 
 void sendNextAction(const HttpState& state) {
     if (state.nextAction.id >= 0)
@@ -46,6 +48,10 @@ bool handleError(CSNSManager& client, const HttpState& state, int errCode) {
         client.setIsNewPoint(false);
         engine::log("积分上传失败>_<!!!");
         client.OnWaitNetActionsHandle();
+        return true;
+    case RA_UPLOAD_PROOF:
+        // Kept and sent again, or dropped, as the answer says.
+        client.OnProofAnswered(state.slot, errCode);
         return true;
     case RA_FEEDBACK:
         engine::log("反馈失败");
@@ -137,6 +143,8 @@ void onLevelScoresAnswer(CSNSManager& client, const rapidjson::Value& status) {
         for (rapidjson::SizeType k = 0; k < count; ++k) {
             const int server = jsonread::intOrCut(&status[k], 0);
             const int local = me.m_vScore[k];
+            // The server holds this best already: its proof may follow.
+            client.OnServerKeepsBest(static_cast<int>(k) + 1, server);
             const bool localBetter = client.getIsClassicDESC() ? server < local : (local < server || server == 0);
             if (localBetter && local > 0) {
                 client.ActionUploadScore(static_cast<int>(k) + 1, local);
@@ -149,6 +157,14 @@ void onLevelScoresAnswer(CSNSManager& client, const rapidjson::Value& status) {
     engine::log("查询分数完成--自己的所有分数======================");
     ConfigureReader::pushHandle();
     client.OnSaveUserCacheData();
+}
+
+// The best score upload was answered: the best the server keeps (the answer's, else the score
+// sent) lets that score's proof go.
+void onBestScoreKept(CSNSManager& client, const HttpState& state, const rapidjson::Value& status) {
+    const CSNSUploadRetry::Upload* sent = client.GetUploadRetry().find(RA_UPLOAD_SCORE, state.slot);
+    const int score = intOr(status, "score", sent != nullptr ? sent->score : 0);
+    client.OnServerKeepsBest(state.slot, score);
 }
 
 void onEndlessScoreAnswer(CSNSManager& client, const rapidjson::Value& status) {
@@ -166,7 +182,8 @@ void onEndlessScoreAnswer(CSNSManager& client, const rapidjson::Value& status) {
     client.OnSaveUserCacheData();
 }
 
-void onMyRankAnswer(CSNSManager& client, const HttpState& state, const rapidjson::Value& status) {
+void onMyRankAnswer(CSNSManager& client, const HttpState& state, const rapidjson::Value& document,
+                    const rapidjson::Value& status) {
     sendNextAction(state);
     if (status.IsNull() || !isInt(status, "uuid")) return;
     const int uid = status["uuid"].GetInt();
@@ -177,6 +194,11 @@ void onMyRankAnswer(CSNSManager& client, const HttpState& state, const rapidjson
     CUser& cache = *client.GetMySelfCache();
     if (state.action.id == RA_GET_SORT_BY_LEVEL) {
         if (level >= 1 && level <= CUser::LEVEL_COUNT) {
+            // The player's best waits for its check: score and rank are those of the checked
+            // best. An answer without the mark (an older server) has nothing waiting.
+            // The mark sits beside the rank it qualifies (a server may put it beside errcode).
+            client.SetOwnScorePending(level, jsonread::boolOr(status, "pending", false) ||
+                                                 jsonread::boolOr(document, "pending", false));
             const size_t index = static_cast<size_t>(level - 1);
             const int known = cache.worldRank[index];
             if (known < 1 || sort >= known) {
@@ -378,6 +400,10 @@ void readAnswer(CSNSManager& client, const HttpState& state) {
         if (jsonread::parseOutsideJson(document, state.data) && isInt(document, "errcode"))
             errCode = document["errcode"].GetInt();
     }
+    // The front refuses a body over its limit with status 413 before the action reads it: the
+    // proof is too large for good, not worth sending again.
+    if (errCode == -1 && state.action.id == RA_UPLOAD_PROOF && state.responseCode == kHttpTooLarge)
+        errCode = kErrTooLarge;
     STNotifyState outcome;
     outcome.success = false;
     outcome.errCode = errCode;
@@ -412,6 +438,7 @@ void readAnswer(CSNSManager& client, const HttpState& state) {
         case RA_UPLOAD_SCORE:
         case RA_UPLOAD_ENDLESS:
             engine::log("积分上传成功");
+            if (action == RA_UPLOAD_SCORE) onBestScoreKept(client, state, status);
             client.OnUploadAnswered(action, state.slot, true);
             client.setIsNewPoint(true);
             client.OnWaitNetActionsHandle();
@@ -431,7 +458,7 @@ void readAnswer(CSNSManager& client, const HttpState& state) {
             break;
         case RA_GET_SORT_BY_LEVEL:
         case RA_GET_SORT_BY_MODAL:
-            onMyRankAnswer(client, state, status);
+            onMyRankAnswer(client, state, document, status);
             break;
         case RA_PK_MATCH:
         case RA_GET_ENDLESS_USER:
@@ -458,6 +485,11 @@ void readAnswer(CSNSManager& client, const HttpState& state) {
             engine::log("头像上传成功=。=!!!");
             if (client.getIsTest()) snsClientHost().showToast("头像上传成功!");
             return;
+        case RA_UPLOAD_PROOF:
+            engine::log("Proof of level %d taken: %s", state.slot,
+                        stringOr(status, "state", "").c_str());
+            client.OnProofAnswered(state.slot, 0);
+            break;
         case RA_FEEDBACK:
             engine::log("反馈成功！！！");
             snsClientHost().onResultFeedback(true);

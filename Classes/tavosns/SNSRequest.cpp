@@ -39,10 +39,11 @@ void CSNSRequest::RequestDownloadAction(int64_t userId64, const std::string& url
 }
 
 void CSNSRequest::RequestUploadAction(const std::string& url, const STNetAction& action,
-                                      const std::vector<CHttpForm>& forms) {
+                                      const std::vector<CHttpForm>& forms, int slot) {
     requestType_ = CHttpRequest::POST_FORM;
     setHeaders({"Content-Type: multipart/form-data"});
     state_.action = action;
+    state_.slot = slot;
     forms_ = forms;
     setImmediate(true);
     RequestUrlAddress(url, "");
@@ -115,6 +116,7 @@ void CSNSRequest::onCHttpRequestCompleted(CHttpClient* client, CHttpResponse* re
     engine::log("actionID = %d,response code: %ld", state_.action.id, response->getResponseCode());
     CHttpRequest* request = response->getCHttpRequest();
     if (request != nullptr) state_.tag = request->getTag();
+    state_.responseCode = response->getResponseCode();
     if (!response->isSucceed()) {
         engine::log("response failed-------------------------------------action:%d",
                     state_.action.id);

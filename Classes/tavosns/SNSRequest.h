@@ -28,9 +28,9 @@ public:
                        const STNetAction& action, const STNetAction& nextAction, int slot);
     // A picture download (GET) of a user's picture, saved as the user's picture file.
     void RequestDownloadAction(int64_t userId64, const std::string& url);
-    // A picture upload as a multipart form.
+    // An upload (a picture, a replay) as a multipart form; slot comes back with the answer.
     void RequestUploadAction(const std::string& url, const STNetAction& action,
-                             const std::vector<CHttpForm>& forms);
+                             const std::vector<CHttpForm>& forms, int slot = -1);
 
     virtual std::vector<std::string> getHeaders() const { return headers_; }
     virtual void setHeaders(const std::vector<std::string>& headers) { headers_ = headers; }

@@ -33,6 +33,11 @@ bool CSNSUploadRetry::hasWaiting() const {
     return std::any_of(entries_.begin(), entries_.end(), [](const auto& item) { return item.second.waiting; });
 }
 
+const CSNSUploadRetry::Upload* CSNSUploadRetry::find(int action, int slot) const {
+    auto found = entries_.find({action, slot});
+    return found != entries_.end() ? &found->second.upload : nullptr;
+}
+
 double CSNSUploadRetry::waitAfter(int failures) {
     double wait = FIRST_WAIT_SECONDS;
     for (int i = 1; i < failures && wait < LONGEST_WAIT_SECONDS; ++i) wait *= 2.0;

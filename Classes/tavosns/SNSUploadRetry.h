@@ -32,6 +32,8 @@ public:
     // in board order. They count as sent again until answered.
     std::vector<Upload> takeDue(double nowSeconds, bool ignoreWait);
     bool hasWaiting() const;
+    // The upload of the board on its way or waiting; null when none.
+    const Upload* find(int action, int slot) const;
 
     // The wait after the given number of failures in a row.
     static double waitAfter(int failures);

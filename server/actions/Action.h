@@ -16,6 +16,7 @@ namespace gameserver {
 
 class Store;
 class RankIndex;
+class ProofQueue;
 
 struct ServerSettings {
     // The product code the game sends as "ptcode": twelve characters, eight digits then four
@@ -29,6 +30,14 @@ struct ServerSettings {
     std::size_t maxFeedbackBytes = 2000;
     // How often one address or device may make accounts, log in, upload and send feedback.
     RateLimitSettings rateLimits;
+    // On: the world boards rank verified scores only (each re-played from its uploaded
+    // replay), and a player's own higher claimed best is shown as pending. Off: every
+    // uploaded best score is ranked at once. The executable turns it on unless told not to;
+    // a server made in a test or a benchmark asks for it.
+    bool verifyScores = false;
+    // The largest replay upload, compressed and inflated, in bytes.
+    std::size_t maxProofBytes = 256 * 1024;
+    std::size_t maxReplayBytes = 4 * 1024 * 1024;
 };
 
 // The services the handlers work with; they outlive every call.
@@ -37,11 +46,13 @@ struct ActionContext {
     RankIndex& ranks;
     const ServerSettings& settings;
     RateLimits* limits = nullptr; // none: nothing is limited
+    ProofQueue* proofs = nullptr; // none: replays are not taken
 };
 
 struct ActionCall {
     FormBody fields;                    // the decoded parameters (or the text parts of an upload)
     std::optional<std::string> picture; // the "img" file part of a picture upload
+    std::optional<std::string> replay;  // the "replay" file part of a proof upload (zlib)
     std::string sessionToken;           // from the session cookie; empty when none came
     std::string siteAddress;            // "http://host:port" as the client reached us, for picture links
     std::string clientAddress;          // the client's IP address, for its rate limits; empty when unknown

@@ -11,6 +11,7 @@
 #include "server/actions/PlayerRank.h"
 #include "server/actions/UploadEndlessScore.h"
 #include "server/actions/UploadPicture.h"
+#include "server/actions/UploadProof.h"
 #include "server/actions/UploadScore.h"
 #include "server/actions/WorldRankPage.h"
 
@@ -49,6 +50,7 @@ constexpr Route kRoutes[] = {
     {"getsortbylevel.action", handlePlayerRank},
     {kPictureUploadPath, limited<RateClass::Picture, kPlayer, handleUploadPicture>},
     {"userfeedbacksave.action", limited<RateClass::Feedback, kFeedbackDevice, handleFeedback>},
+    {kProofUploadPath, limited<RateClass::Upload, kPlayer, handleUploadProof>},
 };
 
 } // namespace

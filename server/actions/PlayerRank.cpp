@@ -3,6 +3,7 @@
 #include "server/actions/ActionChecks.h"
 #include "server/protocol/JsonAnswer.h"
 #include "server/rank/RankIndex.h"
+#include "server/store/Store.h"
 
 #include <climits>
 
@@ -22,6 +23,14 @@ ActionReply handlePlayerRank(const ActionCall& call, ActionContext& context) {
     int player = static_cast<int>(*uid);
     auto standing = context.ranks.standingOf(board, player);
     if (!standing) return errorReply(ErrorCode::ServerFault);
+    // With verification on the boards hold verified scores: a higher claimed best of the
+    // player's own is still being verified (or was refused), and the game shows it as pending.
+    bool pending = false;
+    if (context.settings.verifyScores) {
+        auto claimed = context.store.levelScores(player, board);
+        if (!claimed) return errorReply(ErrorCode::ServerFault);
+        pending = claimed->back() > standing->score;
+    }
     JsonAnswer answer;
     auto& json = answer.json();
     json.Key("status");
@@ -30,6 +39,10 @@ ActionReply handlePlayerRank(const ActionCall& call, ActionContext& context) {
     writeMember(json, "level", board);
     writeMember(json, "sort", standing->rank);
     writeMember(json, "score", standing->score);
+    if (pending) {
+        json.Key("pending");
+        json.Bool(true);
+    }
     json.EndObject();
     return {ErrorCode::Ok, answer.text(), {}};
 }

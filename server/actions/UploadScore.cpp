@@ -28,7 +28,11 @@ ActionReply handleUploadScore(const ActionCall& call, ActionContext& context) {
     // Offered after the commit; the index keeps the better of its offers, so the order in
     // which concurrent uploads reach it does not matter, and the held best is offered again
     // even when this upload did not beat it (a retry after a failed offer mends the board).
-    auto standing = context.ranks.offerAndStanding(static_cast<int>(*level), player, best.score, best.stamp);
+    // With verification on, the boards take a score only once its replay is verified: the
+    // rank answered is that of the verified best.
+    auto standing = context.settings.verifyScores
+                        ? context.ranks.standingOf(static_cast<int>(*level), player)
+                        : context.ranks.offerAndStanding(static_cast<int>(*level), player, best.score, best.stamp);
     // The score is kept; the rank cannot be told now. The game sends its best again later.
     if (!standing) return errorReply(ErrorCode::ServerFault);
 

@@ -7,6 +7,12 @@
 #include "server/rank/RedisRankIndex.h"
 #include "server/store/PostgresStore.h"
 #include "server/store/SqliteStore.h"
+#include "server/verify/BoardFeeder.h"
+#include "server/verify/PostgresProofQueue.h"
+#include "server/verify/SqliteProofQueue.h"
+#include "server/verify/VerifyThread.h"
+
+#include <unistd.h>
 
 #include <csignal>
 
@@ -14,11 +20,14 @@ namespace gameserver {
 
 namespace {
 
-// The in-process boards, rebuilt from every best score of the store.
-std::unique_ptr<RankIndex> rebuildInProcess(Store& store, const std::string& databasePath) {
+// Every score the boards rank: the best uploaded scores, or only the verified ones.
+using BoardSource = std::function<bool(const std::function<void(const LevelScoreRow&)>&)>;
+
+// The in-process boards, rebuilt from every score of the source.
+std::unique_ptr<RankIndex> rebuildInProcess(const BoardSource& source, const std::string& databasePath) {
     auto ranks = std::make_unique<OrderStatisticsRankIndex>();
     std::size_t scores = 0;
-    const bool read = store.forEachLevelScore([&](const LevelScoreRow& row) {
+    const bool read = source([&](const LevelScoreRow& row) {
         ranks->offer(row.level, row.uid, row.score, row.stamp);
         ++scores;
     });
@@ -30,20 +39,21 @@ std::unique_ptr<RankIndex> rebuildInProcess(Store& store, const std::string& dat
     return ranks;
 }
 
-// The shared boards in Redis, refilled from the store when Redis holds no complete copy (a
-// new or emptied Redis).
-std::unique_ptr<RankIndex> openRedis(Store& store, const ServerConfig& config) {
+// The shared boards in Redis, refilled from the source when Redis holds no complete copy (a
+// new or emptied Redis). The verified boards live under keys of their own, so a Redis filled
+// while verification was off never passes unverified scores off as verified.
+std::unique_ptr<RankIndex> openRedis(const BoardSource& source, const ServerConfig& config) {
     RedisAddress address;
     if (!parseRedisUrl(config.ranksUrl, address)) {
         engine::log("server: cannot read the rank address %s", config.ranksUrl.c_str());
         return nullptr;
     }
+    if (config.settings.verifyScores) address.prefix += "verified:";
     auto ranks = RedisRankIndex::open(address, config.threads);
     if (!ranks) return nullptr;
-    // The store outlives the rank index (the server destroys them in that order).
-    RedisRankIndex::ScoreSource everyScore = [&store](const RedisRankIndex::ScoreVisitor& offer) {
-        return store.forEachLevelScore(
-            [&](const LevelScoreRow& row) { offer(row.level, row.uid, row.score, row.stamp); });
+    // The source's store outlives the rank index (the server destroys them in that order).
+    RedisRankIndex::ScoreSource everyScore = [source](const RedisRankIndex::ScoreVisitor& offer) {
+        return source([&](const LevelScoreRow& row) { offer(row.level, row.uid, row.score, row.stamp); });
     };
     ranks->setRefillSource(everyScore);
     if (!ranks->isFilled()) {
@@ -63,6 +73,13 @@ std::unique_ptr<RankIndex> openRedis(Store& store, const ServerConfig& config) {
     return ranks;
 }
 
+// A worker id unique among the processes of one database: the machine's name and this process.
+std::string processWorkerId() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    return std::string(host) + ":" + std::to_string(getpid()) + ":server";
+}
+
 } // namespace
 
 std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
@@ -80,12 +97,31 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
         server->store_ = std::move(sqlite);
     }
     if (!server->store_) return nullptr;
-    server->ranks_ = config.ranksUrl.empty() ? rebuildInProcess(*server->store_, config.databasePath)
-                                             : openRedis(*server->store_, config);
+    if (server->sqlite_ != nullptr)
+        server->proofs_ = std::make_unique<SqliteProofQueue>(server->sqlite_->writer(), server->sqlite_->readers());
+    else
+        server->proofs_ = std::make_unique<PostgresProofQueue>(static_cast<PostgresStore&>(*server->store_).pool());
+    ProofQueue& proofs = *server->proofs_;
+    Store& store = *server->store_;
+    const bool verified = config.settings.verifyScores;
+    // Read before the boards are built: a change committed meanwhile is carried again (harmless).
+    std::optional<std::int64_t> lastChange = verified ? proofs.lastChange() : std::optional<std::int64_t>(0);
+    if (!lastChange) return nullptr;
+    BoardSource source = verified ? BoardSource([&proofs](const auto& visit) { return proofs.forEachVerifiedScore(visit); })
+                                  : BoardSource([&store](const auto& visit) { return store.forEachLevelScore(visit); });
+    server->ranks_ = config.ranksUrl.empty() ? rebuildInProcess(source, config.databasePath) : openRedis(source, config);
     if (!server->ranks_) return nullptr;
     RankIndex& ranks = *server->ranks_;
+    if (verified) server->feeder_ = std::make_unique<BoardFeeder>(proofs, ranks, *lastChange);
+    if (config.verifyHere.value_or(verified && server->sqlite_ != nullptr) && config.judgeFactory) {
+        VerifyWorkerSettings worker = config.verifyWorker;
+        if (worker.workerId.empty()) worker.workerId = processWorkerId();
+        worker.maxReplayBytes = config.settings.maxReplayBytes;
+        server->verifier_ = std::make_unique<VerifyThread>(proofs, config.judgeFactory, worker);
+    }
     server->limits_ = std::make_unique<RateLimits>(server->settings_.rateLimits);
-    server->context_.reset(new ActionContext{*server->store_, ranks, server->settings_, server->limits_.get()});
+    server->context_.reset(
+        new ActionContext{*server->store_, ranks, server->settings_, server->limits_.get(), server->proofs_.get()});
     FrontOptions front = config.front;
     front.handlerThreads = config.threads;
     server->front_ = std::make_unique<HttpFront>(*server->context_, front);

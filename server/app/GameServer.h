@@ -5,14 +5,19 @@
 #include "server/actions/Action.h"
 #include "server/app/ServerFigures.h"
 #include "server/http/HttpFront.h"
+#include "server/verify/VerifyWorker.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace gameserver {
 
+class BoardFeeder;
+class ProofQueue;
 class RankIndex;
+class VerifyThread;
 class RateLimits;
 class SqliteStore;
 class Store;
@@ -37,6 +42,19 @@ struct ServerConfig {
     // another program that the game's launcher did not know of).
     std::string adminAddress = "127.0.0.1";
     int adminPort = 0;
+    // Whether this process re-plays the queued replays itself, on one thread of its own:
+    // unset, it does on SQLite (the one-process default) with verified scores on, and leaves
+    // them to stackfall-verify workers on PostgreSQL (and, with verification off, keeps them
+    // queued for when it is turned on).
+    std::optional<bool> verifyHere;
+    // Makes the judge of that thread (on it); unset, nothing is verified here.
+    ReplayJudgeFactory judgeFactory;
+    // The lease and limits of that thread's worker (its id is made from the process's).
+    VerifyWorkerSettings verifyWorker;
+    // For the executable's judge: the game's assets (empty: the resources beside the program)
+    // and the longest game re-played, in frames.
+    std::string judgeAssets;
+    long judgeMaxFrames = 60L * 60 * 30;
 };
 
 class GameServer {
@@ -66,6 +84,7 @@ public:
     // The SQLite store when that is the backend (its batching figures); else null.
     SqliteStore* sqliteStore() { return sqlite_; }
     RankIndex& ranks() { return *ranks_; }
+    ProofQueue& proofs() { return *proofs_; }
     // The store's and the rate limits' figures for /metrics, in one call from any thread.
     ServerFigures figures() const;
 
@@ -75,7 +94,10 @@ private:
     ServerSettings settings_;
     std::unique_ptr<Store> store_;
     SqliteStore* sqlite_ = nullptr;
+    std::unique_ptr<ProofQueue> proofs_; // before the boards: their refill reads it
     std::unique_ptr<RankIndex> ranks_;
+    std::unique_ptr<BoardFeeder> feeder_;    // verified scores onto the boards
+    std::unique_ptr<VerifyThread> verifier_; // the in-process worker, when there is one
     std::unique_ptr<RateLimits> limits_;
     std::unique_ptr<ActionContext> context_;
     std::unique_ptr<HttpFront> front_;

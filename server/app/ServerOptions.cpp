@@ -44,7 +44,17 @@ const NumberOption kNumberOptions[] = {
      [](ServerConfig& c, std::int64_t v) { c.front.limits.headerBytes = static_cast<std::size_t>(v); }},
     {"--max-upload-bytes", 1024, 64 * 1024 * 1024,
      [](ServerConfig& c, std::int64_t v) { c.front.limits.uploadBodyBytes = static_cast<std::size_t>(v); }},
+    {"--verify-max-frames", 1, 100'000'000, [](ServerConfig& c, std::int64_t v) { c.judgeMaxFrames = static_cast<long>(v); }},
+    {"--verify-lease", 1, 86'400,
+     [](ServerConfig& c, std::int64_t v) { c.verifyWorker.leaseSeconds = static_cast<int>(v); }},
 };
+
+// "on" or "off"; nothing for anything else.
+std::optional<bool> onOff(std::string_view value) {
+    if (value == "on") return true;
+    if (value == "off") return false;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -57,13 +67,16 @@ std::string serverUsage() {
            "                        [--header-deadline MS] [--body-deadline MS] [--idle-timeout MS]\n"
            "                        [--drain-deadline MS] [--max-connections N]\n"
            "                        [--max-connections-per-address N] [--max-header-bytes N]\n"
-           "                        [--max-upload-bytes N] [--rate-limit KIND.WHO=PER_MINUTE/BURST]...\n";
+           "                        [--max-upload-bytes N] [--rate-limit KIND.WHO=PER_MINUTE/BURST]...\n"
+           "                        [--verify-scores on|off] [--verify-here on|off] [--assets DIR]\n"
+           "                        [--verify-max-frames N] [--verify-lease S]\n";
 }
 
 std::optional<ServerConfig> parseServerOptions(int argc, const char* const argv[]) {
     ServerConfig config;
     config.port = 8410;
     config.databasePath = "stackfall.db";
+    config.settings.verifyScores = true;
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
         if (i + 1 >= argc) {
@@ -86,6 +99,18 @@ std::optional<ServerConfig> parseServerOptions(int argc, const char* const argv[
             config.front.accessLogPath = value;
         } else if (option == "--trusted-proxy") {
             config.front.limits.trustedProxy = value;
+        } else if (option == "--assets") {
+            config.judgeAssets = value;
+        } else if (option == "--verify-scores" || option == "--verify-here") {
+            auto on = onOff(value);
+            if (!on) {
+                std::fprintf(stderr, "stackfall-server: %s takes on or off\n", argv[i - 1]);
+                return std::nullopt;
+            }
+            if (option == "--verify-scores")
+                config.settings.verifyScores = *on;
+            else
+                config.verifyHere = *on;
         } else if (option == "--rate-limit") {
             if (!config.settings.rateLimits.apply(value)) {
                 std::fprintf(stderr, "stackfall-server: bad rate limit %s\n", argv[i]);

@@ -22,6 +22,14 @@
 //   --trusted-proxy ADDR the load balancer's address: only its X-Forwarded-For is believed
 // The rate limits of the game's actions:
 //   --rate-limit KIND.WHO=PER_MINUTE/BURST   one rate limit (repeatable; docs/server-protocol.md)
+// Verified scores:
+//   --verify-scores on|off  the world boards rank only scores re-played from their replays (on)
+//   --verify-here on|off    re-play in this process (default: on with SQLite and verified scores
+//                           on, else off)
+//   --assets DIR            the game's resources the replays are played with (default: beside
+//                           the program)
+//   --verify-max-frames N   the longest game re-played (108000, 30 minutes)
+//   --verify-lease S        seconds a job is this process's alone (60)
 
 #include "server/app/GameServer.h"
 

@@ -38,16 +38,30 @@ bool isHostText(std::string_view host) {
     return true;
 }
 
+// The file part of a multipart upload: "img" of the picture upload, "replay" of the proof.
+std::optional<std::string>* filePartOf(std::string_view path, ActionCall& call, std::string_view& name) {
+    if (path == kPictureUploadPath) {
+        name = "img";
+        return &call.picture;
+    }
+    if (path == kProofUploadPath) {
+        name = "replay";
+        return &call.replay;
+    }
+    return nullptr;
+}
+
 // Decodes the request into a call; BadRequest or TooLarge when it cannot be.
 ErrorCode decodeCall(const FrontRequest& request, std::string_view path, ActionCall& call) {
-    if (path == kPictureUploadPath) {
+    std::string_view fileName;
+    if (std::optional<std::string>* file = filePartOf(path, call, fileName)) {
         auto parts = parseMultipart(request.body, multipartBoundary(request.contentType));
         if (!parts) return ErrorCode::BadRequest;
         std::map<std::string, std::string> fields;
         for (MultipartPart& part : *parts) {
-            if (part.name == "img") {
-                if (call.picture) return ErrorCode::BadRequest;
-                call.picture = std::move(part.content);
+            if (part.name == fileName) {
+                if (*file) return ErrorCode::BadRequest;
+                *file = std::move(part.content);
             } else if (!fields.emplace(std::move(part.name), std::move(part.content)).second) {
                 return ErrorCode::BadRequest;
             }
@@ -114,7 +128,10 @@ FrontAnswer answerDownload(const FrontRequest& request, ActionContext& context) 
 } // namespace
 
 std::size_t bodyLimitFor(const std::string& target, std::size_t uploadBodyBytes) {
-    return actionPath(pathOf(target)) == kPictureUploadPath ? uploadBodyBytes : kMaxFormBytes;
+    const std::string_view path = actionPath(pathOf(target));
+    if (path == kPictureUploadPath) return uploadBodyBytes;
+    if (path == kProofUploadPath) return kMaxProofBodyBytes;
+    return kMaxFormBytes;
 }
 
 FrontAnswer answerGameRequest(const FrontRequest& request, ActionContext& context,

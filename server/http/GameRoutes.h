@@ -37,9 +37,11 @@ struct FrontAnswer {
 
 // The largest form body the game sends (feedback text is bounded below it).
 inline constexpr std::size_t kMaxFormBytes = 8 * 1024;
+// The largest proof upload body: the compressed replay's cap and its text parts.
+inline constexpr std::size_t kMaxProofBodyBytes = 256 * 1024 + kMaxFormBytes;
 
 // The body limit of a request to that target: the upload limit for the picture upload, the
-// form limit for everything else.
+// proof's for the replay upload, the form limit for everything else.
 std::size_t bodyLimitFor(const std::string& target, std::size_t uploadBodyBytes);
 
 // Answers a request. fallbackHost is "address:port" of the listener, for picture links

@@ -24,6 +24,8 @@ const char* errorName(ErrorCode code) {
         return "server fault";
     case ErrorCode::Busy:
         return "busy";
+    case ErrorCode::KnownReplay:
+        return "replay already known";
     }
     return "unknown";
 }

@@ -16,6 +16,7 @@ enum class ErrorCode : int {
     TooLarge = 7,     // the body is over the limit
     ServerFault = 8,  // the database or the rank boards could not answer; nothing was changed
     Busy = 9,         // too many requests of this kind from this address or device: try later
+    KnownReplay = 10, // this replay was sent before (by this or another player): nothing changed
 };
 
 // A short English name for logs and the protocol note.

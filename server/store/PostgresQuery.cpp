@@ -71,6 +71,16 @@ bool PgResult::isNull(int row, int column) const {
     return !ok_ || row >= PQntuples(result_) || PQgetisnull(result_, row, column);
 }
 
+std::optional<std::string> PgResult::bytes(int row, int column) const {
+    if (isNull(row, column)) return std::nullopt;
+    size_t length = 0;
+    unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(result_, row, column)), &length);
+    if (raw == nullptr) return std::nullopt;
+    std::string decoded(reinterpret_cast<const char*>(raw), length);
+    PQfreemem(raw);
+    return decoded;
+}
+
 bool pgExecute(PGconn* connection, const char* sql) {
     // Plain execution: a fixed text of ours that may hold several statements (a migration).
     PGresult* result = PQexec(connection, sql);
@@ -86,6 +96,27 @@ bool pgPrepare(PGconn* connection, const std::string& name, const char* sql, int
     const bool ok = result != nullptr && PQresultStatus(result) == PGRES_COMMAND_OK;
     if (!ok) engine::log("store: a statement could not be prepared: %s", result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(connection));
     if (result != nullptr) PQclear(result);
+    return ok;
+}
+
+bool pgForEachRow(PGconn* connection, const char* select,
+                  const std::function<void(const PgResult& slice, int row)>& visit) {
+    const std::string declare = std::string("DECLARE each_row NO SCROLL CURSOR FOR ") + select;
+    if (!pgExecute(connection, "BEGIN") || !pgExecute(connection, declare.c_str())) {
+        pgExecute(connection, "ROLLBACK");
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        PgResult slice(connection, "FETCH 50000 FROM each_row");
+        if (!slice.ok()) {
+            ok = false;
+            break;
+        }
+        if (slice.rows() == 0) break;
+        for (int i = 0; i < slice.rows(); ++i) visit(slice, i);
+    }
+    pgExecute(connection, ok ? "COMMIT" : "ROLLBACK");
     return ok;
 }
 

@@ -3,6 +3,7 @@
 // no value ever changes what the statement says. Results are owned and freed with the object.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ public:
     std::string text(int row, int column) const;
     std::int64_t integer(int row, int column) const;
     bool isNull(int row, int column) const;
+    // A bytea value as its bytes; nothing when it is NULL or cannot be decoded.
+    std::optional<std::string> bytes(int row, int column) const;
 
     // Takes (and frees) the result of a statement run on the connection, logging a failure.
     PgResult(pg_conn* connection, pg_result* result);
@@ -58,5 +61,9 @@ bool pgExecute(pg_conn* connection, const char* sql);
 // Prepares one statement of ours on the connection under the name, parsed and planned once
 // for every later run there; true on success.
 bool pgPrepare(pg_conn* connection, const std::string& name, const char* sql, int paramCount);
+// Reads every row of a fixed query of ours through a cursor, in slices, so a table of millions
+// is never one huge result; the visitor gets each slice and a row of it. False on a failure.
+bool pgForEachRow(pg_conn* connection, const char* select,
+                  const std::function<void(const PgResult& slice, int row)>& visit);
 
 } // namespace gameserver

@@ -61,6 +61,34 @@ CREATE TABLE feedback(
 )sql"},
     // A device's own guest account, found when its client lost the uid.
     {2, "CREATE INDEX players_guest_device ON players(device_hash, uid) WHERE type = 1;"},
+    // The verification queue (jobs leased by workers) and the verified boards, whose every
+    // change takes the next number of verified_changes.
+    {3, R"sql(
+CREATE TABLE proof_jobs(
+    id BIGSERIAL PRIMARY KEY,
+    uid INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    score BIGINT NOT NULL,
+    replay_digest TEXT NOT NULL UNIQUE,
+    replay BYTEA NOT NULL,
+    state INTEGER NOT NULL DEFAULT 0,
+    reason TEXT NOT NULL DEFAULT '',
+    parted_frame BIGINT NOT NULL DEFAULT -1,
+    worker_id TEXT NOT NULL DEFAULT '',
+    lease_until TIMESTAMPTZ,
+    attempts INTEGER NOT NULL DEFAULT 0,
+    created_at TIMESTAMPTZ NOT NULL DEFAULT now(),
+    finished_at TIMESTAMPTZ);
+CREATE INDEX proof_jobs_waiting ON proof_jobs(id) WHERE state = 0;
+CREATE SEQUENCE verified_changes;
+CREATE TABLE verified_scores(
+    uid INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    score BIGINT NOT NULL,
+    stamp BIGINT NOT NULL,
+    sequence BIGINT NOT NULL UNIQUE,
+    PRIMARY KEY(uid, level));
+)sql"},
 };
 
 // Any value under which two server processes agree to migrate one at a time.

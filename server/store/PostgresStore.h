@@ -18,7 +18,7 @@ namespace gameserver {
 class PostgresStore : public Store {
 public:
     // The layout version this server writes.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Connects (`connections` at once) and brings the layout up to date; nothing, and a log
     // line, when the database cannot be reached or holds a newer layout. commitWriters above 0
@@ -46,6 +46,9 @@ public:
     bool saveFeedback(const FeedbackRecord& feedback) override;
     bool reachable() override;
     StoreCounters counters() const override;
+
+    // The connections, for the tables kept beside the store's (the verification queue).
+    PostgresConnectionPool& pool() { return *pool_; }
 
 private:
     PostgresStore(std::unique_ptr<PostgresConnectionPool> pool, int commitWriters);

@@ -9,8 +9,9 @@ namespace gameserver {
 
 namespace {
 
-// The layout of the file; user_version tells which one a file holds.
-constexpr int kSchemaVersion = 1;
+// The layout of the file; user_version tells which one a file holds. Version 2 added the
+// verification queue and the verified boards; a version 1 file gains them when opened.
+constexpr int kSchemaVersion = 2;
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players(
     uid INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -47,6 +48,29 @@ CREATE TABLE IF NOT EXISTS feedback(
     device_hash TEXT NOT NULL,
     phone_type INTEGER NOT NULL,
     created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS proof_jobs(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    score INTEGER NOT NULL,
+    replay_digest TEXT NOT NULL UNIQUE,
+    replay BLOB NOT NULL,
+    state INTEGER NOT NULL DEFAULT 0,
+    reason TEXT NOT NULL DEFAULT '',
+    parted_frame INTEGER NOT NULL DEFAULT -1,
+    worker_id TEXT NOT NULL DEFAULT '',
+    lease_until INTEGER NOT NULL DEFAULT 0,
+    attempts INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    finished_at INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS proof_jobs_waiting ON proof_jobs(id) WHERE state = 0;
+CREATE TABLE IF NOT EXISTS verified_scores(
+    uid INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    score INTEGER NOT NULL,
+    stamp INTEGER NOT NULL,
+    sequence INTEGER NOT NULL UNIQUE,
+    PRIMARY KEY(uid, level)) WITHOUT ROWID;
 )sql";
 
 const char* const kPlayerColumns =

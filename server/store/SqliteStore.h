@@ -51,6 +51,11 @@ public:
     // Batches committed so far (the benchmark reports writes per flush).
     std::uint64_t commitBatches() const { return writer_->batches(); }
 
+    // The one writer and the readers, for the tables kept beside the store's (the
+    // verification queue): their writes commit in the store's batches.
+    GroupCommit& writer() { return *writer_; }
+    SqliteReaderPool& readers() { return readers_; }
+
 private:
     SqliteStore(std::unique_ptr<DatabaseLock> lock, std::string path,
                 std::unique_ptr<SqliteConnection> writer, std::int64_t lastStamp);

@@ -121,7 +121,8 @@ HttpAnswer GameClient::get(const std::string& url) {
     return perform();
 }
 
-HttpAnswer GameClient::uploadPicture(int uid, const std::string& bytes) {
+HttpAnswer GameClient::uploadFile(const std::string& path, const std::string& partName, const std::string& bytes,
+                                  const std::map<std::string, std::string>& fields) {
     handle_->clearRequest();
     // As the game's client does: the header line "Content-Type: multipart/form-data" on the
     // request and on every part, the file part typed "Image/jpeg" whatever it holds.
@@ -129,20 +130,33 @@ HttpAnswer GameClient::uploadPicture(int uid, const std::string& bytes) {
     curl_easy_setopt(handle_->curl, CURLOPT_HTTPHEADER, handle_->headers);
     handle_->mime = curl_mime_init(handle_->curl);
     curl_mimepart* file = curl_mime_addpart(handle_->mime);
-    curl_mime_name(file, "img");
+    curl_mime_name(file, partName.c_str());
     curl_mime_data(file, bytes.data(), bytes.size());
     curl_mime_filename(file, "head.jpg");
     curl_mime_type(file, "Image/jpeg");
     curl_mime_headers(file, curl_slist_append(nullptr, "Content-Type: multipart/form-data"), 1);
-    curl_mimepart* text = curl_mime_addpart(handle_->mime);
-    curl_mime_name(text, "uuid");
-    std::string uidText = std::to_string(uid);
-    curl_mime_data(text, uidText.c_str(), CURL_ZERO_TERMINATED);
-    curl_mime_headers(text, curl_slist_append(nullptr, "Content-Type: multipart/form-data"), 1);
+    for (const auto& [name, value] : fields) {
+        curl_mimepart* text = curl_mime_addpart(handle_->mime);
+        curl_mime_name(text, name.c_str());
+        curl_mime_data(text, value.data(), value.size());
+        curl_mime_headers(text, curl_slist_append(nullptr, "Content-Type: multipart/form-data"), 1);
+    }
     curl_easy_setopt(handle_->curl, CURLOPT_MIMEPOST, handle_->mime);
-    std::string url = baseUrl() + "fbuploadimg27.action";
+    std::string url = baseUrl() + path;
     curl_easy_setopt(handle_->curl, CURLOPT_URL, url.c_str());
     return perform();
+}
+
+HttpAnswer GameClient::uploadPicture(int uid, const std::string& bytes) {
+    return uploadFile("fbuploadimg27.action", "img", bytes, {{"uuid", std::to_string(uid)}});
+}
+
+HttpAnswer GameClient::uploadProof(int uid, int level, long long score, const std::string& compressed) {
+    return uploadFile("uploadproof.action", "replay", compressed,
+                      {{"ptcode", kProductCode},
+                       {"uuid", std::to_string(uid)},
+                       {"level", std::to_string(level)},
+                       {"score", std::to_string(score)}});
 }
 
 HttpAnswer GameClient::guestLogin(const std::string& name, int uid, int head) {

@@ -42,8 +42,14 @@ public:
     HttpAnswer action(const std::string& path, const std::map<std::string, std::string>& fields);
     // A GET of a whole address (a picture address from an answer).
     HttpAnswer get(const std::string& url);
+    // A multipart upload as the game's client shapes one: the file part and the text parts.
+    HttpAnswer uploadFile(const std::string& path, const std::string& partName, const std::string& bytes,
+                          const std::map<std::string, std::string>& fields);
     // The game's picture upload: file part "img" with these bytes, text part "uuid".
     HttpAnswer uploadPicture(int uid, const std::string& bytes);
+    // The proof of a best score: file part "replay" (the replay compressed with zlib), text
+    // parts ptcode, uuid, level and score.
+    HttpAnswer uploadProof(int uid, int level, long long score, const std::string& compressed);
 
     // Guest login (31) as the game sends it; returns the answer.
     HttpAnswer guestLogin(const std::string& name, int uid = 0, int head = 3);

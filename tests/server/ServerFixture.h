@@ -22,6 +22,10 @@ protected:
     void startServer();
     // Stops the server and starts a new one on the same database file, as after a restart.
     void restartServer();
+    // Stops the server (startServer() starts it again on the same database).
+    void stopServer() { server_.reset(); }
+    // The database the server runs on: the file, or this test's PostgreSQL address.
+    std::string databaseSetting() const { return sharedDatabase_.empty() ? databasePath() : sharedDatabase_; }
     // A test's own settings (limits, a trusted proxy), applied before each start.
     virtual void configure(gameserver::ServerConfig&) {}
 

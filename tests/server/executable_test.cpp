@@ -3,6 +3,7 @@
 // status 0 on SIGTERM or SIGINT.
 
 #include "AttackCrowd.h"
+#include "ChildProcess.h"
 #include "GameClient.h"
 #include "server/store/SqliteConnection.h"
 #include "support/TempDir.h"
@@ -26,67 +27,13 @@ extern char** environ;
 namespace {
 
 // The server program run as a child process; killed and reaped when the object dies.
-class ServerProcess {
+class ServerProcess : public servertest::ChildProcess {
 public:
-    ServerProcess(const std::string& database) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        std::vector<std::string> arguments = {STACKFALL_SERVER_PATH, "--port", "0", "--db",
-                                              database};
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeEnds[1]);
-        output_ = pipeEnds[0];
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0) ::close(output_);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
+    // Ranked at once, as before verified scores.
+    explicit ServerProcess(const std::string& database)
+        : ChildProcess({STACKFALL_SERVER_PATH, "--port", "0", "--db", database, "--verify-scores", "off"}) {}
     // The first line of standard output, waiting up to ten seconds; empty when none came.
-    std::string firstLine() {
-        std::string line;
-        while (line.find('\n') == std::string::npos) {
-            pollfd ready{output_, POLLIN, 0};
-            if (::poll(&ready, 1, 10000) <= 0) return {};
-            char buffer[256];
-            ssize_t got = ::read(output_, buffer, sizeof buffer);
-            if (got <= 0) return {};
-            line.append(buffer, static_cast<std::size_t>(got));
-        }
-        return line.substr(0, line.find('\n'));
-    }
-
-    // Sends the signal and returns the exit status (-1 when it did not exit normally).
-    int stopWith(int signal) {
-        ::kill(pid_, signal);
-        return exitStatus();
-    }
-
-    // Waits for the program to end; its exit status (-1 when it did not exit normally).
-    int exitStatus() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int output_ = -1;
+    std::string firstLine() { return nextLine(); }
 };
 
 int portOf(const std::string& line) {

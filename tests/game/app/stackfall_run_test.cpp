@@ -59,11 +59,12 @@ TEST(StackfallRun, HeadlessAutoplayPassesEveryFrontEndSceneAndWritesItsScreensho
     EXPECT_NE(output.find("frames per second"), std::string::npos);
     // After the game: the local game server, a guest login and the world rank board holding the
     // player's own row. The pilot gives up after the time to play (following the skill guide
-    // when it opens meanwhile), so the game is lost, its best score kept and ranked first on
-    // the fresh server's board.
+    // when it opens meanwhile), so the game is lost, its best score kept and, once the local
+    // server has played the game's replay again, verified and ranked first on its fresh board.
     EXPECT_NE(summary.find("game lost: yes\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("rank board rows: 1\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("own row: Autopilot rank 1\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("own score: verified\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("-rank.png"), std::string::npos) << summary;
     // The player's data went to the folder given, not the user's own.
     struct stat folder {};

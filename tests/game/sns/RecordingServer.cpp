@@ -17,6 +17,11 @@ void RecordingServer::delay(const std::string& action, int milliseconds) {
     delays_[action] = milliseconds;
 }
 
+void RecordingServer::setCookie(const std::string& action, const std::string& cookie) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cookies_[action] = cookie;
+}
+
 void RecordingServer::start() {
     server_.server().Post(
         "/services/(.*)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -25,7 +30,11 @@ void RecordingServer::start() {
             recorded.body = request.body;
             for (const auto& [name, value] : request.params)
                 recorded.fields[name] = value;
+            for (const auto& [name, part] : request.files)
+                recorded.parts[name] = RecordedPart{part.content, part.filename, part.content_type};
+            recorded.cookie = request.get_header_value("Cookie");
             int wait = 0;
+            std::string cookie;
             std::pair<int, std::string> reply{200, "{\"errcode\":0}"};
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -34,7 +43,10 @@ void RecordingServer::start() {
                     reply = found->second;
                 if (auto found = delays_.find(recorded.action); found != delays_.end())
                     wait = found->second;
+                if (auto found = cookies_.find(recorded.action); found != cookies_.end())
+                    cookie = found->second;
             }
+            if (!cookie.empty()) response.set_header("Set-Cookie", cookie + "; Path=/; HttpOnly");
             if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
             response.status = reply.first;
             response.set_content(reply.second, "application/json");

@@ -10,10 +10,20 @@
 #include <string>
 #include <vector>
 
+// One part of a multipart form.
+struct RecordedPart {
+    std::string content;
+    std::string fileName;
+    std::string contentType;
+};
+
 struct RecordedRequest {
     std::string action; // the path after "/services/"
     std::string body;   // the raw form body
     std::map<std::string, std::string> fields;
+    // The parts of a multipart form, by name.
+    std::map<std::string, RecordedPart> parts;
+    std::string cookie; // the Cookie header
 };
 
 class RecordingServer {
@@ -21,6 +31,8 @@ public:
     RecordingServer();
     // The answer to an action path, with a status.
     void answer(const std::string& action, const std::string& body, int status = 200);
+    // Answers of the action path set this cookie ("name=value").
+    void setCookie(const std::string& action, const std::string& cookie);
     // Served to GET "/pic/<name>"; any other picture name is 404.
     void picture(const std::string& name, const std::string& bytes);
     // The answer waits this long.
@@ -38,6 +50,7 @@ private:
     std::vector<RecordedRequest> requests_;
     std::map<std::string, std::pair<int, std::string>> answers_;
     std::map<std::string, int> delays_;
+    std::map<std::string, std::string> cookies_;
     std::map<std::string, std::string> pictures_;
     int pictureGets_ = 0;
     nettest::LoopbackHttpServer server_;

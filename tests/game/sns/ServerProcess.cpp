@@ -9,7 +9,15 @@
 #include <thread>
 #include <unistd.h>
 
-ServerProcess::ServerProcess(const std::string& executable, const std::string& productCode) {
+ServerProcess::ServerProcess(const std::string& executable, const std::string& productCode,
+                             const std::vector<std::string>& options) {
+    const std::string database = dir_.file("server.db");
+    std::vector<std::string> arguments = {executable, "--address", "127.0.0.1", "--port", "0",
+                                          "--db", database, "--product-code", productCode};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     int output[2];
     if (::pipe(output) != 0) return;
     pid_ = ::fork();
@@ -17,10 +25,7 @@ ServerProcess::ServerProcess(const std::string& executable, const std::string& p
         ::dup2(output[1], STDOUT_FILENO);
         ::close(output[0]);
         ::close(output[1]);
-        const std::string database = dir_.file("server.db");
-        ::execl(executable.c_str(), executable.c_str(), "--address", "127.0.0.1", "--port", "0",
-                "--db", database.c_str(), "--product-code", productCode.c_str(),
-                static_cast<char*>(nullptr));
+        ::execv(executable.c_str(), argv.data());
         std::_Exit(127);
     }
     ::close(output[1]);

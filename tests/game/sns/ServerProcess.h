@@ -7,12 +7,14 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class ServerProcess {
 public:
-    // Starts the executable for the product code and waits for its "listening on
-    // ADDRESS:PORT" line.
-    ServerProcess(const std::string& executable, const std::string& productCode);
+    // Starts the executable for the product code (and the further options given) and waits
+    // for its "listening on ADDRESS:PORT" line.
+    ServerProcess(const std::string& executable, const std::string& productCode,
+                  const std::vector<std::string>& options = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

@@ -94,6 +94,36 @@ TEST_F(RepliesTest, LevelScoresKeepTheBetterOneAndUploadLocalBests) {
     EXPECT_EQ(1u, CNetworkManager::getNewworkManager()->GetHttpRequestCount());
 }
 
+// The own rank of a level says whether the player's best still waits for the server's check;
+// an answer of an older server, without the mark, has nothing waiting. Each answer replaces
+// what the one before said, level by level.
+TEST_F(RepliesTest, TheOwnRankTellsWhetherThePlayersBestIsPending) {
+    me()->uid = 12;
+    struct Case {
+        const char* what;
+        int level;
+        std::string answer;
+        bool pending;
+    };
+    const std::vector<Case> cases = {
+        {"pending", 1, R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":4,"score":300,"pending":true}})", true},
+        {"checked since", 1, R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":2,"score":900,"pending":false}})", false},
+        {"pending again", 1, R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":0,"score":0,"pending":true}})", true},
+        {"an older server", 1, R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":2,"score":900}})", false},
+        {"beside the errcode", 2, R"({"errcode":0,"pending":true,"status":{"uuid":12,"level":2,"sort":0,"score":0}})", true},
+        {"not a boolean", 3, R"({"errcode":0,"status":{"uuid":12,"level":3,"sort":1,"score":5,"pending":"yes"}})", false},
+        {"another player's answer", 4, R"({"errcode":0,"status":{"uuid":13,"level":4,"sort":1,"score":5,"pending":true}})", false},
+    };
+    for (const Case& item : cases) {
+        answer(RA_GET_SORT_BY_LEVEL, item.answer);
+        EXPECT_EQ(item.pending, sns()->IsOwnScorePending(item.level)) << item.what;
+    }
+    // The rank shown is the checked one.
+    answer(RA_GET_SORT_BY_LEVEL, cases[0].answer);
+    EXPECT_EQ(300, sns()->GetMySelfCache()->m_vScore[0]);
+    EXPECT_TRUE(sns()->IsOwnScorePending(2)) << "each level on its own";
+}
+
 TEST_F(RepliesTest, NamesFromTheServerAreCleanedOfInvalidUtf8) {
     answer(RA_LOGIN_GUEST,
            "{\"errcode\":0,\"status\":{\"uuid\":3,\"username\":\"Bo\\u00ff\",\"img\":\"x\"}}");

@@ -37,7 +37,8 @@ protected:
         ASSERT_TRUE(journal.of(RA_LOGIN_GUEST)[0].state.success);
     }
 
-    ServerProcess server{GAME_SERVER_EXECUTABLE, CSNSSettings::getInstance().getProductCode()};
+    // These predate verified scores: every uploaded best is ranked at once.
+    ServerProcess server{GAME_SERVER_EXECUTABLE, CSNSSettings::getInstance().getProductCode(), {"--verify-scores", "off"}};
 };
 
 TEST_F(ServerIntegrationTest, GuestLoginIsAnsweredAndCached) {

@@ -144,7 +144,9 @@ void SocialTest::startServer() {
     serverDir_ = std::make_unique<testsupport::TempDir>("rank-server-");
     server_ = std::make_unique<desktop::LocalServer>();
     // The same start as the desktop game's: a free loopback port, the database in the folder.
-    ASSERT_TRUE(server_->start(GAME_TEST_SERVER_BINARY, serverDir_->path(), 10.0)) << "the game server did not start";
+    // Every uploaded score ranked at once: the board's tests upload scores without games.
+    ASSERT_TRUE(server_->start(GAME_TEST_SERVER_BINARY, serverDir_->path(), 10.0, {"--verify-scores", "off"}))
+        << "the game server did not start";
     CSNSSettings::getInstance().setMainUrl(server_->baseUrl());
     CSNSSettings::getInstance().setAlternativeUrl(server_->baseUrl());
     // Facebook users' pictures are asked of the local server too: no test leaves the machine.

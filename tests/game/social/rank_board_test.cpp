@@ -1,6 +1,7 @@
 // The world rank board against the real game server: the rows, the player's own row and rank,
 // the 50-row limit, ranks that move when another player uploads, the failure panel, the
 // Facebook button, and a look at the board with pictures.
+#include "BoardStandIn.h"
 #include "SocialFixture.h"
 
 #include "data/Constant.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
+#include "engine/scene/Label.h"
 #include "engine/ui/Text.h"
 
 #include "engine/render/Texture2D.h"
@@ -283,6 +285,56 @@ TEST_F(RankBoardTest, APlayerWhoChoseFacebookSeesNoFacebookButton) {
     RankLayer* board = openBoard(2);
     ASSERT_NE(board, nullptr);
     EXPECT_FALSE(board->getLoginButton()->isVisible());
+}
+
+// The server ranks only checked scores: while the player's best waits for its check, the
+// player's own row shows that best marked "pending", inside the row, under the score. An
+// answer without the mark (an older server) shows the row as before.
+TEST_F(RankBoardTest, TheOwnRowIsMarkedPendingWhileThePlayersBestWaitsForItsCheck) {
+    for (const bool pending : {true, false}) {
+        BoardStandIn standIn(pending);
+        startClient();
+        CSNSManager* sns = CSNSManager::GetInstance();
+        UserDataManager::getInstance()->setUserMaxIntegral(2000);
+        sns->ActionLogin29("Waiting Me", 0);
+        ASSERT_TRUE(runUntil([sns] { return sns->getIsLogined(); })) << "no login answer";
+        UserDataManager::getInstance()->uploadBestScore(1, 2000);
+        // The client's own re-ranking puts the player's claimed best into the list.
+        RankLayer* board = openBoard(2);
+        ASSERT_NE(board, nullptr);
+        // The own rank is asked beside the list; its answer fills the own row again.
+        ASSERT_TRUE(runUntil([&] { return CNetworkManager::getNewworkManager()->GetHttpRequestCount() == 0; }));
+        frames(2);
+        EXPECT_EQ(pending, sns->IsOwnScorePending(1));
+        engine::ui::Widget* own = board->getMyselfItem();
+        EXPECT_EQ(engine::ui::findWidget<engine::ui::Text>(own, "Text_Score")->getString(), "2000");
+        auto* mark = dynamic_cast<engine::Label*>(own->getChildByName(RankLayer::PENDING_MARK_NAME));
+        ASSERT_EQ(board->getMyRowIndex(), 0);
+        engine::ui::Widget* listed = board->getRankList()->getItem(0);
+        EXPECT_EQ(pending, listed->getChildByName(RankLayer::PENDING_MARK_NAME) != nullptr);
+        EXPECT_EQ(board->getRankList()->getItem(1)->getChildByName(RankLayer::PENDING_MARK_NAME), nullptr);
+        if (!pending) {
+            EXPECT_EQ(mark, nullptr);
+        } else {
+            ASSERT_NE(mark, nullptr);
+            EXPECT_EQ(mark->getString(), "pending");
+            EXPECT_TRUE(mark->isVisible());
+            const engine::Rect box = mark->getBoundingBox();
+            EXPECT_GE(box.getMinX(), 0.0f);
+            EXPECT_LE(box.getMaxX(), own->getContentSize().width);
+            EXPECT_GE(box.getMinY(), 0.0f);
+            EXPECT_LE(box.getMaxY(), own->getContentSize().height);
+            screenshot("rank_board_pending");
+            // Checked since: the next answer takes the mark away.
+            sns->SetOwnScorePending(1, false);
+            board->initMyselfItem();
+            EXPECT_EQ(own->getChildByName(RankLayer::PENDING_MARK_NAME), nullptr);
+        }
+        SceneManager::getInstance()->toWelcomeScene();
+        frames(2);
+        CSNSManager::destroyInstance();
+        CNetworkManager::destroyInstance();
+    }
 }
 
 } // namespace

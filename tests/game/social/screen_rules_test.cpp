@@ -2,6 +2,7 @@
 // chooser, the guest name with a refused name's tip, the connecting panel, the network and
 // connection tips, the board with its rows and the board's failure panel. No text past its
 // picture or the screen, no node wholly off the screen, no two labels over each other.
+#include "BoardStandIn.h"
 #include "SocialFixture.h"
 #include "ScreenRules.h"
 
@@ -122,6 +123,25 @@ TEST_P(SocialScreenRules, TheBoardWithItsRowsKeepsItsTextInsideItsBoxes) {
 
     openBoard([](RankLayer* board) { return board->getRowCount() == 6; });
     checkScreen("rank_board");
+    EXPECT_TRUE(report.clean()) << report.text();
+}
+
+// The player's best waits for the server's check: the own rows carry the pending mark.
+TEST_P(SocialScreenRules, TheBoardWithAPendingBestKeepsItsMarkInsideItsRow) {
+    testsupport::ScopedGameLanguage language(GetParam());
+    BoardStandIn standIn(true);
+    startClient();
+    UserDataManager::getInstance()->setUserMaxIntegral(2000);
+    CSNSManager* sns = CSNSManager::GetInstance();
+    sns->ActionLogin29("Waiting Me", 0);
+    ASSERT_TRUE(runUntil([sns] { return sns->getIsLogined(); })) << "no login answer";
+    UserDataManager::getInstance()->uploadBestScore(1, 2000);
+
+    RankLayer* board = openBoard([](RankLayer* shown) {
+        return shown->getRowCount() == 2 && shown->getMyselfItem()->getChildByName(RankLayer::PENDING_MARK_NAME) != nullptr;
+    });
+    ASSERT_NE(board, nullptr);
+    checkScreen("rank_board_pending");
     EXPECT_TRUE(report.clean()) << report.text();
 }
 

@@ -1,0 +1,122 @@
+// Attacks on the world board, each met by re-playing the game with the game's own checker in
+// the server: the recorded bot game is verified at its score, and every edit of it (the
+// score claimed, the touches, the start clock), a game past the frame limit and a replay that
+// is no replay are rejected with their reason. Each attacker's claimed best stays pending and
+// off the board.
+#include "ProofFixture.h"
+
+#include "server/verify/CheckerJudge.h"
+
+#include <algorithm>
+
+namespace servertest {
+namespace {
+
+using gameserver::ProofState;
+
+class VerifyAttackTest : public ProofFixture {
+protected:
+    gameserver::ReplayJudgeFactory judge() override { return gameChecker(60L * 60 * 30); }
+};
+
+TEST_F(VerifyAttackTest, TheBotsGameIsVerifiedAndEveryEditIsRejected) {
+    const std::string honest = storedReplayText();
+    ASSERT_NE(honest.find("\nstart 1700000000\n"), std::string::npos);
+    const std::string tap = "\ntouch 4272 began 336.25 200\ntouch 4273 ended 336.25 200\n";
+    ASSERT_NE(honest.find(tap), std::string::npos);
+    struct Attack {
+        const char* what;
+        std::string replay;
+        long long claimed;
+        std::vector<std::string> reasons; // any of these
+    };
+    const std::vector<Attack> attacks = {
+        {"edited touches",
+         replacedOnce(honest, tap, "\ntouch 4272 began 71.25 200\ntouch 4273 ended 71.25 200\n"),
+         kStoredReplayScore,
+         {"score differs", "state differs"}},
+        {"an edited start clock", replacedOnce(honest, "\nstart 1700000000\n", "\nstart 1700000777\n"), kStoredReplayScore, {"score differs", "state differs"}},
+        {"a game past the frame limit", replacedOnce(honest, "\nframes 29476\n", "\nframes 200000\n"), kStoredReplayScore, {"too long"}},
+        {"garbage that inflates", std::string(10000, 'x'), kStoredReplayScore, {"unreadable"}},
+    };
+    const int player = playerWithProof("bot", kStoredReplayScore, honest);
+    ASSERT_GT(player, 0);
+    std::vector<int> attackers;
+    for (std::size_t i = 0; i < attacks.size(); ++i) {
+        int code = -1;
+        attackers.push_back(playerWithProof("cheat-" + std::to_string(i), attacks[i].claimed, attacks[i].replay, &code));
+        ASSERT_EQ(code, 0) << attacks[i].what;
+    }
+
+    auto verdict = verdictOf(honest);
+    ASSERT_TRUE(verdict);
+    EXPECT_EQ(verdict->state, ProofState::Verified) << verdict->reason << " at " << verdict->partedFrame;
+    for (std::size_t i = 0; i < attacks.size(); ++i) {
+        auto refused = verdictOf(attacks[i].replay);
+        ASSERT_TRUE(refused) << attacks[i].what;
+        EXPECT_EQ(refused->state, ProofState::Rejected) << attacks[i].what;
+        EXPECT_NE(std::find(attacks[i].reasons.begin(), attacks[i].reasons.end(), refused->reason),
+                  attacks[i].reasons.end())
+            << attacks[i].what << ": " << refused->reason;
+    }
+    // Where an edited game parted from the recording is kept; a game too long never ran.
+    EXPECT_GT(verdictOf(attacks[0].replay)->partedFrame, 0);
+    EXPECT_EQ(verdictOf(attacks[2].replay)->partedFrame, 60L * 60 * 30);
+
+    ASSERT_TRUE(waitUntil([&] { return !rankRows(client("reader")->rankPage(1, 1, 50)).empty(); }));
+    EXPECT_EQ(rankRows(client("reader")->rankPage(1, 1, 50)),
+              (std::vector<RankRow>{{player, kStoredReplayScore, 1}}));
+    for (int cheat : attackers) {
+        HttpAnswer own = client("reader")->playerRank(1, cheat);
+        EXPECT_TRUE(own.statusMember()->HasMember("pending")) << own.body;
+    }
+    EXPECT_FALSE(client("reader")->playerRank(1, player).statusMember()->HasMember("pending"));
+}
+
+TEST_F(VerifyAttackTest, AGameClaimedAboveItsScoreIsRejectedAndItsCopiesAreKnown) {
+    const std::string game = storedReplayText();
+    int code = -1;
+    ASSERT_GT(playerWithProof("cheat", kStoredReplayScore + 10, game, &code), 0);
+    ASSERT_EQ(code, 0);
+    auto verdict = verdictOf(game);
+    ASSERT_TRUE(verdict);
+    EXPECT_EQ(verdict->state, ProofState::Rejected);
+    EXPECT_EQ(verdict->reason, "score differs");
+    EXPECT_GT(verdict->partedFrame, 0);
+    // The same game again, dressed up where the reader does not look: still known.
+    const std::string dressings[][2] = {
+        {"\nstart ", "\n# my own game\nstart "},
+        {"\nframes 29476\n", "\n\nframes 29476\n"},
+        {"\nframes 29476\n", "\nframes 29476\r\n"},
+        {"\nframes 29476\n", "\nframes   29476\n"},
+    };
+    int copier = 0;
+    for (const auto& [from, to] : dressings) {
+        const std::string dressed = replacedOnce(game, from, to);
+        ASSERT_NE(dressed, game);
+        int copied = -1;
+        playerWithProof("copier-" + std::to_string(++copier), kStoredReplayScore, dressed, &copied);
+        EXPECT_EQ(copied, 10) << to;
+    }
+    EXPECT_TRUE(rankRows(client("reader")->rankPage(1, 1, 50)).empty());
+}
+
+// A server whose tables are not those of the game that was recorded: nothing verifies.
+class UnknownTablesTest : public ProofFixture {
+protected:
+    gameserver::ReplayJudgeFactory judge() override {
+        return gameserver::checkerJudgeFactory(dir().file("no-such-assets/"), 60L * 60 * 30);
+    }
+};
+
+TEST_F(UnknownTablesTest, AReplayForTablesTheServerDoesNotKnowIsRejected) {
+    const std::string honest = storedReplayText();
+    ASSERT_GT(playerWithProof("bot", kStoredReplayScore, honest), 0);
+    auto verdict = verdictOf(honest);
+    ASSERT_TRUE(verdict);
+    EXPECT_EQ(verdict->state, ProofState::Rejected);
+    EXPECT_EQ(verdict->reason, "unknown tables");
+}
+
+} // namespace
+} // namespace servertest
