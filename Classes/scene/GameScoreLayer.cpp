@@ -149,6 +149,12 @@ void GameScoreLayer::setPauseFlag(bool p) {
     }
 }
 
+void GameScoreLayer::holdPause() {
+    if (!pauseFlag_) return;
+    if (playingLayer_ != nullptr) playingLayer_->pause();
+    setCountingPaused(true);
+}
+
 void GameScoreLayer::setCountingPaused(bool paused) {
     std::vector<engine::Node*> counting{coinLabel_, scoreLabel_};
     // The coins flying to the counter sit on this layer beside the strip (which holds the

@@ -1,0 +1,46 @@
+#include "MonkeyScreens.h"
+
+#include "SceneSearch.h"
+
+#include "scene/ChooseLoginWayLayer.h"
+#include "scene/InputNameLayer.h"
+#include "scene/LoginLogicLayer.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+
+namespace desktop {
+
+namespace {
+const char* const kPlaceNames[] = {"welcome", "shop", "playing", "rank", "login choice", "guest name", "facebook login"};
+} // namespace
+
+void MonkeyScreens::afterFrame() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    const std::string scene = settledSceneName();
+    bool now[kPlaces] = {};
+    now[kWelcome] = scene == "welcome";
+    now[kShop] = scene == "shop";
+    now[kPlaying] = scene == "playing";
+    now[kRank] = scene == "rank";
+    now[kLoginChoice] = findBelow<ChooseLoginWayLayer>(running) != nullptr;
+    now[kGuestName] = findBelow<InputNameLayer>(running) != nullptr;
+    now[kFacebookLogin] = findBelow<LoginLogicLayer>(running) != nullptr;
+    for (int place = 0; place < kPlaces; ++place) {
+        // A fade between two screens shows neither: the screen counts once it has settled.
+        if (scene.empty() && place <= kRank) continue;
+        if (now[place] && !shown_[place]) ++entered_[place];
+        shown_[place] = now[place];
+    }
+}
+
+std::string MonkeyScreens::summary() const {
+    std::string text;
+    for (int place = 0; place < kPlaces; ++place) {
+        text += place == 0 ? "" : (place == kLoginChoice ? "; " : ", ");
+        text += std::string(kPlaceNames[place]) + " " + std::to_string(entered_[place]);
+    }
+    return text;
+}
+
+} // namespace desktop
