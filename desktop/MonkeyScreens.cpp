@@ -2,6 +2,7 @@
 
 #include "SceneSearch.h"
 
+#include "newbieguide/NewbieGuideManager.h"
 #include "scene/ChooseLoginWayLayer.h"
 #include "scene/InputNameLayer.h"
 #include "scene/LoginLogicLayer.h"
@@ -12,7 +13,8 @@
 namespace desktop {
 
 namespace {
-const char* const kPlaceNames[] = {"welcome", "shop", "playing", "rank", "login choice", "guest name", "facebook login"};
+const char* const kPlaceNames[] = {"welcome", "shop", "playing", "rank", "login choice",
+                                   "guest name", "facebook login", "shooting guide", "skill guide"};
 } // namespace
 
 void MonkeyScreens::afterFrame() {
@@ -26,6 +28,9 @@ void MonkeyScreens::afterFrame() {
     now[kLoginChoice] = findBelow<ChooseLoginWayLayer>(running) != nullptr;
     now[kGuestName] = findBelow<InputNameLayer>(running) != nullptr;
     now[kFacebookLogin] = findBelow<LoginLogicLayer>(running) != nullptr;
+    const NewbieGuideManager* guide = NewbieGuideManager::getInstance();
+    now[kShootGuide] = guide->getCurrentGuide() == NewbieGuideManager::GUIDE_SHOOT_BRICK;
+    now[kSkillGuide] = guide->getCurrentGuide() == NewbieGuideManager::GUIDE_USE_SKILL;
     for (int place = 0; place < kPlaces; ++place) {
         // A fade between two screens shows neither: the screen counts once it has settled.
         if (scene.empty() && place <= kRank) continue;
@@ -37,7 +42,7 @@ void MonkeyScreens::afterFrame() {
 std::string MonkeyScreens::summary() const {
     std::string text;
     for (int place = 0; place < kPlaces; ++place) {
-        text += place == 0 ? "" : (place == kLoginChoice ? "; " : ", ");
+        text += place == 0 ? "" : (place == kLoginChoice || place == kShootGuide ? "; " : ", ");
         text += std::string(kPlaceNames[place]) + " " + std::to_string(entered_[place]);
     }
     return text;

@@ -86,7 +86,9 @@ std::optional<std::string> MonkeyChecks::frozenPicture() const {
     if (game == nullptr || game->getGameLayer() == nullptr) return std::nullopt;
     GameLayer* layer = game->getGameLayer();
     DataManager* grid = DataManager::getGameScenInstance();
-    std::string picture = "grid " + std::to_string(hashGameState(*grid)) + " sunk " + std::to_string(grid->getFallDis()) +
+    // The grid without the coins: an advert's award may arrive while the app is away (the
+    // advert plays over it on a phone); the coin ledger check answers for the coins.
+    std::string picture = "grid " + std::to_string(hashGrid(*grid)) + " sunk " + std::to_string(grid->getFallDis()) +
                           " score " + std::to_string(ScoreManager::getInstance()->getScore()) + " chain " +
                           std::to_string(grid->isCancelling()) + "/" + std::to_string(grid->getCellAttrsByShot().size());
     picture += " shots";

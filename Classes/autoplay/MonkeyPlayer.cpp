@@ -10,7 +10,7 @@ namespace {
 constexpr int kReturningCoins = 700;
 constexpr int kReturningBestScore = 4000;
 // Scatter Shot: dearer in energy than the first skill, so the bar passes its cost later in a game.
-constexpr int kReturningSkill = 2;
+constexpr int kReturningSkill = 8;
 
 } // namespace
 
