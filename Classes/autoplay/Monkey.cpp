@@ -1,5 +1,7 @@
 #include "autoplay/Monkey.h"
 
+#include "autoplay/NodeSearch.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
@@ -29,23 +31,16 @@ constexpr int kMostFingers = 3;
 // welcome screen, the result panel over the grid), as a player's eye goes there first; the
 // rest go to the buttons under it (which the panel may swallow).
 constexpr int kOnTopPanel = 750'000;
-// On a screen just entered the monkey first looks (taps and swipes off the buttons, the rank
+// On a screen just entered the monkey may first look (taps and swipes off the buttons, the rank
 // list scrolled) for up to this many frames: long enough for the rank board to be answered and
 // its rows to fade in, short against a run.
 constexpr int kMostLookFrames = 30 * 60;
+// Half the screens entered: on the others the buttons are pressed at once.
+constexpr int kLookFirst = 500'000;
 
 engine::Vec2 screenSize() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return engine::Vec2(visible.width, visible.height);
-}
-
-// The node and every parent are visible and it takes touches.
-bool isPressable(const engine::ui::Button* button) {
-    if (!button->isTouchEnabled() || !button->isEnabled()) return false;
-    for (const engine::Node* at = button; at != nullptr; at = at->getParent()) {
-        if (!at->isVisible()) return false;
-    }
-    return true;
 }
 
 // Every pressable button below the node, in drawing order (children by z order, then arrival).
@@ -142,7 +137,7 @@ engine::Vec2 Monkey::anyPoint() {
     return engine::Vec2(random_.between(0, size.x), random_.between(0, size.y));
 }
 
-bool Monkey::pickButton(engine::Vec2& at) {
+bool Monkey::pickButton(engine::Vec2& at, bool looking) {
     engine::Node* running = engine::Director::getInstance()->getRunningScene();
     if (running == nullptr) return false;
     std::vector<engine::ui::Button*> all;
@@ -156,8 +151,10 @@ bool Monkey::pickButton(engine::Vec2& at) {
     std::vector<engine::ui::Button*> below;
     for (engine::ui::Button* button : all) (top != nullptr && panelOf(button, running) == top ? onTop : below).push_back(button);
     const bool panelOnTop = !onTop.empty() && !below.empty();
-    // A panel over the screen takes most fingers, on its buttons: a player reads it and picks
-    // one, the login choice and the guest name among them. Otherwise half of them.
+    // A panel over the screen takes most fingers, on its buttons, even while the monkey looks
+    // at the screen: a player reads it and picks one, the login choice and the guest name
+    // among them. Otherwise half of them, once the looking is over.
+    if (looking && !panelOnTop) return false;
     if (!random_.chance(panelOnTop ? kOnPanelButton : kOnButton)) return false;
     const std::vector<engine::ui::Button*>& buttons = !panelOnTop ? all : random_.chance(kOnTopPanel) ? onTop
                                                                                                       : below;
@@ -203,13 +200,13 @@ void Monkey::invent() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (running != screen_) {
         screen_ = running;
-        lookUntil_ = frame_ + random_.below(kMostLookFrames);
+        lookUntil_ = random_.chance(kLookFirst) ? frame_ + random_.below(kMostLookFrames) : frame_;
     }
     if (static_cast<int>(fingers_.size()) < kMostFingers && random_.chance(kNewFinger)) {
         Finger finger;
         finger.id = nextTouchId_;
         nextTouchId_ = nextTouchId_ % 9 + 1;
-        finger.onButton = frame_ >= lookUntil_ && pickButton(finger.at);
+        finger.onButton = pickButton(finger.at, frame_ < lookUntil_);
         if (!finger.onButton) finger.at = anyPoint();
         bool idInUse = false;
         for (const Finger& down : fingers_) idInUse = idInUse || down.id == finger.id;

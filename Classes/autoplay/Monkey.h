@@ -75,8 +75,9 @@ private:
     void invent();
     void apply(const MonkeyEvent& event);
     void emit(MonkeyEvent event);
-    // The centre of a visible button that takes touches, if the dice pick one.
-    bool pickButton(engine::Vec2& at);
+    // The centre of a visible button that takes touches, if the dice pick one; while the
+    // monkey looks at a new screen, only a panel over it has its buttons picked.
+    bool pickButton(engine::Vec2& at, bool looking);
     engine::Vec2 anyPoint();
 
     struct Finger {

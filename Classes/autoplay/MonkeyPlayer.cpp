@@ -9,7 +9,7 @@ namespace {
 // Enough for a continue or an advert-free skill purchase, not for every skill.
 constexpr int kReturningCoins = 700;
 constexpr int kReturningBestScore = 4000;
-// Scatter Shot: dearer in energy than the first skill, so the bar passes its cost later in a game.
+// Big Bang, the dearest in energy: the bar passes its cost latest in a game.
 constexpr int kReturningSkill = 8;
 
 } // namespace
