@@ -25,9 +25,15 @@ void MonkeyScreens::afterFrame() {
     now[kShop] = scene == "shop";
     now[kPlaying] = scene == "playing";
     now[kRank] = scene == "rank";
-    now[kLoginChoice] = findBelow<ChooseLoginWayLayer>(running) != nullptr;
-    now[kGuestName] = findBelow<InputNameLayer>(running) != nullptr;
-    now[kFacebookLogin] = findBelow<LoginLogicLayer>(running) != nullptr;
+    // The login panels open over the welcome screen and the rank board only: the walks through
+    // the playing scene's many bricks are spared.
+    if (scene == "welcome" || scene == "rank") {
+        now[kLoginChoice] = findBelow<ChooseLoginWayLayer>(running) != nullptr;
+        now[kGuestName] = findBelow<InputNameLayer>(running) != nullptr;
+        now[kFacebookLogin] = findBelow<LoginLogicLayer>(running) != nullptr;
+    } else {
+        for (int place : {kLoginChoice, kGuestName, kFacebookLogin}) now[place] = shown_[place] && scene.empty();
+    }
     const NewbieGuideManager* guide = NewbieGuideManager::getInstance();
     now[kShootGuide] = guide->getCurrentGuide() == NewbieGuideManager::GUIDE_SHOOT_BRICK;
     now[kSkillGuide] = guide->getCurrentGuide() == NewbieGuideManager::GUIDE_USE_SKILL;

@@ -136,8 +136,7 @@ std::optional<MonkeyBreak> MonkeyChecks::checkPanels(bool inBackground) {
         GameOverLayer* over = gameOverOf(game);
         shown[2] = over != nullptr && shownOnScreen(over);
     }
-    shown[3] = anyShownBelow<ChooseLoginWayLayer>(running) || anyShownBelow<InputNameLayer>(running) ||
-               anyShownBelow<LoginLogicLayer>(running);
+    shown[3] = anyShownBelow<ChooseLoginWayLayer, InputNameLayer, LoginLogicLayer>(running);
     std::string names;
     int count = 0;
     for (int i = 0; i < 4; ++i) {

@@ -28,12 +28,12 @@ template <class T> T* findBelow(engine::Node* node) {
     return nullptr;
 }
 
-// Some node of the type below the node is shown.
-template <class T> bool anyShownBelow(engine::Node* node) {
+// Some node of one of the types below the node is shown (one walk for them all).
+template <class... T> bool anyShownBelow(engine::Node* node) {
     if (node == nullptr) return false;
     for (engine::Node* child : node->getChildren()) {
-        if (dynamic_cast<T*>(child) != nullptr && shownOnScreen(child)) return true;
-        if (anyShownBelow<T>(child)) return true;
+        if ((... || (dynamic_cast<T*>(child) != nullptr)) && shownOnScreen(child)) return true;
+        if (anyShownBelow<T...>(child)) return true;
     }
     return false;
 }

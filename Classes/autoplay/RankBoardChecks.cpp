@@ -37,8 +37,7 @@ std::optional<MonkeyBreak> RankBoardChecks::afterFrame(bool inBackground) {
         return MonkeyBreak{"board_one_request", "the rank board has " + std::to_string(inFlight - inherited_) +
                                                     " list requests in flight"};
 
-    const bool loginOver = findBelow<ChooseLoginWayLayer>(running) != nullptr ||
-                           findBelow<InputNameLayer>(running) != nullptr || findBelow<LoginLogicLayer>(running) != nullptr;
+    const bool loginOver = anyShownBelow<ChooseLoginWayLayer, InputNameLayer, LoginLogicLayer>(running);
     if (loginOver || isPressable(engine::ui::findWidget<engine::ui::Button>(board, "home"))) noWayOutSeconds_ = 0;
     else if (!inBackground) noWayOutSeconds_ += frameSeconds_;
     if (noWayOutSeconds_ > MonkeyChecks::PANEL_SECONDS_AT_MOST)
