@@ -2,11 +2,13 @@
 
 #include "KeyControls.h"
 #include "LateServer.h"
+#include "MonkeyScreens.h"
 
 #include "AppDelegate.h"
 #include "autoplay/FrameClock.h"
 #include "autoplay/Monkey.h"
 #include "autoplay/MonkeyChecks.h"
+#include "autoplay/MonkeyPlayer.h"
 #include "net/NetworkManager.h"
 #include "tavosns/SNSSettings.h"
 
@@ -142,6 +144,7 @@ int runMonkey(const MonkeyPlan& plan, AppDelegate& app, DesktopJavaHost& host) {
         }
     }
     const uint64_t seed = replaying ? recorded.seed : plan.seed;
+    const MonkeyPlayer player = replaying ? recorded.player : plan.player;
     const long frames = replaying ? recorded.frames : static_cast<long>(plan.seconds / kFrameSeconds);
 
     engine::OffscreenBackend backend;
@@ -154,6 +157,7 @@ int runMonkey(const MonkeyPlan& plan, AppDelegate& app, DesktopJavaHost& host) {
     auto clock = std::make_shared<FrameClock>(1'700'000'000.0 + static_cast<double>(seed % 100'000'000), kFrameSeconds);
     engine::setClock(clock);
 
+    storeMonkeyPlayer(player);
     int code = 0;
     long ran = 0;
     const auto started = std::chrono::steady_clock::now();
@@ -161,22 +165,24 @@ int runMonkey(const MonkeyPlan& plan, AppDelegate& app, DesktopJavaHost& host) {
         code = 1;
     } else {
         DesktopMonkeyWorld world(app, host, plan.serverUrl);
-        Monkey monkey = replaying ? Monkey(recorded, world) : Monkey(seed, world);
+        Monkey monkey = replaying ? Monkey(recorded, world) : Monkey(seed, player, world);
         MonkeyChecks checks(kFrameSeconds);
+        MonkeyScreens screens;
         while (ran < frames) {
             monkey.beforeFrame();
             checks.beforeFrame(monkey.inBackground());
             clock->advanceFrame();
             director->mainLoop(kFrameSeconds);
             const std::optional<MonkeyBreak> broken = checks.afterFrame(monkey.inBackground());
+            screens.afterFrame();
             monkey.afterFrame();
             ++ran;
             if (!broken) continue;
             const std::string file =
                 !plan.failureFile.empty() ? plan.failureFile : "monkey-" + std::to_string(seed) + ".events";
             const bool saved = saveText(file, writeMonkeyEvents(monkey.eventList()));
-            std::printf("monkey: FAILED seed %llu at frame %ld (%.1f game seconds): %s: %s\n",
-                        static_cast<unsigned long long>(seed), ran, static_cast<double>(ran) * kFrameSeconds,
+            std::printf("monkey: FAILED seed %llu (%s player) at frame %ld (%.1f game seconds): %s: %s\n",
+                        static_cast<unsigned long long>(seed), monkeyPlayerName(player), ran, static_cast<double>(ran) * kFrameSeconds,
                         broken->check.c_str(), broken->message.c_str());
             std::printf("monkey: events %s %s; replay with --headless --monkey-events %s\n", saved ? "saved to" : "NOT saved to",
                         file.c_str(), file.c_str());
@@ -187,9 +193,10 @@ int runMonkey(const MonkeyPlan& plan, AppDelegate& app, DesktopJavaHost& host) {
         if (monkey.inBackground()) app.applicationWillEnterForeground();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (code == 0)
-            std::printf("monkey: seed %llu held for %ld frames (%.1f game seconds, %zu events) in %.1f s\n",
-                        static_cast<unsigned long long>(seed), ran, static_cast<double>(ran) * kFrameSeconds,
+            std::printf("monkey: seed %llu (%s player) held for %ld frames (%.1f game seconds, %zu events) in %.1f s\n",
+                        static_cast<unsigned long long>(seed), monkeyPlayerName(player), ran, static_cast<double>(ran) * kFrameSeconds,
                         monkey.eventList().events.size(), wall);
+        std::printf("monkey: screens entered: %s\n", screens.summary().c_str());
     }
     director->end();
     director->mainLoop(0.0f);

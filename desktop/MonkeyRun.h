@@ -9,6 +9,7 @@
 // A broken check ends the run: it prints the check, its message and the seed, and saves the
 // monkey's events so that `stackfall --headless --monkey-events FILE` plays the same run.
 
+#include "autoplay/MonkeyEvents.h"
 #include "host/DesktopJavaHost.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ namespace desktop {
 struct MonkeyPlan {
     uint64_t seed = 1;
     double seconds = 60.0;
+    // Who a fresh run starts as; a saved run's own player counts instead.
+    MonkeyPlayer player = MonkeyPlayer::NEW;
     // A saved run to play back instead of a fresh one (empty: a fresh one).
     std::string eventsFile;
     // Where a failing run saves its events; empty: monkey-SEED.events in the current folder.

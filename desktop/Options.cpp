@@ -85,6 +85,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (name == "--monkey-events") {
             if (!value(&options.monkeyEventsFile) || options.monkeyEventsFile.empty())
                 return fail("--monkey-events needs a file");
+        } else if (name == "--monkey-player") {
+            if (!value(&text) || !monkeyPlayerFromName(text, options.monkeyPlayer))
+                return fail("--monkey-player needs new or returning");
         } else if (name == "--monkey-failure") {
             if (!value(&options.monkeyFailureFile) || options.monkeyFailureFile.empty())
                 return fail("--monkey-failure needs a file");
@@ -126,6 +129,8 @@ std::string usageText(const std::string& program) {
            "  --monkey SECONDS   with --headless: the monkey (seeded by --seed) plays every screen for\n"
            "                     this many game seconds and checks the game after every frame; a\n"
            "                     broken check prints the seed and saves the monkey's events\n"
+           "  --monkey-player P  who the monkey starts as: new (an empty player folder, the default)\n"
+           "                     or returning (shooting guide seen, skill guide pending, coins)\n"
            "  --monkey-events F  with --headless: play a saved monkey run back from F\n"
            "  --monkey-failure F where a failing monkey run saves its events (default\n"
            "                     monkey-SEED.events in the current folder)\n"

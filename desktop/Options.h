@@ -4,9 +4,12 @@
 //   stackfall [--scale S] [--language L] [--writable DIR] [--server URL] [--seed N]
 //             [--record FILE | --replay FILE]
 //             [--headless [--autoplay SECONDS] [--shots DIR]]
-//             [--headless --monkey SECONDS | --monkey-events FILE] [--monkey-failure FILE]
+//             [--headless --monkey SECONDS [--monkey-player new|returning] | --monkey-events FILE]
+//             [--monkey-failure FILE]
 //
 // A bad option or value gives an error text and no options; --help asks for the usage text.
+
+#include "autoplay/MonkeyEvents.h"
 
 #include <optional>
 #include <string>
@@ -40,6 +43,8 @@ struct Options {
     // monkeyFailureFile.
     double monkeySeconds = 0.0;
     std::string monkeyEventsFile;
+    // Who a fresh monkey run starts as (a saved run says so itself).
+    MonkeyPlayer monkeyPlayer = MonkeyPlayer::NEW;
     std::string monkeyFailureFile;
     bool help = false;
 };

@@ -313,6 +313,7 @@ int main(int argc, char** argv) {
         plan.seed = options.seed ? static_cast<uint64_t>(*options.seed) : 1;
         plan.seconds = options.monkeySeconds;
         plan.eventsFile = options.monkeyEventsFile;
+        plan.player = options.monkeyPlayer;
         plan.failureFile = options.monkeyFailureFile;
         plan.serverUrl = hostSettings.serverAddress;
         code = desktop::runMonkey(plan, app, host);

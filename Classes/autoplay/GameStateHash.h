@@ -9,3 +9,6 @@ class DataManager;
 
 // FNV-1a, 64 bits, over the fields in a fixed order.
 uint64_t hashGameState(DataManager& grid);
+// The grid's part of that number alone (every cell, the window's offset, the level), without
+// the score and the coins: what the pause must hold still while an advert's coins may arrive.
+uint64_t hashGrid(DataManager& grid);

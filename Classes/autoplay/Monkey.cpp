@@ -1,5 +1,7 @@
 #include "autoplay/Monkey.h"
 
+#include "autoplay/NodeSearch.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
@@ -15,6 +17,7 @@ constexpr int kNewFinger = 90'000;
 constexpr int kMoveFinger = 150'000;
 constexpr int kLiftFinger = 180'000;
 constexpr int kOnButton = 500'000;
+constexpr int kOnPanelButton = 850'000;
 constexpr int kPauseKey = 2'500;
 constexpr int kBackKey = 2'000;
 constexpr int kBackground = 2'000;
@@ -24,27 +27,43 @@ constexpr int kNetwork = 1'000;
 constexpr int kServer = 1'000;
 constexpr int kAdvert = 3'000;
 constexpr int kMostFingers = 3;
+// A finger meant for a button mostly takes one on the panel on top (the login choice over the
+// welcome screen, the result panel over the grid), as a player's eye goes there first; the
+// rest go to the buttons under it (which the panel may swallow).
+constexpr int kOnTopPanel = 750'000;
+// On a screen just entered the monkey may first look (taps and swipes off the buttons, the rank
+// list scrolled) for up to this many frames: long enough for the rank board to be answered and
+// its rows to fade in, short against a run.
+constexpr int kMostLookFrames = 30 * 60;
+// Half the screens entered: on the others the buttons are pressed at once.
+constexpr int kLookFirst = 500'000;
 
 engine::Vec2 screenSize() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return engine::Vec2(visible.width, visible.height);
 }
 
-// The node and every parent are visible and it takes touches.
-bool isPressable(const engine::ui::Button* button) {
-    if (!button->isTouchEnabled() || !button->isEnabled()) return false;
-    for (const engine::Node* at = button; at != nullptr; at = at->getParent()) {
-        if (!at->isVisible()) return false;
-    }
-    return true;
-}
-
-void collectButtons(engine::Node* node, std::vector<engine::ui::Button*>& out) {
-    for (engine::Node* child : node->getChildren()) {
+// Every pressable button below the node, in drawing order (children by z order, then arrival).
+void collectButtons(const engine::Node* node, std::vector<engine::ui::Button*>& out) {
+    std::vector<engine::Node*> drawn(node->getChildren().begin(), node->getChildren().end());
+    std::stable_sort(drawn.begin(), drawn.end(), [](const engine::Node* a, const engine::Node* b) {
+        return a->getLocalZOrder() < b->getLocalZOrder();
+    });
+    for (engine::Node* child : drawn) {
         if (auto* button = dynamic_cast<engine::ui::Button*>(child); button != nullptr && isPressable(button))
             out.push_back(button);
         collectButtons(child, out);
     }
+}
+
+// The panel a button sits on: its nearest ancestor below the scene that listens to touches
+// itself (the login choice, the guest name, the result panel); none for a screen's own button.
+const engine::Node* panelOf(const engine::ui::Button* button, const engine::Node* scene) {
+    const engine::EventDispatcher* touches = engine::Director::getInstance()->getEventDispatcher();
+    for (const engine::Node* at = button->getParent(); at != nullptr && at != scene; at = at->getParent()) {
+        if (touches->hasListenersForTarget(at)) return at;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -62,7 +81,10 @@ float MonkeyRandom::between(float low, float high) {
     return low + static_cast<float>(unit) * (high - low);
 }
 
-Monkey::Monkey(uint64_t seed, MonkeyWorld& world) : world_(world), random_(seed) { list_.seed = seed; }
+Monkey::Monkey(uint64_t seed, MonkeyPlayer player, MonkeyWorld& world) : world_(world), random_(seed) {
+    list_.seed = seed;
+    list_.player = player;
+}
 
 Monkey::Monkey(MonkeyEventList recorded, MonkeyWorld& world)
     : world_(world), random_(recorded.seed), list_(std::move(recorded)), replaying_(true) {}
@@ -115,11 +137,27 @@ engine::Vec2 Monkey::anyPoint() {
     return engine::Vec2(random_.between(0, size.x), random_.between(0, size.y));
 }
 
-bool Monkey::pickButton(engine::Vec2& at) {
+bool Monkey::pickButton(engine::Vec2& at, bool looking) {
     engine::Node* running = engine::Director::getInstance()->getRunningScene();
     if (running == nullptr) return false;
-    std::vector<engine::ui::Button*> buttons;
-    collectButtons(running, buttons);
+    std::vector<engine::ui::Button*> all;
+    collectButtons(running, all);
+    // The panel on top: that of the last button drawn on a panel. Its buttons, and the rest.
+    const engine::Node* top = nullptr;
+    for (const engine::ui::Button* button : all) {
+        if (const engine::Node* panel = panelOf(button, running)) top = panel;
+    }
+    std::vector<engine::ui::Button*> onTop;
+    std::vector<engine::ui::Button*> below;
+    for (engine::ui::Button* button : all) (top != nullptr && panelOf(button, running) == top ? onTop : below).push_back(button);
+    const bool panelOnTop = !onTop.empty() && !below.empty();
+    // A panel over the screen takes most fingers, on its buttons, even while the monkey looks
+    // at the screen: a player reads it and picks one, the login choice and the guest name
+    // among them. Otherwise half of them, once the looking is over.
+    if (looking && !panelOnTop) return false;
+    if (!random_.chance(panelOnTop ? kOnPanelButton : kOnButton)) return false;
+    const std::vector<engine::ui::Button*>& buttons = !panelOnTop ? all : random_.chance(kOnTopPanel) ? onTop
+                                                                                                      : below;
     if (buttons.empty()) return false;
     const engine::ui::Button* button = buttons[static_cast<size_t>(random_.below(static_cast<int>(buttons.size())))];
     const engine::Size size = button->getContentSize();
@@ -159,11 +197,16 @@ void Monkey::invent() {
         }
         ++i;
     }
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (running != screen_) {
+        screen_ = running;
+        lookUntil_ = random_.chance(kLookFirst) ? frame_ + random_.below(kMostLookFrames) : frame_;
+    }
     if (static_cast<int>(fingers_.size()) < kMostFingers && random_.chance(kNewFinger)) {
         Finger finger;
         finger.id = nextTouchId_;
         nextTouchId_ = nextTouchId_ % 9 + 1;
-        finger.onButton = random_.chance(kOnButton) && pickButton(finger.at);
+        finger.onButton = pickButton(finger.at, frame_ < lookUntil_);
         if (!finger.onButton) finger.at = anyPoint();
         bool idInUse = false;
         for (const Finger& down : fingers_) idInUse = idInUse || down.id == finger.id;

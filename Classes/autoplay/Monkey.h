@@ -2,7 +2,8 @@
 // The monkey: an impatient player with a flaky phone, driven by a seed. Before every frame it
 // may put fingers down (one to three at once, each with its own touch id, a second landing
 // while the first is down), move them and lift them, on any point of the screen or on a
-// visible button, press the pause or the back key, send the app to the background and bring
+// visible button (mostly one of the panel on top; on a screen just entered it looks first, a
+// while of taps and swipes off the buttons), press the pause or the back key, send the app to the background and bring
 // it back (also in the very frame after a button press), cut and restore the network, make
 // the game server slow or silent, and choose how the next advert ends (early, late, twice or
 // never). Everything it does goes into an event list; made from a list instead of a seed, it
@@ -21,7 +22,8 @@
 
 namespace engine {
 class Node;
-}
+class Scene;
+} // namespace engine
 
 // The parts of the world the monkey reaches that are not the touch screen.
 class MonkeyWorld {
@@ -54,8 +56,8 @@ private:
 
 class Monkey {
 public:
-    // A fresh run from the seed.
-    Monkey(uint64_t seed, MonkeyWorld& world);
+    // A fresh run from the seed, by the player it started as (kept in its event list).
+    Monkey(uint64_t seed, MonkeyPlayer player, MonkeyWorld& world);
     // A recorded run played back.
     Monkey(MonkeyEventList recorded, MonkeyWorld& world);
 
@@ -73,8 +75,9 @@ private:
     void invent();
     void apply(const MonkeyEvent& event);
     void emit(MonkeyEvent event);
-    // The centre of a visible button that takes touches, if the dice pick one.
-    bool pickButton(engine::Vec2& at);
+    // The centre of a visible button that takes touches, if the dice pick one; while the
+    // monkey looks at a new screen, only a panel over it has its buttons picked.
+    bool pickButton(engine::Vec2& at, bool looking);
     engine::Vec2 anyPoint();
 
     struct Finger {
@@ -94,4 +97,8 @@ private:
     std::vector<Finger> fingers_;
     bool backgroundNextFrame_ = false;
     int nextTouchId_ = 1;
+    // The scene the monkey last saw (compared only, never touched) and the frame until which
+    // it only looks at it.
+    const engine::Scene* screen_ = nullptr;
+    long lookUntil_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "autoplay/MonkeyChecks.h"
 
 #include "autoplay/GameStateHash.h"
+#include "autoplay/NodeSearch.h"
+#include "autoplay/RankBoardChecks.h"
 #include "entity/Brick.h"
 #include "manager/CoinLedger.h"
 #include "manager/DataManager.h"
@@ -15,6 +17,7 @@
 #include "scene/GameScoreLayer.h"
 #include "scene/GameSkillLayer.h"
 #include "scene/InputNameLayer.h"
+#include "scene/LoginLogicLayer.h"
 #include "scene/MyLabel.h"
 
 #include "engine/base/Log.h"
@@ -31,22 +34,6 @@ namespace {
 
 // The panels that wait for the player, in the order of panelSeconds_.
 const char* const kPanelNames[] = {"pause overlay", "newbie guide", "end of the game", "login panel"};
-
-bool shownOnScreen(const engine::Node* node) {
-    for (const engine::Node* at = node; at != nullptr; at = at->getParent()) {
-        if (!at->isVisible()) return false;
-    }
-    return node != nullptr;
-}
-
-template <class T> bool anyShownBelow(engine::Node* node) {
-    if (node == nullptr) return false;
-    for (engine::Node* child : node->getChildren()) {
-        if (dynamic_cast<T*>(child) != nullptr && shownOnScreen(child)) return true;
-        if (anyShownBelow<T>(child)) return true;
-    }
-    return false;
-}
 
 // Every counting label below the node, as "text>target".
 void describeLabels(engine::Node* node, std::string& out) {
@@ -69,7 +56,7 @@ std::string text(const char* format, int a, int b) {
 
 } // namespace
 
-MonkeyChecks::MonkeyChecks(float frameSeconds) : frameSeconds_(frameSeconds) {
+MonkeyChecks::MonkeyChecks(float frameSeconds) : frameSeconds_(frameSeconds), board_(std::make_unique<RankBoardChecks>(frameSeconds)) {
     UserDataManager* user = UserDataManager::getInstance();
     user->getBuiedSkillIndex(ownedAtStart_);
     // A new player's first entry gives the first skill for nothing.
@@ -86,7 +73,9 @@ std::optional<std::string> MonkeyChecks::frozenPicture() const {
     if (game == nullptr || game->getGameLayer() == nullptr) return std::nullopt;
     GameLayer* layer = game->getGameLayer();
     DataManager* grid = DataManager::getGameScenInstance();
-    std::string picture = "grid " + std::to_string(hashGameState(*grid)) + " sunk " + std::to_string(grid->getFallDis()) +
+    // The grid without the coins: an advert's award may arrive while the app is away (the
+    // advert plays over it on a phone); the coin ledger check answers for the coins.
+    std::string picture = "grid " + std::to_string(hashGrid(*grid)) + " sunk " + std::to_string(grid->getFallDis()) +
                           " score " + std::to_string(ScoreManager::getInstance()->getScore()) + " chain " +
                           std::to_string(grid->isCancelling()) + "/" + std::to_string(grid->getCellAttrsByShot().size());
     picture += " shots";
@@ -132,7 +121,8 @@ std::optional<MonkeyBreak> MonkeyChecks::afterFrame(bool inBackground) {
     if (auto broken = checkPanels(inBackground)) return broken;
     if (auto broken = checkCoins()) return broken;
     if (auto broken = checkScores()) return broken;
-    return checkGuides();
+    if (auto broken = checkGuides()) return broken;
+    return board_->afterFrame(inBackground);
 }
 
 std::optional<MonkeyBreak> MonkeyChecks::checkPanels(bool inBackground) {
@@ -146,7 +136,7 @@ std::optional<MonkeyBreak> MonkeyChecks::checkPanels(bool inBackground) {
         GameOverLayer* over = gameOverOf(game);
         shown[2] = over != nullptr && shownOnScreen(over);
     }
-    shown[3] = anyShownBelow<ChooseLoginWayLayer>(running) || anyShownBelow<InputNameLayer>(running);
+    shown[3] = anyShownBelow<ChooseLoginWayLayer, InputNameLayer, LoginLogicLayer>(running);
     std::string names;
     int count = 0;
     for (int i = 0; i < 4; ++i) {

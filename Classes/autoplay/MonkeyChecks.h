@@ -6,7 +6,8 @@
 //    is in the background: score, grid (and its sinking), flying shots, the counting labels,
 //    the chain, the energy bar, the continue offer's countdown.
 //  - one_modal_panel: at most one panel that waits for the player is on screen (the pause
-//    overlay, a newbie guide, the end of the game, a login panel).
+//    overlay, a newbie guide, the end of the game, a login panel: the choice of the way to log
+//    in, the guest name, the Facebook login with its connecting panel and tips).
 //  - panel_way_out: every such panel is left within PANEL_SECONDS_AT_MOST game seconds in the
 //    foreground (by its button or its time-out), and the pause overlay's button takes touches.
 //  - coins_ledger: the stored coins change only as the coin ledger says (a purchase, a reward,
@@ -18,9 +19,12 @@
 //  - guide_in_place: a one-time guide is open only on the playing scene being played, never
 //    over the end of the game.
 //  - no_assertion_line: the engine wrote no assertion line.
+//  - on the world rank board: board_way_out, board_one_request, board_rows_whole
+//    (RankBoardChecks.h).
 //
 // Main thread. Make it when the run starts (it reads the coins, skills and best score then).
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +33,8 @@ struct MonkeyBreak {
     std::string check;
     std::string message;
 };
+
+class RankBoardChecks;
 
 class MonkeyChecks {
 public:
@@ -60,4 +66,5 @@ private:
     int bestScore_ = 0;
     float panelSeconds_[4] = {0, 0, 0, 0};
     std::vector<std::string> assertionLines_;
+    std::unique_ptr<RankBoardChecks> board_;
 };

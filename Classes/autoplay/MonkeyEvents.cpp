@@ -8,7 +8,18 @@ namespace {
 const char* const kNames[] = {"began", "moved", "ended", "pause-key", "back-key", "background",
                               "foreground", "network", "server", "advert"};
 constexpr int kKindCount = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+// The first version, still read: it has no player line, every run starts as a new player.
+constexpr int kFirstVersion = 1;
 } // namespace
+
+const char* monkeyPlayerName(MonkeyPlayer player) { return player == MonkeyPlayer::RETURNING ? "returning" : "new"; }
+
+bool monkeyPlayerFromName(const std::string& name, MonkeyPlayer& out) {
+    if (name == "new") out = MonkeyPlayer::NEW;
+    else if (name == "returning") out = MonkeyPlayer::RETURNING;
+    else return false;
+    return true;
+}
 
 const char* monkeyEventName(MonkeyEvent::Kind kind) {
     const int at = static_cast<int>(kind);
@@ -18,6 +29,7 @@ const char* monkeyEventName(MonkeyEvent::Kind kind) {
 std::string writeMonkeyEvents(const MonkeyEventList& list) {
     std::string text = "stackfall-monkey " + std::to_string(MonkeyEventList::VERSION) + "\n";
     text += "seed " + std::to_string(list.seed) + "\n";
+    text += std::string("player ") + monkeyPlayerName(list.player) + "\n";
     text += "frames " + std::to_string(list.frames) + "\n";
     char line[160];
     for (const MonkeyEvent& event : list.events) {
@@ -38,6 +50,7 @@ bool parseMonkeyEvents(const std::string& text, MonkeyEventList& out, std::strin
     std::string line;
     int number = 0;
     MonkeyEventList read;
+    int version = 0;
     bool ended = false;
     while (std::getline(lines, line)) {
         ++number;
@@ -46,14 +59,19 @@ bool parseMonkeyEvents(const std::string& text, MonkeyEventList& out, std::strin
         std::string key;
         words >> key;
         if (number == 1) {
-            int version = 0;
-            if (key != "stackfall-monkey" || !(words >> version) || version != MonkeyEventList::VERSION)
-                return fail(number, "not a monkey event list of version " + std::to_string(MonkeyEventList::VERSION));
+            if (key != "stackfall-monkey" || !(words >> version) || version < kFirstVersion ||
+                version > MonkeyEventList::VERSION)
+                return fail(number, "not a monkey event list of version " + std::to_string(kFirstVersion) + " to " +
+                                        std::to_string(MonkeyEventList::VERSION));
             continue;
         }
         if (ended) return fail(number, "text after end");
         if (key == "seed") {
             if (!(words >> read.seed)) return fail(number, "a seed needs a number");
+        } else if (key == "player" && version > kFirstVersion) {
+            std::string who;
+            if (!(words >> who) || !monkeyPlayerFromName(who, read.player))
+                return fail(number, "a player is new or returning");
         } else if (key == "frames") {
             if (!(words >> read.frames) || read.frames < 0) return fail(number, "frames needs a count");
         } else if (key == "event") {

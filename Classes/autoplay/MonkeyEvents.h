@@ -5,9 +5,10 @@
 // A run is a function of its seed; its event list played back from a fresh start plays the
 // same run, so a failure is saved as this list.
 //
-// The file is text of our own, like a replay: "stackfall-monkey 1", "seed N", "frames N", one
-// "event FRAME KIND ..." line per event, then "end". Readers refuse other versions and name
-// the line that is wrong.
+// The file is text of our own, like a replay: "stackfall-monkey 2", "seed N", "player WHO",
+// "frames N", one "event FRAME KIND ..." line per event, then "end". Version 1 files (no player
+// line: a new player) still read. Readers refuse other versions and name the line that is
+// wrong.
 
 #include <cstdint>
 #include <string>
@@ -40,15 +41,24 @@ struct MonkeyEvent {
     int value = 0;
 };
 
+// Who the run starts as: a new installation, or a player stored on the phone by earlier games
+// (the shooting guide seen, the skill guide still to come; see MonkeyPlayer.h).
+enum class MonkeyPlayer { NEW,
+                          RETURNING };
+
 struct MonkeyEventList {
-    static constexpr int VERSION = 1;
+    static constexpr int VERSION = 2;
     uint64_t seed = 0;
+    MonkeyPlayer player = MonkeyPlayer::NEW;
     // Frames the run lasted.
     long frames = 0;
     std::vector<MonkeyEvent> events;
 };
 
 const char* monkeyEventName(MonkeyEvent::Kind kind);
+// "new" or "returning"; false when the name is neither.
+const char* monkeyPlayerName(MonkeyPlayer player);
+bool monkeyPlayerFromName(const std::string& name, MonkeyPlayer& out);
 std::string writeMonkeyEvents(const MonkeyEventList& list);
 // False with a message naming the line when the text is not an event list of this version.
 bool parseMonkeyEvents(const std::string& text, MonkeyEventList& out, std::string* error = nullptr);

@@ -115,6 +115,12 @@ void CNetworkManager::AddHttpRequest(CSNSRequest* request) {
     requests_.emplace_back(request);
 }
 
+size_t CNetworkManager::GetHttpRequestCount(int actionId) const {
+    return static_cast<size_t>(std::count_if(requests_.begin(), requests_.end(), [actionId](const engine::RefPtr<CSNSRequest>& request) {
+        return request->getState().action.id == actionId || request->getState().nextAction.id == actionId;
+    }));
+}
+
 void CNetworkManager::RemoveHttpRequest(CSNSRequest* request) {
     auto found = std::find(requests_.begin(), requests_.end(), request);
     if (found != requests_.end()) requests_.erase(found);

@@ -56,6 +56,9 @@ public:
     void AddHttpRequest(CSNSRequest* request);
     void RemoveHttpRequest(CSNSRequest* request);
     size_t GetHttpRequestCount() const { return requests_.size(); }
+    // The requests in flight for the action, sent as it or to be sent after the one in flight
+    // (a rank page asked for behind the player's own rank).
+    size_t GetHttpRequestCount(int actionId) const;
 
     CDownloadSubject* getDownloadSubject() { return &subject_; }
 

@@ -93,6 +93,10 @@ void GameScene::unregisterFromOutlet() {
 
 void GameScene::onEnter() {
     engine::Scene::onEnter();
+    // A game paused before it came on screen (the app went to the background in the frame of
+    // the start press) keeps its counting labels and energy bar still: entering the stage has
+    // just resumed every node of the scene.
+    if (scoreLayer_ != nullptr && scoreLayer_->isPauseFlag()) scoreLayer_->holdPause();
     registerWithOutlet();
     SimpleAudio::getInstance()->playAudioEffect(SimpleAudio::AUDIO_BACKGROUND);
 }

@@ -155,6 +155,12 @@ void GameScoreLayer::setPauseFlag(bool p) {
     }
 }
 
+void GameScoreLayer::holdPause() {
+    if (!pauseFlag_) return;
+    if (playingLayer_ != nullptr) playingLayer_->pause();
+    setCountingPaused(true);
+}
+
 void GameScoreLayer::setCountingPaused(bool paused) {
     std::vector<engine::Node*> counting{coinLabel_, scoreLabel_};
     // The coins flying to the counter sit on this layer beside the strip (which holds the
@@ -163,9 +169,14 @@ void GameScoreLayer::setCountingPaused(bool paused) {
     for (engine::Node* child : getChildren()) {
         if (child != strip) counting.push_back(child);
     }
-    // The energy bar counts towards its target too.
-    if (auto* game = dynamic_cast<GameScene*>(getScene()); game != nullptr && game->getSkillLayer() != nullptr)
-        counting.push_back(game->getSkillLayer()->getEnergyBar());
+    // The skill bar's timed steps stop too: a colour storm's change and its freeing of the
+    // grid, the bombs flying to their bricks, the bursts; and the energy bar, one of its
+    // children, counting towards its target.
+    if (auto* game = dynamic_cast<GameScene*>(getScene()); game != nullptr && game->getSkillLayer() != nullptr) {
+        engine::Node* skills = game->getSkillLayer();
+        counting.push_back(skills);
+        for (engine::Node* child : skills->getChildren()) counting.push_back(child);
+    }
     for (engine::Node* node : counting) {
         if (node == nullptr) continue;
         if (paused) node->pause();

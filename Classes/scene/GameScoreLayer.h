@@ -28,6 +28,9 @@ public:
     bool isPauseFlag() const { return pauseFlag_; }
     // Pauses or resumes the game; nothing happens when the state is already p.
     void setPauseFlag(bool p);
+    // While paused: pauses again what the pause stops (the playing layer, the counting labels,
+    // the energy bar), for a scene that has just entered the stage, which resumes every node.
+    void holdPause();
     // The handler of the pause button and of the overlay's continue button: a touch that ends
     // on the button toggles the pause.
     void pauseBtnTouchEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);

@@ -9,7 +9,10 @@
 #include "newbieguide/NewbieGuideManager.h"
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
+#include "scene/EnergyBar.h"
 #include "scene/GameScoreLayer.h"
+#include "scene/GameSkillLayer.h"
+#include "scene/MyLabel.h"
 
 namespace apptest {
 namespace {
@@ -76,6 +79,27 @@ TEST_F(BackgroundTest, GoingToTheBackgroundInTheFrameOfTheStartPressLeavesTheNew
     const float sunk = dm()->getFallDis();
     frames(60);
     EXPECT_EQ(dm()->getFallDis(), sunk);
+}
+
+TEST_F(BackgroundTest, AGamePausedBeforeItCameOnScreenKeepsItsEnergyBarAndCountingLabelsStill) {
+    // The new game's energy bar counts up to its starting energy; entering the stage must not
+    // set it (or the score and coin labels) going under the pause overlay.
+    preparePlayer({});
+    enterWelcome();
+    SceneManager::getInstance()->toGameScene();
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    frames(static_cast<int>(FADE_FRAMES));
+    ASSERT_NE(layer(), nullptr);
+    ASSERT_TRUE(scoreLayer()->isPauseFlag());
+    EnergyBar* bar = scene()->getSkillLayer()->getEnergyBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isPaused());
+    EXPECT_TRUE(scoreLayer()->getScoreLabel()->isPaused());
+    EXPECT_TRUE(scoreLayer()->getCoinLabel()->isPaused());
+    const int shown = bar->getShownIntegral();
+    frames(60);
+    EXPECT_EQ(bar->getShownIntegral(), shown);
 }
 
 TEST_F(BackgroundTest, GoingToTheBackgroundDuringANewbieGuideLeavesTheGuideTheOnePanel) {

@@ -163,6 +163,46 @@ TEST_F(EventOrderTest, ThePauseHoldsTheCountingLabelsAndTheEnergyBarWhereTheySta
     EXPECT_EQ(bar->getShownIntegral(), bar->getCostEnergy());
 }
 
+// The skills whose steps are timed on the skill bar: the colour storm changes the colours a
+// second after it fires and frees the grid a second later; the bombs fly to their bricks first.
+TEST_F(EventOrderTest, APauseHoldsATimedSkillUntilTheGameResumes) {
+    struct TimedSkill {
+        const char* name;
+        void (GameSkillLayer::*fire)(DataManager*, bool);
+        bool changesColours;
+    };
+    const TimedSkill skills[] = {{"colour storm", &GameSkillLayer::doRandomColor, true},
+                                 {"bomb rain", &GameSkillLayer::doAddBomb, false}};
+    for (const TimedSkill& skill : skills) {
+        SCOPED_TRACE(skill.name);
+        startGame({.chosenSkill = 4});
+        loadGrid({"3 4 5 6", "1 2 1 2", "4 3 2 1"});
+        const auto colours = [this] {
+            std::string text;
+            BrickGrid& grid = dm()->getBrickActualData();
+            for (int r = 0; r < dm()->getRowCount(); ++r) {
+                for (int c = 0; c < dm()->getColCount(); ++c) text += std::to_string(grid[r][c]->getColorIndex()) + " ";
+            }
+            return text;
+        };
+        const std::string before = colours();
+        (skillLayer()->*skill.fire)(dm(), false);
+        ASSERT_TRUE(dm()->isCancelling());
+        scoreLayer()->setPauseFlag(true);
+        seconds(3);
+        EXPECT_TRUE(dm()->isCancelling()) << "the skill freed the grid under the pause overlay";
+        if (skill.changesColours) {
+            EXPECT_EQ(colours(), before) << "the colours changed under the pause overlay";
+        }
+        scoreLayer()->setPauseFlag(false);
+        seconds(3);
+        EXPECT_FALSE(dm()->isCancelling());
+        if (skill.changesColours) {
+            EXPECT_NE(colours(), before);
+        }
+    }
+}
+
 TEST_F(EventOrderTest, ASkillSwipeEndingRightOfTheGridAimsAtTheLastColumn) {
     startGame({.chosenSkill = 5}); // the column skill
     fillEnergyBar();

@@ -26,6 +26,10 @@ TEST_F(RepliesTest, GuestLoginAnswerFillsThePlayerLogsInSavesAndAsksForTheScores
     EXPECT_EQ(0, journal.of(RA_LOGIN_GUEST)[0].state.errCode);
     // The scores are asked for: 25, then 16 (both in flight now).
     EXPECT_EQ(2u, CNetworkManager::getNewworkManager()->GetHttpRequestCount());
+    // Counted by action, each once; none for an action nobody asked for.
+    EXPECT_EQ(1u, CNetworkManager::getNewworkManager()->GetHttpRequestCount(25));
+    EXPECT_EQ(1u, CNetworkManager::getNewworkManager()->GetHttpRequestCount(16));
+    EXPECT_EQ(0u, CNetworkManager::getNewworkManager()->GetHttpRequestCount(RA_LOGIN_GUEST));
     // Saved: the next client reads the player back.
     CSNSManager::destroyInstance();
     EXPECT_EQ(12, me()->uid);
