@@ -135,8 +135,10 @@ void Autopilot::stepRankBoard(engine::Scene* running) {
     // The best score is ranked once the server has played its game again, a moment after the
     // proof went up (and the board may have been asked before the score's upload was even
     // answered): while the own row says pending, or shows no rank after a game that scored,
-    // the pilot asks the board again (as a player pulls it), a few times at most.
-    const bool unsettled = pending || (ownRank == 0 && summary_.score > 0);
+    // the pilot asks the board again (as a player pulls it), a few times at most; a board that
+    // failed (no server) is left as it is.
+    const bool failed = board->getChildByTag(RankLayer::FAILED_PANEL_TAG) != nullptr;
+    const bool unsettled = !failed && (pending || (ownRank == 0 && summary_.score > 0));
     if (unsettled && pendingAsks_ < kPendingAsks) {
         if (board->isRequestInFlight() || sceneSeconds_ - pendingAskedAt_ < RankVisit::ROWS_SECONDS) return;
         ++pendingAsks_;

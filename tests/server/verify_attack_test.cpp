@@ -3,11 +3,14 @@
 // score claimed, the touches, the start clock), a game past the frame limit and a replay that
 // is no replay are rejected with their reason. Each attacker's claimed best stays pending and
 // off the board.
+#include "ChildProcess.h"
 #include "ProofFixture.h"
 
 #include "server/verify/CheckerJudge.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace servertest {
 namespace {
@@ -99,6 +102,64 @@ TEST_F(VerifyAttackTest, AGameClaimedAboveItsScoreIsRejectedAndItsCopiesAreKnown
         EXPECT_EQ(copied, 10) << to;
     }
     EXPECT_TRUE(rankRows(client("reader")->rankPage(1, 1, 50)).empty());
+}
+
+// A game the desktop game records now (version 2: its tables' hash, every clock read it seeds
+// from, its final score), played by the bot headless without a game server.
+std::string recordedBotGame(const std::string& folder) {
+    const std::string file = folder + "game.replay";
+    ChildProcess game({STACKFALL_GAME_PATH, "--headless", "--autoplay", "4", "--record", file, "--writable",
+                       folder + "player", "--server", "http://127.0.0.1:9/services/"});
+    if (game.exitStatus() != 0) return {};
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first line of the text that starts with the key, without it; empty when none.
+std::string lineValue(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find("\n" + key + " ");
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + key.size() + 2;
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+TEST_F(VerifyAttackTest, AGameRecordedTodayIsVerifiedAndOnlyWithTheServersTables) {
+    const std::string game = recordedBotGame(dir().path());
+    ASSERT_EQ(game.rfind("stackfall-replay 2\n", 0), 0u) << game.substr(0, 200);
+    const std::string tables = lineValue(game, "tables");
+    const std::string finalLine = lineValue(game, "final");
+    const std::string seedRead = lineValue(game, "seed");
+    ASSERT_EQ(tables.size(), 16u);
+    ASSERT_FALSE(seedRead.empty());
+    const long long score = std::stoll(finalLine.substr(0, finalLine.find(' ')));
+    ASSERT_GT(score, 0);
+
+    const std::string otherTables = replacedOnce(game, "\ntables " + tables + "\n", "\ntables 0123456789abcdef\n");
+    // A clock read the game seeded a deal from, a second later.
+    const std::string shot = seedRead.substr(0, seedRead.rfind(' ') + 1);
+    const long long clock = std::stoll(seedRead.substr(seedRead.rfind(' ') + 1));
+    const std::string otherSeed =
+        replacedOnce(game, "\nseed " + seedRead + "\n", "\nseed " + shot + std::to_string(clock + 1000) + "\n");
+    ASSERT_NE(otherSeed, game);
+    const int player = playerWithProof("bot", score, game);
+    ASSERT_GT(playerWithProof("cheat-1", score, otherTables), 0);
+    ASSERT_GT(playerWithProof("cheat-2", score, otherSeed), 0);
+
+    auto honest = verdictOf(game);
+    ASSERT_TRUE(honest);
+    EXPECT_EQ(honest->state, ProofState::Verified) << honest->reason << " at " << honest->partedFrame;
+    auto tablesVerdict = verdictOf(otherTables);
+    ASSERT_TRUE(tablesVerdict);
+    EXPECT_EQ(tablesVerdict->state, ProofState::Rejected);
+    EXPECT_EQ(tablesVerdict->reason, "unknown tables");
+    auto seedVerdict = verdictOf(otherSeed);
+    ASSERT_TRUE(seedVerdict);
+    EXPECT_EQ(seedVerdict->state, ProofState::Rejected);
+    EXPECT_FALSE(seedVerdict->reason.empty());
+    ASSERT_TRUE(waitUntil([&] { return !rankRows(client("reader")->rankPage(1, 1, 50)).empty(); }));
+    EXPECT_EQ(rankRows(client("reader")->rankPage(1, 1, 50)), (std::vector<RankRow>{{player, score, 1}}));
 }
 
 // A server whose tables are not those of the game that was recorded: nothing verifies.
