@@ -2,6 +2,7 @@
 // the result panel, handed on once with the score it ends with, which the checker verifies;
 // the coin continue is made of the recording's touches, the advert's continue of its award
 // line, and an award line edited, added or moved is refused.
+#include "ContinueOffer.h"
 #include "GameSceneFixture.h"
 
 #include "autoplay/GameBot.h"
@@ -18,7 +19,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/ui/LayoutLoader.h"
 
 #include <memory>
 #include <string>
@@ -39,37 +39,16 @@ protected:
         GameSceneTest::TearDown();
     }
 
-    static GameOverLayer* screen() { return GameOverLayer::findOn(GameScene::getCurrent()); }
+    static GameOverLayer* screen() { return gameOverScreen(); }
 
-    // Bot games from one start clock after another, until one is lost with the continue
-    // offered (the offer is drawn from the clock at the loss); the games tried before are
-    // forgotten.
     bool loseWithTheOffer(const ReplayPlayerSetup& player) {
-        for (int attempt = 0; attempt < 30; ++attempt) {
-            session = std::make_unique<GameSession>(player, START_SECONDS + 37.0 * attempt, FRAME);
-            session->setBot(&bot);
-            session->start();
-            session->runUntilLost(60L * 60 * 40);
-            if (GameSession::isLost() && screen() != nullptr && screen()->isContinueOffered()) {
-                finished.clear();
-                return true;
-            }
-        }
-        return false;
+        session = loseWithTheContinueOffer(player, bot, START_SECONDS, FRAME);
+        // The games tried before are forgotten.
+        finished.clear();
+        return session != nullptr;
     }
 
-    // Presses a button of the continue offer once it has slid in.
-    void press(const char* button) {
-        for (int i = 0; i < 40; ++i) session->step();
-        ASSERT_NE(screen(), nullptr);
-        engine::Node* node = engine::ui::findWidget<engine::Node>(screen()->getUiRoot(), button);
-        ASSERT_NE(node, nullptr);
-        const engine::Size size = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-        session->touch(ReplayTouch::BEGAN, at);
-        session->step();
-        session->touch(ReplayTouch::ENDED, at);
-    }
+    void press(const char* button) { ASSERT_TRUE(pressContinueButton(*session, button)) << button; }
 
     // Frames until `count` games were handed on, for at most a minute of play.
     bool stepUntilHandedOn(size_t count) {
