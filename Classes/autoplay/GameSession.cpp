@@ -23,7 +23,7 @@ GameSession::GameSession(const ReplayPlayerSetup& player, double startSeconds, f
 }
 
 GameSession::~GameSession() {
-    if (playing_ != nullptr && playing_->version >= 2) GameOverNews::setAwardsFromRecording(false);
+    if (awardsFromRecording_) GameOverNews::setAwardsFromRecording(false);
     setSeedReadAnswer(nullptr);
     engine::setClock(nullptr);
 }
@@ -67,6 +67,7 @@ void GameSession::play(const Replay& replay) {
     while (nextAward_ < replay.awards.size() && replay.awards[nextAward_].frame < frame()) ++nextAward_;
     parted_ = -1;
     GameOverNews::setAwardsFromRecording(true);
+    awardsFromRecording_ = true;
     // A game continued for the advert was offered it: the host could show adverts then.
     if (!replay.awards.empty()) ConfigureReader::getInstance()->adsCanShow = true;
     setSeedReadAnswer(this);

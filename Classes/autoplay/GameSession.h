@@ -87,6 +87,8 @@ private:
     size_t nextSeedRead_ = 0;
     size_t nextCheckpoint_ = 0;
     size_t nextAward_ = 0;
+    // This session told the game-over screen that awards come from its replay.
+    bool awardsFromRecording_ = false;
     long parted_ = -1;
     uint64_t startFrame_ = 0;
 };
