@@ -17,9 +17,13 @@ GameRecording::FinishedGameHandler& finishedGameHandler() {
 
 } // namespace
 
-GameRecording::GameRecording() : probe_([this](long, float) { lookAtFrame(); }) { addSeedReadListener(this); }
+GameRecording::GameRecording() : probe_([this](long, float) { lookAtFrame(); }) {
+    addSeedReadListener(this);
+    GameOverNews::setListener(this);
+}
 
 GameRecording::~GameRecording() {
+    GameOverNews::removeListener(this);
     removeSeedReadListener(this);
     recorder_.stop();
 }
@@ -35,17 +39,25 @@ void GameRecording::seedRead(SeedRead read, int64_t, double clockSeconds) {
     }
     // Read at the deal: the game's set-up has not yet touched the record (the guides mark
     // themselves seen later), and the level base is still the previous game's.
+    overForGood_ = false;
     const float step = static_cast<float>(engine::Director::getInstance()->getAnimationInterval());
     recorder_.start(readPlayerRecord(), clockSeconds, step > 0 ? step : 1.0f / 60.0f);
 }
 
+void GameRecording::advertContinueAwarded() { recorder_.noteAward(ReplayAward::CONTINUE); }
+
+void GameRecording::gameOverForGood() {
+    if (recorder_.isRecording()) overForGood_ = true;
+}
+
 void GameRecording::lookAtFrame() {
     if (!recorder_.isRecording()) return;
-    if (GameSession::isLost()) finish(true);
-    else if (GameScene::getCurrent() == nullptr) finish(false);
+    if (overForGood_) finish(true);
+    else if (GameScene::getCurrent() == nullptr) finish(GameSession::isLost());
 }
 
 void GameRecording::finish(bool lost) {
+    overForGood_ = false;
     recorder_.stop();
     if (!recorder_.isProvable()) return;
     const Replay& replay = recorder_.replay();

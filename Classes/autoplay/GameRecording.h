@@ -1,19 +1,20 @@
 #pragma once
 // Every game recorded, on every path (the window, headless, the phone's library): from the
-// deal that starts a game to its loss, or until the player leaves it (the playing scene
-// goes, or another game is dealt). Each finished game is handed, as the text of its version 2
+// deal that starts a game until it is over for good (the result panel of the game-over
+// screen), or until the player leaves it (the playing scene goes, or another game is dealt).
+// A game lost and continued (for coins: touches; for the advert: its award, heard from the
+// game-over screen) is one recording, handed on once with the score it ends with. Each finished game is handed, as the text of its version 2
 // replay, to the finished-game handler, which keeps it as the proof of its score until the
 // game server has answered.
 //
 // One per process, owned by the application; made after the launch and kept to the end.
 // Memory is bounded by the recorder's caps (autoplay/ReplayRecorder.h): a game past them is
-// unprovable and is not handed on. A game lost and then continued (the advert's offer) is
-// handed at its loss, with the score it had then: what comes after a continue depends on the
-// advert, which no recording holds. Main thread only.
+// unprovable and is not handed on, whatever follows (a continue included). Main thread only.
 
 #include "autoplay/FrameProbe.h"
 #include "autoplay/ReplayRecorder.h"
 #include "platform/SeedClock.h"
+#include "scene/GameOverNews.h"
 
 #include <functional>
 #include <memory>
@@ -31,7 +32,7 @@ struct FinishedGame {
     bool lost = false;
 };
 
-class GameRecording final : private SeedReadListener {
+class GameRecording final : private SeedReadListener, private GameOverNewsListener {
 public:
     using FinishedGameHandler = std::function<void(const FinishedGame&)>;
 
@@ -51,10 +52,15 @@ public:
 
 private:
     void seedRead(SeedRead read, int64_t value, double clockSeconds) override;
+    void advertContinueAwarded() override;
+    void gameOverForGood() override;
     void lookAtFrame();
     void finish(bool lost);
 
     ReplayRecorder recorder_;
     FrameProbe probe_;
+    // The result panel came in the frame before: the game is handed on at the next look, which
+    // sees it after that whole frame, as a re-simulation ends.
+    bool overForGood_ = false;
     int finishedGames_ = 0;
 };

@@ -10,6 +10,8 @@
 #include "manager/UserDataManager.h"
 #include "tavosns/ConfigureReader.h"
 #include "scene/GameLayer.h"
+#include "scene/GameOverLayer.h"
+#include "scene/GameOverNews.h"
 #include "scene/GameScene.h"
 
 #include "engine/core/Director.h"
@@ -21,6 +23,7 @@ GameSession::GameSession(const ReplayPlayerSetup& player, double startSeconds, f
 }
 
 GameSession::~GameSession() {
+    if (awardsFromRecording_) GameOverNews::setAwardsFromRecording(false);
     setSeedReadAnswer(nullptr);
     engine::setClock(nullptr);
 }
@@ -60,7 +63,13 @@ void GameSession::play(const Replay& replay) {
     for (long skipped = 0; skipped < frame(); ++skipped) steps_->next();
     nextSeedRead_ = 0;
     nextCheckpoint_ = 0;
+    nextAward_ = 0;
+    while (nextAward_ < replay.awards.size() && replay.awards[nextAward_].frame < frame()) ++nextAward_;
     parted_ = -1;
+    GameOverNews::setAwardsFromRecording(true);
+    awardsFromRecording_ = true;
+    // A game continued for the advert was offered it: the host could show adverts then.
+    if (!replay.awards.empty()) ConfigureReader::getInstance()->adsCanShow = true;
     setSeedReadAnswer(this);
     probe_ = std::make_unique<FrameProbe>([this](long, float) { compareCheckpoints(gameFrame()); });
 }
@@ -122,10 +131,21 @@ void GameSession::runFrame(bool uneven, float seconds) {
             touch(due.phase, engine::Vec2(due.x, due.y));
         }
     }
+    awardDueContinues();
     if (bot_ != nullptr) bot_->act(*this);
     if (uneven) clock_->advanceFrame(seconds);
     else clock_->advanceFrame();
     engine::Director::getInstance()->mainLoop(seconds);
+}
+
+void GameSession::awardDueContinues() {
+    if (playing_ == nullptr) return;
+    const std::vector<ReplayAward>& awards = playing_->awards;
+    while (nextAward_ < awards.size() && awards[nextAward_].frame == frame()) {
+        ++nextAward_;
+        GameOverLayer* screen = GameOverLayer::findOn(GameScene::getCurrent());
+        if (screen == nullptr || !screen->takeAdvertContinue()) part(frame());
+    }
 }
 
 long GameSession::runUntilLost(long maxFrames) {

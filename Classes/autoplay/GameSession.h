@@ -7,6 +7,8 @@
 // A version 2 replay plays its own steps (the Director's dt and the clock's move of each
 // frame), answers the game's seed reads from the recording, and compares the game with the
 // recording's checkpoints as it goes: partedFrame() tells the first frame where they differ.
+// The advert's continues come from its award lines, each after the touches of its frame (the
+// advert button then awards nothing); an award the game-over screen cannot take there parts.
 //
 // The session installs its frame clock for its lifetime (the system clock afterwards). It does
 // not own the bot. Main thread only.
@@ -65,6 +67,7 @@ public:
 
 private:
     void runFrame(bool uneven, float seconds);
+    void awardDueContinues();
     bool answerSeedRead(SeedRead read, int64_t& value) override;
     void compareCheckpoints(long frame);
     // Frames the Director ran since start(), the frame running now included.
@@ -83,6 +86,9 @@ private:
     std::unique_ptr<FrameProbe> probe_;
     size_t nextSeedRead_ = 0;
     size_t nextCheckpoint_ = 0;
+    size_t nextAward_ = 0;
+    // This session told the game-over screen that awards come from its replay.
+    bool awardsFromRecording_ = false;
     long parted_ = -1;
     uint64_t startFrame_ = 0;
 };

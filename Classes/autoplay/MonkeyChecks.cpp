@@ -44,9 +44,7 @@ void describeLabels(engine::Node* node, std::string& out) {
     }
 }
 
-GameOverLayer* gameOverOf(GameScene* game) {
-    return game == nullptr ? nullptr : dynamic_cast<GameOverLayer*>(game->getChildByTag(GameOverLayer::TAG));
-}
+GameOverLayer* gameOverOf(GameScene* game) { return GameOverLayer::findOn(game); }
 
 std::string text(const char* format, int a, int b) {
     char line[200];

@@ -174,6 +174,7 @@ private:
         return true;
     }
     bool finish();
+    bool awardsFollowLosses();
 
     std::string* error_;
     Replay replay_;
@@ -330,6 +331,15 @@ bool ReplayReader::readVersionTwoLine(std::string_view key, const Words& words) 
             return fail("checks out of order");
         if (replay_.checkpoints.size() >= ReplayLimits::MAX_CHECKPOINTS) return fail("too many checks");
         replay_.checkpoints.push_back(checkpoint);
+    } else if (key == "award") {
+        ReplayAward award;
+        if (fields != 2 || !readInt(words.at[1], 0, ReplayLimits::MAX_FRAMES, award.frame) ||
+            words.at[2] != "continue")
+            return fail("bad award");
+        if (!replay_.awards.empty() && award.frame < replay_.awards.back().frame)
+            return fail("awards out of order");
+        if (replay_.awards.size() >= ReplayLimits::MAX_AWARDS) return fail("too many awards");
+        replay_.awards.push_back(award);
     } else if (key == "final") {
         if (!once(SEEN_FINAL, key)) return false;
         ReplayFinal& final = replay_.final;
@@ -356,6 +366,23 @@ bool ReplayReader::finish() {
         return fail("seed after the end");
     if (!replay_.checkpoints.empty() && replay_.checkpoints.back().frame >= replay_.frames)
         return fail("check after the end");
+    if (!replay_.awards.empty() && replay_.awards.back().frame >= replay_.frames) return fail("award after the end");
+    return awardsFollowLosses();
+}
+
+// Each award answers a game-over screen of its own: the `over` reads at or before its frame
+// outnumber the awards before it.
+bool ReplayReader::awardsFollowLosses() {
+    size_t losses = 0;
+    size_t read = 0;
+    for (size_t taken = 0; taken < replay_.awards.size(); ++taken) {
+        const long frame = replay_.awards[taken].frame;
+        for (; read < replay_.seedReads.size() && replay_.seedReads[read].frame <= frame; ++read)
+            losses += replay_.seedReads[read].kind == ReplaySeedRead::GAME_OVER;
+        if (losses <= taken)
+            return fail(taken == 0 ? "award at frame " + std::to_string(frame) + " with no loss before it"
+                                   : "a second award for one loss at frame " + std::to_string(frame));
+    }
     return true;
 }
 
@@ -439,6 +466,7 @@ std::string writeReplay(const Replay& replay) {
         for (const ReplayCheckpoint& checkpoint : replay.checkpoints)
             append(text, "check %ld %s %d\n", checkpoint.frame, hashText(checkpoint.stateHash).c_str(),
                    checkpoint.score);
+        for (const ReplayAward& award : replay.awards) append(text, "award %ld continue\n", award.frame);
         append(text, "final %d %d %d %s\n", replay.final.score, replay.final.level, replay.final.coins,
                hashText(replay.final.stateHash).c_str());
     }

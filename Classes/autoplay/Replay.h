@@ -57,6 +57,16 @@ struct ReplaySeedRead {
     int64_t value = 0;
 };
 
+// A continue the advert awarded: not a touch (the advert is the host's), so the game's own
+// event. Version 2 only; at most one for each game-over screen (an `over` seed read at or
+// before its frame that no earlier award took).
+struct ReplayAward {
+    enum Kind { CONTINUE };
+    // Taken while frame `frame` ran (from its touches): played back after the frame's touches.
+    long frame = 0;
+    Kind kind = CONTINUE;
+};
+
 // What the game looked like when frame `frame` began (after its touches): the state hash
 // (autoplay/GameStateHash.h) and the score.
 struct ReplayCheckpoint {
@@ -95,6 +105,7 @@ struct Replay {
     std::vector<ReplaySeedRead> seedReads;
     std::vector<ReplayTouch> touches;
     std::vector<ReplayCheckpoint> checkpoints;
+    std::vector<ReplayAward> awards;
     ReplayFinal final;
     // Frames the recording lasted (at least one past the last touch).
     long frames = 0;
@@ -127,6 +138,7 @@ struct ReplayLimits {
     static constexpr size_t MAX_SEED_READS = 16384;
     static constexpr size_t MAX_STEP_RUNS = 60L * 60 * 30;
     static constexpr size_t MAX_CHECKPOINTS = 4096;
+    static constexpr size_t MAX_AWARDS = 64;
 };
 
 // Seed reads the clock cannot have given: a read earlier than the recording's own start and

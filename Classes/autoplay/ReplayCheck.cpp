@@ -139,7 +139,8 @@ ReplayVerdict ReplayChecker::check(const std::string& replayText, const ReplayCl
         session.start();
         session.play(replay);
         // A game that parted from its recording is refused at once: the rest is another game.
-        while (session.frame() < replay.frames && !GameSession::isLost() && session.partedFrame() < 0) session.step();
+        // A loss does not end it: the recording goes on through the continue offer.
+        while (session.frame() < replay.frames && session.partedFrame() < 0) session.step();
         DataManager* grid = DataManager::getGameScenInstance();
         verdict.score = ScoreManager::getInstance()->getScore();
         verdict.level = grid->getCurrLevel();

@@ -112,6 +112,7 @@ void ReplayRecorder::stopBeforeThisFrame() {
     const long now = currentFrame();
     while (!replay_.touches.empty() && replay_.touches.back().frame >= now) replay_.touches.pop_back();
     while (!replay_.seedReads.empty() && replay_.seedReads.back().frame >= now) replay_.seedReads.pop_back();
+    while (!replay_.awards.empty() && replay_.awards.back().frame >= now) replay_.awards.pop_back();
     stop();
 }
 
@@ -162,6 +163,15 @@ void ReplayRecorder::seedRead(SeedRead read, int64_t value, double) {
     }
     if (replay_.seedReads.size() >= ReplayLimits::MAX_SEED_READS) return giveUp("too many shots");
     replay_.seedReads.push_back(noted);
+}
+
+void ReplayRecorder::noteAward(ReplayAward::Kind kind) {
+    if (!isRecording()) return;
+    if (replay_.awards.size() >= ReplayLimits::MAX_AWARDS) return giveUp("too many awards");
+    ReplayAward award;
+    award.frame = currentFrame();
+    award.kind = kind;
+    replay_.awards.push_back(award);
 }
 
 void ReplayRecorder::record(ReplayTouch::Phase phase, float x, float y) {

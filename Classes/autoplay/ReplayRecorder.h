@@ -53,6 +53,9 @@ public:
     bool isProvable() const { return provable_; }
     const Replay& replay() const { return replay_; }
 
+    // A continue the advert awarded, in the frame now running (no touch holds it).
+    void noteAward(ReplayAward::Kind kind);
+
     // The frame a touch now belongs to.
     long currentFrame() const;
 

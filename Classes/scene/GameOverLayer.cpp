@@ -11,6 +11,7 @@
 #include "platform/NativeUtils.h"
 #include "platform/UmengUtil.h"
 #include "scene/GameLayer.h"
+#include "scene/GameOverNews.h"
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
 #include "tavosns/ConfigureReader.h"
@@ -54,6 +55,10 @@ std::string GameOverLayer::formatNumber(const char* format, int value) {
     char text[32] = {};
     std::snprintf(text, sizeof text, format, value);
     return text;
+}
+
+GameOverLayer* GameOverLayer::findOn(engine::Node* scene) {
+    return scene == nullptr ? nullptr : dynamic_cast<GameOverLayer*>(scene->getChildByTag(TAG));
 }
 
 GameOverLayer::~GameOverLayer() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
@@ -146,6 +151,7 @@ bool GameOverLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
 void GameOverLayer::toContinuePanel() {
     if (resultPanel != nullptr) resultPanel->setVisible(false);
     if (continuePanel == nullptr) return;
+    continueOpen = true;
     const engine::Size size = visibleSize();
     continuePanel->setVisible(true);
     continuePanel->setPosition(size.width / 2, 0);
@@ -173,11 +179,20 @@ void GameOverLayer::toContinuePanel() {
 }
 
 void GameOverLayer::onVideoContinue() {
+    // A recorded game played back takes the award at its frame, not from a touch.
+    if (GameOverNews::awardsFromRecording()) return;
+    takeAdvertContinue();
+}
+
+bool GameOverLayer::takeAdvertContinue() {
+    if (!continueOpen) return false;
     SimpleAudio::getInstance()->playAudioEffect(SimpleAudio::AUDIO_CLICK);
     // The advert is due when this continued game ends.
     DataManager::getGameScenInstance()->setContinueState(1);
     UmengUtil::ClickContinueBtnByAdsEvent();
+    GameOverNews::tellAdvertContinueAwarded();
     continueGame();
+    return true;
 }
 
 void GameOverLayer::onCoinContinue() {
@@ -198,6 +213,7 @@ void GameOverLayer::updateCountdown(float /*dt*/) {
         return;
     }
     unschedule("updateCountdown");
+    continueOpen = false;
     if (continuePanel != nullptr) continuePanel->setVisible(false);
     if (resultPanel != nullptr) resultPanel->setVisible(false);
     setVisible(false);
@@ -206,6 +222,7 @@ void GameOverLayer::updateCountdown(float /*dt*/) {
 
 void GameOverLayer::continueGame() {
     unschedule("updateCountdown");
+    continueOpen = false;
     Constant::isRollBack = true;
     if (GameScene* game = GameScene::getCurrent()) {
         if (GameScoreLayer* strip = game->getScoreLayer()) strip->setPauseButtonTouchEnabled(true);

@@ -55,6 +55,8 @@ public:
     };
 
     ENGINE_CREATE_FUNC(GameOverLayer)
+    // The game-over screen on the scene (by its tag), or null.
+    static GameOverLayer* findOn(engine::Node* scene);
     ~GameOverLayer() override;
     bool init() override;
     // Leaving the stage stops observing both notifications.
@@ -66,6 +68,12 @@ public:
     void updateCountdown(float dt);
     // A continue button was pressed: this layer goes, the playing layer resumes rolling back.
     void continueGame();
+    // The continue the advert awards, taken now: false (nothing happens) unless the offer is
+    // on screen and still counting down. The advert button's way, and a played-back
+    // recording's at the frame its award was taken.
+    bool takeAdvertContinue();
+    // The continue offer is on screen and still counting down.
+    bool isContinueOpen() const { return continueOpen; }
     // The end sequence: the visible bricks, a line per row from the bottom, burst in turn.
     void destroyAllBrick(float dt);
     void destroyBrickOneLine(int k);
@@ -141,6 +149,7 @@ private:
     MyLabel* scoreLabel = nullptr;
     MyLabel* doubleCoinLabel = nullptr;
     bool continueOffered = false;
+    bool continueOpen = false;
     // A double or award advert this layer asked for whose reward has not come yet: each
     // request pays once, and never a request of another game.
     bool doublePending = false;

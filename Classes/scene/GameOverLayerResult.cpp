@@ -2,6 +2,7 @@
 // their rewards, the gift box and the "No Available Ads" pop-up.
 
 #include "scene/GameOverLayer.h"
+#include "scene/GameOverNews.h"
 #include "scene/TextFit.h"
 
 #include "data/SkillBaseData.h"
@@ -189,6 +190,8 @@ void GameOverLayer::startAdvert(int awardType) {
 }
 
 void GameOverLayer::toResultPanel() {
+    // No continue can come any more: the game is over for good.
+    GameOverNews::tellGameOverForGood();
     NativeUtils::IsCanshowUnityAds();
     setVisible(true);
 

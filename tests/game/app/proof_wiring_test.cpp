@@ -1,6 +1,7 @@
 // Every lost game on its way to the game-server client's proof store, as the launch connects
 // them: a bot game lost with a score leaves its replay as the proof of that score, which goes
 // to the server after the score upload; a game left before its end leaves none.
+#include "ContinueOffer.h"
 #include "GameSceneFixture.h"
 #include "LoopbackServers.h"
 
@@ -66,7 +67,8 @@ TEST_F(FinishedGameProofTest, ALostGameLeavesItsReplayAsTheProofAndItGoesAfterTh
     session.runUntilLost(MAX_FRAMES);
     ASSERT_TRUE(GameSession::isLost());
     session.setBot(nullptr);
-    for (int i = 0; i < 3; ++i) session.step();
+    // Handed on when the result panel has come (no continue can follow any more).
+    for (int i = 0; i < 60 * 60 && recording->finishedGames() == 0; ++i) session.step();
     const int score = ScoreManager::getInstance()->getScore();
     ASSERT_GT(score, 0);
     ASSERT_EQ(1, recording->finishedGames());
@@ -108,6 +110,28 @@ TEST_F(FinishedGameProofTest, AGameLeftBeforeItsEndLeavesNoProof) {
     for (int i = 0; i < 60; ++i) session.step();
     EXPECT_EQ(1, recording->finishedGames());
     EXPECT_TRUE(store().levels().empty());
+}
+
+TEST_F(FinishedGameProofTest, AGameContinuedWithCoinsLeavesOneProofOfItsFinalScore) {
+    ReplayPlayerSetup player;
+    player.coins = 900;
+    GameBot bot;
+    std::unique_ptr<GameSession> session = loseWithTheContinueOffer(player, bot, START_SECONDS, 1.0f / 60.0f);
+    ASSERT_NE(session, nullptr);
+    const int before = recording->finishedGames();
+    const int firstLoss = ScoreManager::getInstance()->getScore();
+    ASSERT_TRUE(pressContinueButton(*session, "coinBtn"));
+    session->runUntilLost(MAX_FRAMES);
+    ASSERT_TRUE(GameSession::isLost());
+    session->setBot(nullptr);
+    for (int i = 0; i < 60 * 60 && recording->finishedGames() == before; ++i) session->step();
+    for (int i = 0; i < 300; ++i) session->step();
+    EXPECT_EQ(before + 1, recording->finishedGames()) << "one game, handed on once";
+    const int score = ScoreManager::getInstance()->getScore();
+    EXPECT_GT(score, firstLoss);
+    const CScoreProofs::Proof* proof = store().find(1);
+    ASSERT_NE(proof, nullptr);
+    EXPECT_EQ(score, proof->score) << "the proof is of the score after the continue";
 }
 
 } // namespace

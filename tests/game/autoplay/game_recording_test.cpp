@@ -30,6 +30,11 @@ protected:
         GameRecording::setFinishedGameHandler(nullptr);
         GameSceneTest::TearDown();
     }
+    // Frames until `count` games were handed on, for at most a minute of play.
+    bool stepUntilHandedOn(GameSession& session, size_t count) {
+        for (int i = 0; i < 60 * 60 && finished.size() < count; ++i) session.step();
+        return finished.size() >= count;
+    }
     std::vector<FinishedGame> finished;
 };
 
@@ -47,8 +52,10 @@ TEST_F(GameRecordingTest, AGameLostAndAGameLeftAreEachHandedOnceAndVerified) {
     ASSERT_TRUE(GameSession::isLost());
     const int lostScore = ScoreManager::getInstance()->getScore();
     EXPECT_TRUE(finished.empty());
-    // The recording sees the loss on the frame after it.
+    // The loss is not the end: a continue may follow until the result panel comes.
     session.step();
+    EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(stepUntilHandedOn(session, 1));
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_TRUE(finished[0].lost);
     EXPECT_EQ(finished[0].level, 1);

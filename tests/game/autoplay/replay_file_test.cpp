@@ -195,6 +195,46 @@ TEST(ReplayFileTest, DamagedOrHostileVersionTwoFilesAreRefusedWithTheLineThatIsW
     }
 }
 
+TEST(ReplayFileTest, AnAdvertsAwardReadsBackAfterItsLossAndEveryOtherIsRefused) {
+    // The sample's game-over screen came at frame 399 (its `over` read), the last frame.
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(parseReplay(replayTwoWith("", "award 399 continue"), read, &error)) << error;
+    ASSERT_EQ(read.awards.size(), 1u);
+    EXPECT_EQ(read.awards[0].frame, 399);
+    EXPECT_EQ(read.awards[0].kind, ReplayAward::CONTINUE);
+    const std::string written = writeReplay(read);
+    EXPECT_NE(written.find("\naward 399 continue\n"), std::string::npos);
+    Replay again;
+    ASSERT_TRUE(parseReplay(written, again, &error)) << error;
+    EXPECT_EQ(writeReplay(again), written);
+    ASSERT_TRUE(parseReplay(writeReplay(sampleReplayTwo()), read, &error)) << error;
+    EXPECT_TRUE(read.awards.empty()) << "a file without awards reads as before";
+
+    std::string manyAwards;
+    for (size_t i = 0; i <= ReplayLimits::MAX_AWARDS; ++i) manyAwards += "award 399 continue\n";
+    manyAwards.pop_back();
+    const std::pair<std::string, std::string> cases[] = {
+        {replayTwoWith("", "award 398 continue"), "line 20: award at frame 398 with no loss before it"},
+        {replayTwoWith("", "award 399 continue\naward 399 continue"), "line 21: a second award for one loss at frame 399"},
+        {replayTwoWith("", "award 400 continue"), "line 20: award after the end"},
+        {replayTwoWith("", "award 399 continue\naward 12 continue"), "line 20: awards out of order"},
+        {replayTwoWith("", "award -1 continue"), "line 19: bad award"},
+        {replayTwoWith("", "award 99999999999 continue"), "line 19: bad award"},
+        {replayTwoWith("", "award 399 coins"), "line 19: bad award"},
+        {replayTwoWith("", "award 399"), "line 19: bad award"},
+        {replayTwoWith("", manyAwards), "line " + std::to_string(19 + ReplayLimits::MAX_AWARDS) + ": too many awards"},
+        {"stackfall-replay 1\naward 3 continue\nend\n", "line 2: unknown line \"award\""},
+    };
+    for (const auto& [text, expected] : cases) {
+        Replay out = sampleReplay();
+        out.frames = 77;
+        EXPECT_FALSE(parseReplay(text, out, &error)) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(out.frames, 77) << "a refused file leaves the output alone";
+    }
+}
+
 TEST(ReplayFileTest, SeedReadsTheClockCannotHaveGivenAreFound) {
     // Start 1700000123.25, 120 frames of 1/60 s, one of 1/30 s, then 1/60 s.
     struct Case {
