@@ -12,6 +12,14 @@ endif()
 # desktop and the phone. Contraction off keeps the phone's games those of the desktop.
 add_compile_options(-ffp-contract=off)
 
+# The sanitizer builds exist to run the tests, not to be debugged or timed: -O1 with line tables
+# only (what a sanitizer's report needs for its stack) builds a third faster than -O2 -g, which
+# on a two-core machine is minutes of the test command. Floats round the same at every level
+# (contraction is off above), so replays and stored hashes stay those of the other builds.
+if(GAME_SANITIZE OR GAME_TSAN)
+  add_compile_options(-O1 -g1)
+endif()
+
 if(GAME_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # The standard library's own checks (back() of an empty vector, an index past the end)
