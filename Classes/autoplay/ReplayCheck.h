@@ -17,10 +17,14 @@
 //   "state differs"   the game played parted from the recording's checkpoints, seed reads
 //                     or end; partedFrame is the first frame seen to differ
 //   "score differs"   the game played ends on another score than the claim
+//   "level differs"   the claim is for a board the game never uploads to (only kScoreBoard)
 // A version 1 replay (no checkpoints) can only be refused on its score.
 
 #include <memory>
 #include <string>
+
+// The one best-score board the game uploads to (FinishedGame::level).
+inline constexpr int kScoreBoard = 1;
 
 struct ReplayClaim {
     int level = 0; // the board the best score was uploaded for (1..250)

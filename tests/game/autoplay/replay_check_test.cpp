@@ -8,13 +8,17 @@
 #include "autoplay/Replay.h"
 #include "autoplay/ReplayCheck.h"
 #include "autoplay/ReplayRecorder.h"
+#include "autoplay/ScratchPlayerFolder.h"
 #include "manager/ScoreManager.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -48,6 +52,39 @@ TEST(ReplayCheckTest, TheStoredGameIsVerifiedAtItsScoreAndRefusedAtAnother) {
     EXPECT_EQ(edited.score, STORED_SCORE);
     EXPECT_GT(edited.partedFrame, 0);
     EXPECT_LE(edited.partedFrame, replay.frames);
+}
+
+TEST(ReplayCheckTest, AGameClaimedForAnotherBoardThanTheGamesIsRefused) {
+    engine::ScopedLogCapture quiet;
+    ReplayChecker checker(GAME_TEST_RESOURCES_DIR);
+    const std::string text = writeReplay(storedGame());
+    for (const int board : {0, 2, 250, -1}) {
+        const ReplayVerdict verdict = checker.check(text, ReplayClaim{board, STORED_SCORE});
+        EXPECT_FALSE(verdict.verified) << "board " << board;
+        EXPECT_EQ(verdict.reason, "level differs") << "board " << board;
+    }
+    EXPECT_TRUE(checker.check(text, ReplayClaim{kScoreBoard, STORED_SCORE}).verified);
+}
+
+// The server checks beside threads that read the process environment: a check moves the
+// engine's writable folder only, and puts back the one it found.
+TEST(ReplayCheckTest, ACheckLeavesTheWritableFolderAndTheEnvironmentAsItFoundThem) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string before = files.chosenWritablePath();
+    const char* env = std::getenv(engine::FileUtils::kWritableDirEnv);
+    const std::optional<std::string> envBefore = env ? std::optional<std::string>(env) : std::nullopt;
+    ScratchPlayerFolder own;
+    ASSERT_FALSE(own.make("stackfall-check-own-").empty());
+    files.setWritablePath(own.path());
+    {
+        ReplayChecker checker(GAME_TEST_RESOURCES_DIR);
+        EXPECT_TRUE(checker.check(writeReplay(storedGame()), ReplayClaim{kScoreBoard, STORED_SCORE}).verified);
+    }
+    EXPECT_EQ(files.getWritablePath(), own.path() + "/");
+    env = std::getenv(engine::FileUtils::kWritableDirEnv);
+    EXPECT_EQ(env ? std::optional<std::string>(env) : std::nullopt, envBefore);
+    if (before.empty()) files.resetWritablePath();
+    else files.setWritablePath(before);
 }
 
 TEST(ReplayCheckTest, UnreadableAndOverlongReplaysAreRefusedWithoutPlaying) {
