@@ -4,8 +4,8 @@
 // its end compared with what was claimed and with what the recording says it saw on the way.
 //
 // The checker owns the engine of its process (made on the thread that calls check(), one
-// thread only) and a scratch player folder under the temporary folder (stackfall-check-*,
-// removed when the checker dies: a process that ends without destroying it leaves it behind); games are re-simulated one after another, each
+// thread only) and a scratch player folder under the temporary folder (stackfall-check-PID-*,
+// removed when the checker dies; one a killed process left behind is removed by the next checker); games are re-simulated one after another, each
 // from a clean engine, a clean game state and an empty player folder, so that a verdict never
 // depends on the game checked before it. The reasons of a refusal are short fixed phrases
 // (the server stores them):
