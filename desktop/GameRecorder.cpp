@@ -3,6 +3,7 @@
 #include "autoplay/GameSession.h"
 #include "data/Constant.h"
 #include "data/SkillBaseData.h"
+#include "manager/SceneManager.h"
 #include "manager/UserDataManager.h"
 #include "scene/GameScene.h"
 
@@ -16,7 +17,11 @@ GameRecorder::~GameRecorder() { finish(); }
 
 bool GameRecorder::beforeFrame() {
     if (started_) {
-        if (recorder_.isRecording() && GameSession::isLost()) finish();
+        // The game ends at its loss or when the player leaves it (the pilot giving up, the
+        // pause menu's way home): what is touched after that belongs to other screens, and a
+        // replay, which never leaves the game, would take those touches as shots.
+        if (recorder_.isRecording() && (GameSession::isLost() || SceneManager::getInstance()->getSceneType() != SceneManager::SCENE_GAME))
+            finish();
         return false;
     }
     if (GameScene::getCurrent() == nullptr) {

@@ -22,31 +22,28 @@
 #include "engine/platform/null/NullBackend.h"
 #include "engine/storage/KeyValueStore.h"
 
-#include <cstdlib>
-
 namespace {
 
 // The writable folder the engine had before a check, put back after it, so that a checker
-// living in a process beside other games (the tests) leaves their folder alone.
+// living in a process beside other games (the tests) leaves their folder alone. Set through the
+// engine, never the process environment: the server's other threads read that (the database
+// and HTTP clients) and nothing makes setenv safe beside them.
 class WritableFolderSwap {
 public:
-    explicit WritableFolderSwap(const std::string& folder) {
-        if (const char* before = std::getenv(engine::FileUtils::kWritableDirEnv)) before_ = before;
-        hadBefore_ = std::getenv(engine::FileUtils::kWritableDirEnv) != nullptr;
-        ::setenv(engine::FileUtils::kWritableDirEnv, folder.c_str(), 1);
-        engine::FileUtils::getInstance().resetWritablePath();
+    explicit WritableFolderSwap(const std::string& folder)
+        : before_(engine::FileUtils::getInstance().chosenWritablePath()) {
+        engine::FileUtils::getInstance().setWritablePath(folder);
     }
     ~WritableFolderSwap() {
-        if (hadBefore_) ::setenv(engine::FileUtils::kWritableDirEnv, before_.c_str(), 1);
-        else ::unsetenv(engine::FileUtils::kWritableDirEnv);
-        engine::FileUtils::getInstance().resetWritablePath();
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        if (before_.empty()) files.resetWritablePath();
+        else files.setWritablePath(before_);
     }
     WritableFolderSwap(const WritableFolderSwap&) = delete;
     WritableFolderSwap& operator=(const WritableFolderSwap&) = delete;
 
 private:
     std::string before_;
-    bool hadBefore_ = false;
 };
 
 void useResources(const std::string& assetsFolder) {
@@ -110,6 +107,8 @@ ReplayVerdict ReplayChecker::check(const std::string& replayText, const ReplayCl
         return verdict;
     }
     if (replay.frames > limits.maxFrames) return refused("too long", limits.maxFrames);
+    // The game uploads its best score to one board only: a game claimed for another is not it.
+    if (claim.level != kScoreBoard) return refused("level differs");
     if (world_->tablesHash.empty() || world_->folder.path().empty()) return refused("unknown tables");
     if (replay.version >= 2) {
         if (replay.tablesHash != world_->tablesHash) return refused("unknown tables");

@@ -4,8 +4,8 @@
 // its end compared with what was claimed and with what the recording says it saw on the way.
 //
 // The checker owns the engine of its process (made on the thread that calls check(), one
-// thread only) and a scratch player folder under the temporary folder (stackfall-check-*,
-// removed when the checker dies: a process that ends without destroying it leaves it behind); games are re-simulated one after another, each
+// thread only) and a scratch player folder under the temporary folder (stackfall-check-PID-*,
+// removed when the checker dies; one a killed process left behind is removed by the next checker); games are re-simulated one after another, each
 // from a clean engine, a clean game state and an empty player folder, so that a verdict never
 // depends on the game checked before it. The reasons of a refusal are short fixed phrases
 // (the server stores them):
@@ -17,10 +17,14 @@
 //   "state differs"   the game played parted from the recording's checkpoints, seed reads
 //                     or end; partedFrame is the first frame seen to differ
 //   "score differs"   the game played ends on another score than the claim
+//   "level differs"   the claim is for a board the game never uploads to (only kScoreBoard)
 // A version 1 replay (no checkpoints) can only be refused on its score.
 
 #include <memory>
 #include <string>
+
+// The one best-score board the game uploads to (FinishedGame::level).
+inline constexpr int kScoreBoard = 1;
 
 struct ReplayClaim {
     int level = 0; // the board the best score was uploaded for (1..250)

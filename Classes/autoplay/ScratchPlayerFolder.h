@@ -13,8 +13,9 @@ public:
     ScratchPlayerFolder(const ScratchPlayerFolder&) = delete;
     ScratchPlayerFolder& operator=(const ScratchPlayerFolder&) = delete;
 
-    // Makes the folder under the temporary folder, named from `prefix` (who made it); its path,
-    // or empty (it could not be made).
+    // Makes the folder under the temporary folder, named from `prefix` (who made it) and this
+    // process's id; its path, or empty (it could not be made). Folders of the same prefix that
+    // processes no longer running left behind (a checker killed mid-game) are removed first.
     const std::string& make(const std::string& prefix = "stackfall-replay-");
     // Everything in the folder removed, the folder kept (the store must be closed); false
     // when something could not be removed.

@@ -56,6 +56,9 @@ public:
     // Makes this folder the writable directory (the phone's host passes the app's own folder:
     // an app has no home folder there). Created when missing; empty goes back to the default.
     void setWritablePath(const std::string& path);
+    // The writable directory set or computed so far, without computing it: empty when
+    // getWritablePath() has not chosen one yet (so that a caller can put it back as it was).
+    const std::string& chosenWritablePath() const { return writablePath_; }
 
     // Writes the bytes so that the file holds either its old content or the whole new one,
     // never a part: a temporary file beside it is written, flushed to disk and renamed.

@@ -104,6 +104,22 @@ TEST_F(VerifyAttackTest, AGameClaimedAboveItsScoreIsRejectedAndItsCopiesAreKnown
     EXPECT_TRUE(rankRows(client("reader")->rankPage(1, 1, 50)).empty());
 }
 
+// The game uploads its best score to board 1 only: its honest game claimed for another board
+// is rejected, and that board shows nothing.
+TEST_F(VerifyAttackTest, AnHonestGameClaimedForAnotherBoardIsRejected) {
+    auto phone = client("board-hopper");
+    const int uid = phone->newGuest("Pboard-hopper");
+    ASSERT_GT(uid, 0);
+    ASSERT_EQ(phone->uploadScore(uid, 2, kStoredReplayScore).errcode(), 0);
+    const std::string game = storedReplayText();
+    ASSERT_EQ(phone->uploadProof(uid, 2, kStoredReplayScore, zlibCompressed(game)).errcode(), 0);
+    auto verdict = verdictOf(game);
+    ASSERT_TRUE(verdict);
+    EXPECT_EQ(verdict->state, ProofState::Rejected);
+    EXPECT_EQ(verdict->reason, "level differs");
+    EXPECT_TRUE(rankRows(client("reader")->rankPage(2, 1, 50)).empty());
+}
+
 // A game the desktop game records now (version 2: its tables' hash, every clock read it seeds
 // from, its final score), played by the bot headless without a game server.
 std::string recordedBotGame(const std::string& folder) {

@@ -4,6 +4,8 @@
 #include "support/StackfallRun.h"
 #include "support/TempDir.h"
 
+#include "autoplay/Replay.h"
+#include "autoplay/ReplayCheck.h"
 #include "manager/UserDataManager.h"
 #include "platform/Base64.h"
 
@@ -126,6 +128,27 @@ TEST(StackfallRun, ARecordedGameReplaysToTheSameScoreLevelAndCoins) {
         << replayed;
     EXPECT_EQ(summaryValue(replayed, "score"), score) << "the named folder's best score changed the game";
     EXPECT_EQ(readPlayerFolder(real.file("data")), std::make_pair(500, 10000000));
+}
+
+// From this start clock the bot cannot lose within its give-up time and leaves the game for the
+// welcome screen, where it taps on: the recording ends where the game was left, so that none of
+// those taps plays back as a shot, and the score checker verifies the game.
+TEST(StackfallRun, AGameTheBotLeavesBeforeItsLossIsRecordedUpToTheLeavingAndVerified) {
+    testsupport::TempDir dir;
+    std::string played;
+    const std::string file = dir.file("left.replay");
+    ASSERT_EQ(runGame(dir, "--headless --seed 1798864923 --autoplay 4 --record " + file + " --server http://127.0.0.1:9/services/",
+                      &played),
+              0)
+        << played;
+    EXPECT_EQ(summaryValue(played, "game lost"), "no") << "the bot lost: this start clock no longer makes a game it leaves";
+    const std::string text = readFile(file);
+    Replay replay;
+    ASSERT_TRUE(parseReplay(text, replay, nullptr)) << text.substr(0, 200);
+    ASSERT_TRUE(replay.final.present);
+    ReplayChecker checker(GAME_TEST_RESOURCES_DIR);
+    const ReplayVerdict verdict = checker.check(text, ReplayClaim{kScoreBoard, replay.final.score});
+    EXPECT_TRUE(verdict.verified) << verdict.reason << " at " << verdict.partedFrame << " of " << replay.frames;
 }
 
 TEST(StackfallRun, AMissingReplayIsRefusedBeforeAnyServerStartsOrAnyFolderIsTouched) {

@@ -8,15 +8,27 @@
 #include "autoplay/Replay.h"
 #include "autoplay/ReplayCheck.h"
 #include "autoplay/ReplayRecorder.h"
+#include "autoplay/ScratchPlayerFolder.h"
 #include "manager/ScoreManager.h"
 
+#include "support/TempDir.h"
+
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
+#include <set>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +60,85 @@ TEST(ReplayCheckTest, TheStoredGameIsVerifiedAtItsScoreAndRefusedAtAnother) {
     EXPECT_EQ(edited.score, STORED_SCORE);
     EXPECT_GT(edited.partedFrame, 0);
     EXPECT_LE(edited.partedFrame, replay.frames);
+}
+
+TEST(ReplayCheckTest, AGameClaimedForAnotherBoardThanTheGamesIsRefused) {
+    engine::ScopedLogCapture quiet;
+    ReplayChecker checker(GAME_TEST_RESOURCES_DIR);
+    const std::string text = writeReplay(storedGame());
+    for (const int board : {0, 2, 250, -1}) {
+        const ReplayVerdict verdict = checker.check(text, ReplayClaim{board, STORED_SCORE});
+        EXPECT_FALSE(verdict.verified) << "board " << board;
+        EXPECT_EQ(verdict.reason, "level differs") << "board " << board;
+    }
+    EXPECT_TRUE(checker.check(text, ReplayClaim{kScoreBoard, STORED_SCORE}).verified);
+}
+
+// The server checks beside threads that read the process environment: a check moves the
+// engine's writable folder only, and puts back the one it found.
+TEST(ReplayCheckTest, ACheckLeavesTheWritableFolderAndTheEnvironmentAsItFoundThem) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string before = files.chosenWritablePath();
+    const char* env = std::getenv(engine::FileUtils::kWritableDirEnv);
+    const std::optional<std::string> envBefore = env ? std::optional<std::string>(env) : std::nullopt;
+    ScratchPlayerFolder own;
+    ASSERT_FALSE(own.make("stackfall-check-own-").empty());
+    files.setWritablePath(own.path());
+    {
+        ReplayChecker checker(GAME_TEST_RESOURCES_DIR);
+        EXPECT_TRUE(checker.check(writeReplay(storedGame()), ReplayClaim{kScoreBoard, STORED_SCORE}).verified);
+    }
+    EXPECT_EQ(files.getWritablePath(), own.path() + "/");
+    env = std::getenv(engine::FileUtils::kWritableDirEnv);
+    EXPECT_EQ(env ? std::optional<std::string>(env) : std::nullopt, envBefore);
+    if (before.empty()) files.resetWritablePath();
+    else files.setWritablePath(before);
+}
+
+// A checker killed mid-game (a worker stopped with SIGKILL) cannot remove its scratch folder:
+// the next checker removes every one whose process is gone, and nothing else.
+TEST(ReplayCheckTest, ScratchFoldersOfCheckersNoLongerRunningAreRemovedByTheNextOne) {
+    testsupport::TempDir temporary;
+    const char* before = std::getenv("TMPDIR");
+    const std::optional<std::string> tmpBefore = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("TMPDIR", temporary.path().c_str(), 1);
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    namespace fs = std::filesystem;
+    const fs::path root = temporary.path();
+    const auto folderWithAFile = [](const fs::path& folder) {
+        fs::create_directories(folder / "sub");
+        std::ofstream(folder / "sub" / "store.db") << "x";
+    };
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+    folderWithAFile(root / ("stackfall-check-" + dead + "-a1B2c3"));
+    folderWithAFile(root / ("stackfall-check-" + alive + "-d4E5f6"));
+    folderWithAFile(root / ("stackfall-replay-" + dead + "-g7H8i9"));
+    folderWithAFile(root / "elsewhere");
+    fs::create_directory_symlink(root / "elsewhere", root / ("stackfall-check-" + dead + "-linked"));
+    const auto names = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(root)) found.insert(entry.path().filename().string());
+        return found;
+    };
+    const std::set<std::string> kept = {"stackfall-check-" + alive + "-d4E5f6", "stackfall-replay-" + dead + "-g7H8i9",
+                                        "elsewhere", "stackfall-check-" + dead + "-linked"};
+    {
+        ReplayChecker checker(GAME_TEST_RESOURCES_DIR);
+        std::set<std::string> found = names();
+        EXPECT_EQ(found.count("stackfall-check-" + dead + "-a1B2c3"), 0u);
+        size_t own = 0;
+        for (const std::string& name : found)
+            if (name.rfind("stackfall-check-" + std::to_string(::getpid()) + "-", 0) == 0) ++own;
+        EXPECT_EQ(own, 1u);
+        EXPECT_TRUE(checker.check(writeReplay(storedGame()), ReplayClaim{kScoreBoard, STORED_SCORE}).verified);
+    }
+    EXPECT_EQ(names(), kept);
+    EXPECT_TRUE(fs::exists(root / "elsewhere" / "sub" / "store.db"));
+    if (tmpBefore) ::setenv("TMPDIR", tmpBefore->c_str(), 1);
+    else ::unsetenv("TMPDIR");
 }
 
 TEST(ReplayCheckTest, UnreadableAndOverlongReplaysAreRefusedWithoutPlaying) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 Replay sampleReplay() {
@@ -134,6 +137,38 @@ TEST(ReplayFileTest, AVersionTwoReplayReadsBackBitForBit) {
     EXPECT_EQ(read.stepOf(121), 1.0f / 60.0f);
     ReplayStepCursor cursor(read);
     for (long frame = 0; frame < read.frames + 3; ++frame) EXPECT_EQ(cursor.next(), read.stepOf(frame)) << frame;
+}
+
+// A phone or an editor may add comments, blank lines and Windows line ends anywhere after the
+// first line: each mix reads as the plain text does (in the sanitizer build too, where a read
+// past a line or an unset value shows).
+TEST(ReplayFileTest, CommentsBlankLinesAndCarriageReturnsMixedAnywhereInAVersionTwoFileAreRead) {
+    const std::string plain = writeReplay(sampleReplayTwo());
+    const auto withEveryLineEnd = [&](const std::string& end) {
+        std::string text;
+        for (const char c : plain) text += c == '\n' ? end : std::string(1, c);
+        return text;
+    };
+    const auto afterFirstLine = [&](const std::string& inserted, const std::string& text) {
+        const size_t at = text.find('\n') + 1;
+        return text.substr(0, at) + inserted + text.substr(at);
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"comment, blank, carriage return", afterFirstLine("# a comment\n\n\r\n", plain)},
+        {"carriage return, comment, blank", afterFirstLine("\r\n#\r\n\n", plain)},
+        {"every line ending in CR LF, a comment and a blank line", afterFirstLine("#c\r\n\r\n", withEveryLineEnd("\r\n"))},
+        {"comment and blank line after the end", plain + "# after\r\n\r\n"},
+        {"a last line without its line end", plain.substr(0, plain.size() - 1)},
+        {"a last line ending in a carriage return only", withEveryLineEnd("\r\n").substr(0, withEveryLineEnd("\r\n").size() - 1)},
+        {"a comment last, without its line end", plain + "#\r"},
+        {"a lone carriage return last", plain + "\r"},
+    };
+    for (const auto& [what, text] : cases) {
+        Replay read;
+        std::string error;
+        EXPECT_TRUE(parseReplay(text, read, &error)) << what << ": " << error;
+        EXPECT_EQ(writeReplay(read), plain) << what;
+    }
 }
 
 TEST(ReplayFileTest, DamagedOrHostileVersionTwoFilesAreRefusedWithTheLineThatIsWrong) {
