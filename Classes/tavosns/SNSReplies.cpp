@@ -370,6 +370,11 @@ void OnRankDataParse(CSNSManager& client, int action, const rapidjson::Value& do
                     const int best = CSNSRankCache::isBetter(user.m_vScore[at], me.m_vScore[at], client.getIsClassicDESC())
                                          ? user.m_vScore[at]
                                          : me.m_vScore[at];
+                    // The server's listed standing of the player is its newest word: the
+                    // re-ranking below starts from it, not from an own rank asked earlier.
+                    CUser& cache = *client.GetMySelfCache();
+                    cache.m_vScore[at] = user.m_vScore[at];
+                    cache.worldRank[at] = user.worldRank[at];
                     me.m_vScore[at] = best;
                     user.m_vScore[at] = best;
                     me.worldRank[at] = user.worldRank[at];

@@ -155,6 +155,25 @@ TEST_F(RepliesTest, ANewerOwnRankReplacesTheRankBeforeItBetterOrWorse) {
     }
 }
 
+// The list is newer than the own rank known before it: the player listed by the server keeps
+// the listed rank, whether the own rank was answered first, failed or is still on its way.
+TEST_F(RepliesTest, ThePlayerListedBelowABetterPlayerKeepsTheListedRank) {
+    me()->uid = 12;
+    me()->m_vScore[0] = 500;
+    sns()->setIsLogined(true);
+    // Known from the last run: first on the board, before the rival's better upload.
+    answer(RA_GET_SORT_BY_LEVEL, R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":1,"score":500}})");
+    ASSERT_EQ(1, me()->worldRank[0]);
+    answer(RA_GET_WORLD_SORT_BY_PAGE, R"({"errcode":0,"level":1,"maxsort":2,"status":[)"
+                                      R"({"uuid":20,"utype":1,"username":"Rival","score":900,"sort":1},)"
+                                      R"({"uuid":12,"utype":1,"username":"Climber","score":500,"sort":2}]})");
+    EXPECT_EQ(2, me()->worldRank[0]);
+    EXPECT_EQ(2, sns()->GetUserByUID(12)->worldRank[0]) << "the player's row in the list";
+    EXPECT_EQ(2, sns()->GetMySelfCache()->worldRank[0]) << "the server's last word for the estimates";
+    const std::vector<int> order = sns()->GetVECUIDByKey("0");
+    EXPECT_EQ((std::vector<int>{20, 12}), order);
+}
+
 TEST_F(RepliesTest, NamesFromTheServerAreCleanedOfInvalidUtf8) {
     answer(RA_LOGIN_GUEST,
            "{\"errcode\":0,\"status\":{\"uuid\":3,\"username\":\"Bo\\u00ff\",\"img\":\"x\"}}");
