@@ -146,6 +146,9 @@ void Autopilot::stepRankBoard(engine::Scene* running) {
         board->requestRankData();
         return;
     }
+    // The own rank answers first and fills the own row; the list follows it. The board is read
+    // once that list has come too.
+    if (board->isRequestInFlight()) return;
     summary_.rankRows = board->getRowCount();
     summary_.ownPending = pending;
     summary_.ownRank = ownRank;

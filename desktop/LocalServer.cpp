@@ -1,4 +1,5 @@
 #include "LocalServer.h"
+#include "PortListener.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -78,10 +79,25 @@ bool LocalServer::acceptsConnections(int port) {
 bool LocalServer::start(const std::string& program, const std::string& dataDir, double waitSeconds,
                         const std::vector<std::string>& extraArguments) {
     stop();
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(waitSeconds));
+    // The port is free when probed, not when the server binds it: another program may take it
+    // in between, and the server then ends at start. It is tried again on another port.
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+        const StartOutcome outcome = startOnce(program, dataDir, deadline, extraArguments);
+        if (outcome == StartOutcome::Started) return true;
+        if (outcome != StartOutcome::EndedAtStart) break;
+    }
+    return false;
+}
+
+LocalServer::StartOutcome LocalServer::startOnce(const std::string& program, const std::string& dataDir,
+                                                 std::chrono::steady_clock::time_point deadline,
+                                                 const std::vector<std::string>& extraArguments) {
     port_ = freeLoopbackPort();
     if (port_ == 0) {
         engine::log("stackfall: no free loopback port for the local server");
-        return false;
+        return StartOutcome::Failed;
     }
     const std::string portText = std::to_string(port_);
     const std::string database = dataDir + (dataDir.empty() || dataDir.back() == '/' ? "" : "/") + "stackfall-server.db";
@@ -94,7 +110,7 @@ bool LocalServer::start(const std::string& program, const std::string& dataDir, 
     const pid_t child = fork();
     if (child < 0) {
         engine::log("stackfall: cannot start %s: %s", program.c_str(), strerror(errno));
-        return false;
+        return StartOutcome::Failed;
     }
     if (child == 0) {
         // The server goes with the game, however the game ends (a crash included): it never
@@ -105,23 +121,25 @@ bool LocalServer::start(const std::string& program, const std::string& dataDir, 
         _exit(127);
     }
     pid_ = child;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (acceptsConnections(port_)) {
-            engine::log("stackfall: local game server at %s", baseUrl().c_str());
-            return true;
-        }
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             engine::log("stackfall: the local server %s ended at start (status %d)", program.c_str(), status);
             pid_ = -1;
-            return false;
+            return StartOutcome::EndedAtStart;
+        }
+        // Ready once its own socket listens: a connection alone may reach whatever else took
+        // the port, and the game would play against another server.
+        const std::optional<bool> listening = processListensOn(pid_, port_);
+        if (listening.value_or(acceptsConnections(port_))) {
+            engine::log("stackfall: local game server at %s", baseUrl().c_str());
+            return StartOutcome::Started;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     engine::log("stackfall: the local server did not answer on port %d; playing without it", port_);
     stop();
-    return false;
+    return StartOutcome::Failed;
 }
 
 void LocalServer::stop() {

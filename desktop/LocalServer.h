@@ -8,8 +8,9 @@
 //
 // The server is started as
 //     stackfall-server --address 127.0.0.1 --port PORT --db DIR/stackfall-server.db
-// and is ready when it accepts a connection on that port.
+// and is ready when its own socket listens on that port.
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -30,8 +31,9 @@ public:
     // folder when the game was started from PATH).
     static std::string findProgramBesideThisGame();
 
-    // Starts the program and waits up to waitSeconds for it to accept connections. False, with
-    // a log line, when it could not start or did not answer (it is then stopped again).
+    // Starts the program and waits up to waitSeconds for its socket to listen on the port (a
+    // program that ends at start is tried again on another port, twice). False, with a log
+    // line, when it could not start or did not answer (it is then stopped again).
     // extraArguments follow the ones above (a test's server setting of its own).
     bool start(const std::string& program, const std::string& dataDir, double waitSeconds = 3.0,
                const std::vector<std::string>& extraArguments = {});
@@ -47,6 +49,14 @@ public:
     static bool acceptsConnections(int port);
 
 private:
+    // A server that ends at start (its port taken meanwhile, say) is tried this often in all.
+    static constexpr int kStartAttempts = 3;
+    enum class StartOutcome { Started,
+                              EndedAtStart,
+                              Failed };
+    StartOutcome startOnce(const std::string& program, const std::string& dataDir,
+                           std::chrono::steady_clock::time_point deadline, const std::vector<std::string>& extraArguments);
+
     pid_t pid_ = -1;
     int port_ = 0;
 };

@@ -199,12 +199,17 @@ void onMyRankAnswer(CSNSManager& client, const HttpState& state, const rapidjson
             // The mark sits beside the rank it qualifies (a server may put it beside errcode).
             client.SetOwnScorePending(level, jsonread::boolOr(status, "pending", false) ||
                                                  jsonread::boolOr(document, "pending", false));
+            // The answer is the server's newest word on the player's standing: it replaces
+            // what was known, a better rank as well as a worse one (another player's upload
+            // moves the player down, a removed one up).
             const size_t index = static_cast<size_t>(level - 1);
-            const int known = cache.worldRank[index];
-            if (known < 1 || sort >= known) {
-                cache.m_vScore[index] = score;
-                cache.worldRank[index] = sort;
-            }
+            cache.m_vScore[index] = score;
+            cache.worldRank[index] = sort;
+            // The own row shows the player's rank: when the server ranks the player's own best,
+            // that rank is the one to show. A better local best the server has not ranked yet
+            // keeps the client's re-ranking.
+            CUser& me = *client.GetMySelf();
+            if (score > 0 && score == me.m_vScore[index]) me.worldRank[index] = sort;
         }
     } else {
         const int known = cache.arcadeRank;
@@ -365,6 +370,11 @@ void OnRankDataParse(CSNSManager& client, int action, const rapidjson::Value& do
                     const int best = CSNSRankCache::isBetter(user.m_vScore[at], me.m_vScore[at], client.getIsClassicDESC())
                                          ? user.m_vScore[at]
                                          : me.m_vScore[at];
+                    // The server's listed standing of the player is its newest word: the
+                    // re-ranking below starts from it, not from an own rank asked earlier.
+                    CUser& cache = *client.GetMySelfCache();
+                    cache.m_vScore[at] = user.m_vScore[at];
+                    cache.worldRank[at] = user.worldRank[at];
                     me.m_vScore[at] = best;
                     user.m_vScore[at] = best;
                     me.worldRank[at] = user.worldRank[at];

@@ -1,5 +1,6 @@
 // The desktop game's command line and its local server.
 #include "LocalServer.h"
+#include "PortListener.h"
 #include "Options.h"
 
 #include "support/TempDir.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
@@ -135,6 +139,50 @@ TEST_F(LocalServerTest, FoundBesideTheGameStartedOnLoopbackAndStoppedWithTheGame
                                   dir.file("stackfall-server.db") + "\n");
     }
     EXPECT_FALSE(desktop::LocalServer::acceptsConnections(port));
+}
+
+// A server is ready only once its own socket listens: a port taken by another program between
+// the probe and the server's bind answers connections too, but not from the server.
+TEST_F(LocalServerTest, OnlyTheListeningProcessItselfCountsAsListening) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
+    // Bound but not listening yet, as a server between its bind and its listen.
+    EXPECT_EQ(desktop::processListensOn(getpid(), port), std::optional<bool>(false));
+    ASSERT_EQ(listen(listener, 4), 0);
+    EXPECT_EQ(desktop::processListensOn(getpid(), port), std::optional<bool>(true));
+    // Another process (the one that started this test holds no copy of the socket) does not
+    // listen there, though a connection to the port succeeds.
+    EXPECT_EQ(desktop::processListensOn(getppid(), port), std::optional<bool>(false));
+    EXPECT_TRUE(desktop::LocalServer::acceptsConnections(port));
+    close(listener);
+    EXPECT_EQ(desktop::processListensOn(getpid(), port), std::optional<bool>(false));
+}
+
+// A server that ends at start, as one does whose port another program took, is started again
+// on another port.
+TEST_F(LocalServerTest, AServerThatEndsAtStartIsTriedAgainOnAnotherPort) {
+    const std::string script = dir.file("flaky-server");
+    const std::string marker = dir.file("first-start");
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\n"
+            << "if [ ! -e '" << marker << "' ]; then : > '" << marker << "'; exit 1; fi\n"
+            << "exec '" << FAKE_SERVER_PATH << "' \"$@\"\n";
+    }
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    desktop::LocalServer local;
+    ASSERT_TRUE(local.start(script, dir.path(), 5.0));
+    EXPECT_TRUE(local.isRunning());
+    EXPECT_TRUE(desktop::LocalServer::acceptsConnections(local.port()));
+    std::ifstream first(marker);
+    EXPECT_TRUE(first.good()) << "the first start ended";
 }
 
 TEST_F(LocalServerTest, AProgramThatEndsAtOnceIsReportedAndNothingIsLeftRunning) {

@@ -128,6 +128,52 @@ TEST_F(RepliesTest, TheOwnRankTellsWhetherThePlayersBestIsPending) {
     EXPECT_TRUE(sns()->IsOwnScorePending(2)) << "each level on its own";
 }
 
+// Each own-rank answer is newer than what the client knew: the rank it brings replaces the one
+// before, better or worse, both the server's last word kept for the estimates and the rank the
+// player's own row shows while the player's best is the one the server ranks.
+TEST_F(RepliesTest, ANewerOwnRankReplacesTheRankBeforeItBetterOrWorse) {
+    me()->uid = 12;
+    me()->m_vScore[0] = 500;
+    struct Step {
+        const char* what;
+        std::string answer;
+        int cachedRank;
+        int shownRank;
+    };
+    const std::vector<Step> steps = {
+        {"first", R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":1,"score":500}})", 1, 1},
+        {"a rival's better upload", R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":2,"score":500}})", 2, 2},
+        {"the rival gone again", R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":1,"score":500}})", 1, 1},
+        // The local best of 500 has not reached the server: the row keeps the client's rank.
+        {"an older best on the server", R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":3,"score":200}})", 3, 1},
+        {"no score on the server", R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":0,"score":0}})", 0, 1},
+    };
+    for (const Step& step : steps) {
+        answer(RA_GET_SORT_BY_LEVEL, step.answer);
+        EXPECT_EQ(step.cachedRank, sns()->GetMySelfCache()->worldRank[0]) << step.what;
+        EXPECT_EQ(step.shownRank, me()->worldRank[0]) << step.what;
+    }
+}
+
+// The list is newer than the own rank known before it: the player listed by the server keeps
+// the listed rank, whether the own rank was answered first, failed or is still on its way.
+TEST_F(RepliesTest, ThePlayerListedBelowABetterPlayerKeepsTheListedRank) {
+    me()->uid = 12;
+    me()->m_vScore[0] = 500;
+    sns()->setIsLogined(true);
+    // Known from the last run: first on the board, before the rival's better upload.
+    answer(RA_GET_SORT_BY_LEVEL, R"({"errcode":0,"status":{"uuid":12,"level":1,"sort":1,"score":500}})");
+    ASSERT_EQ(1, me()->worldRank[0]);
+    answer(RA_GET_WORLD_SORT_BY_PAGE, R"({"errcode":0,"level":1,"maxsort":2,"status":[)"
+                                      R"({"uuid":20,"utype":1,"username":"Rival","score":900,"sort":1},)"
+                                      R"({"uuid":12,"utype":1,"username":"Climber","score":500,"sort":2}]})");
+    EXPECT_EQ(2, me()->worldRank[0]);
+    EXPECT_EQ(2, sns()->GetUserByUID(12)->worldRank[0]) << "the player's row in the list";
+    EXPECT_EQ(2, sns()->GetMySelfCache()->worldRank[0]) << "the server's last word for the estimates";
+    const std::vector<int> order = sns()->GetVECUIDByKey("0");
+    EXPECT_EQ((std::vector<int>{20, 12}), order);
+}
+
 TEST_F(RepliesTest, NamesFromTheServerAreCleanedOfInvalidUtf8) {
     answer(RA_LOGIN_GUEST,
            "{\"errcode\":0,\"status\":{\"uuid\":3,\"username\":\"Bo\\u00ff\",\"img\":\"x\"}}");
