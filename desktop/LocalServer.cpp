@@ -145,8 +145,10 @@ LocalServer::StartOutcome LocalServer::startOnce(const std::string& program, con
 void LocalServer::stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
-    // A short grace period to close its database, then it is ended for sure.
-    for (int i = 0; i < 100; ++i) {
+    // Time to drain (its own deadline is 10 s), finish the game it is checking and close its
+    // database, then it is ended for sure: a server killed in the middle leaves its scratch
+    // folders behind.
+    for (int i = 0; i < 600; ++i) {
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
             return;

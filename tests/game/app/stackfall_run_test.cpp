@@ -185,11 +185,14 @@ public:
     }
     ~RunningGame() {
         if (pid_ <= 0) return;
-        // The game and the game server it started: a server outliving the game would go on
-        // writing into the folder while the test removes it.
-        ::kill(-pid_, SIGKILL);
+        // The game dies at once; the game server it started is told so (a signal at its
+        // parent's death) and stops cleanly, taking its scratch folders with it. Wait for the
+        // whole group, or the server would go on writing into the folder as the test removes
+        // it; one that does not stop in time is killed.
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
+        for (int i = 0; i < 3000 && ::kill(-pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(-pid_, SIGKILL);
         for (int i = 0; i < 500 && ::kill(-pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     bool started() const { return pid_ > 0; }

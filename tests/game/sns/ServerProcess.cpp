@@ -53,7 +53,9 @@ ServerProcess::ServerProcess(const std::string& executable, const std::string& p
 ServerProcess::~ServerProcess() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
+    // As long as the server's own drain may take (10 s) and a little more: killed in the middle
+    // of checking a game, it would leave its scratch folder in the test's temporary folder.
+    for (int i = 0; i < 1200; ++i) {
         if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
