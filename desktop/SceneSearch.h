@@ -2,6 +2,7 @@
 // How the program's pilots find their way on screen: the scene now showing, and the layers and
 // widgets in it, found the way a player's eye would find them, whatever the tree's shape.
 
+#include "autoplay/NodeSearch.h"
 #include "engine/core/Node.h"
 
 #include <string>
@@ -12,14 +13,7 @@ namespace desktop {
 // "playing", "rank" or "other"); empty during a fade.
 std::string settledSceneName();
 
-// The first node of the type in the tree below the node, depth first.
-template <class T> T* findBelow(engine::Node* node) {
-    if (node == nullptr) return nullptr;
-    for (engine::Node* child : node->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-        if (auto* deeper = findBelow<T>(child)) return deeper;
-    }
-    return nullptr;
-}
+// The first node of the type in the tree below the node, depth first: the monkey's own search.
+using ::findBelow;
 
 } // namespace desktop
