@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 
+#include <chrono>
 #include <vector>
 
 namespace desktop {
@@ -86,11 +87,17 @@ void SoakPilot::beforeFrame(float dt) {
     if (scene != lastScene_) {
         lastScene_ = scene;
         sceneSeconds_ = 0;
+        sceneShownAt_ = std::chrono::steady_clock::now();
         step_ = 0;
         rankVisit_.reset();
     }
     sceneSeconds_ += dt;
-    if (scene != "playing" && sceneSeconds_ > SCREEN_SECONDS_AT_MOST + RankVisit::WAIT_SECONDS) {
+    // The rank board waits for the game server in wall-clock time, while the game's seconds run
+    // as fast as the frames (hundreds a wall second on a busy machine): it holds the pilot only
+    // once its wall-clock wait is over too.
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sceneShownAt_).count();
+    const bool boardStillWaiting = scene == "rank" && wallSeconds <= 2 * RankVisit::WAIT_SECONDS;
+    if (scene != "playing" && sceneSeconds_ > SCREEN_SECONDS_AT_MOST + RankVisit::WAIT_SECONDS && !boardStillWaiting) {
         fail("the pilot was held on the " + (scene.empty() ? std::string("fade") : scene) + " screen after " +
              std::to_string(counts_.gamesPlayed) + " games");
         return;

@@ -12,6 +12,7 @@
 #include "GiveUpPlay.h"
 #include "RankVisit.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <random>
@@ -87,6 +88,7 @@ private:
 
     std::string lastScene_;
     float sceneSeconds_ = 0;
+    std::chrono::steady_clock::time_point sceneShownAt_ = std::chrono::steady_clock::now();
     int step_ = 0; // how far the pilot has got on the screen showing now
     int welcomeVisits_ = 0;
     int shopTarget_ = 0;
