@@ -87,10 +87,8 @@ TEST_F(AttackTest, StoppingWithAttackersConnectedFinishesInFlightUploadsAndLoses
     trickling.stop();
     EXPECT_GE(answered.load(), 20);
     EXPECT_EQ(wrong.load(), 0);
-    // One player sends one request at a time: only those that met the closing listener are cut
-    // (never answered, so the game sends them again). On a slow build the listener lingers for
-    // a request or two after the server stopped taking them; none of them is lost as answered.
-    EXPECT_LE(cut.load(), 3);
+    // One player sends one request at a time: at most the one that met the closing listener.
+    EXPECT_LE(cut.load(), 1);
 
     restartServer();
     auto again = client("phone-normal");
