@@ -29,7 +29,10 @@ constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 constexpr auto kLingerTime = std::chrono::milliseconds(1000);
 constexpr std::size_t kFirstRead = 1024;
 // How long a connection taken from the listening queue during the drain waits for its request.
-constexpr auto kDrainFirstRequestWait = std::chrono::milliseconds(200);
+// A client sends its request right after connecting, but a loaded phone or host can take a
+// good part of a second to be scheduled; an idle attacker is still closed well within the
+// drain deadline.
+constexpr auto kDrainFirstRequestWait = std::chrono::milliseconds(1000);
 
 template <typename Field>
 std::string fieldText(const http::request<http::string_body>& request, Field field) {
@@ -117,7 +120,12 @@ void HttpConnection::readHeader() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(services_.limits.headerBytes));
     parser_->body_limit(std::numeric_limits<std::uint64_t>::max()); // set per target below
-    stream_.expires_at(requestStarted_ + services_.limits.headerDeadline);
+    // While the server drains, a client taken in from the listening queue has sent its whole
+    // header at once or is an attacker trickling it: the drain does not wait for a trickler.
+    const bool draining = draining_ || services_.draining.load();
+    const auto headerDeadline = draining ? std::min<Clock::duration>(services_.limits.headerDeadline, kDrainFirstRequestWait)
+                                         : Clock::duration(services_.limits.headerDeadline);
+    stream_.expires_at(requestStarted_ + headerDeadline);
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code error, std::size_t) {
                                 if (self->stage_ == Stage::Header) self->onHeader(error);

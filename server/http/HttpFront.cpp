@@ -92,17 +92,20 @@ struct HttpFront::State {
 void HttpFront::State::accept(Listener& listener) {
     listener.acceptor.async_accept(asio::make_strand(io), [this, &listener](boost::system::error_code error,
                                                                             tcp::socket socket) {
-        if (!listener.acceptor.is_open() || error == asio::error::operation_aborted) return;
-        if (error) {
-            // Out of descriptors (or another passing failure): try again shortly.
-            listener.retry.expires_after(kAcceptRetry);
-            listener.retry.async_wait([this, &listener](boost::system::error_code waited) {
-                if (!waited && listener.acceptor.is_open()) accept(listener);
-            });
+        if (error == asio::error::operation_aborted) return;
+        if (!error) {
+            // A connection the system handed over just before the drain closed the listener
+            // still carries its client's request: it is served as one taken from the queue.
+            admit(listener, std::move(socket));
+            if (listener.acceptor.is_open()) accept(listener);
             return;
         }
-        admit(listener, std::move(socket));
-        accept(listener);
+        if (!listener.acceptor.is_open()) return;
+        // Out of descriptors (or another passing failure): try again shortly.
+        listener.retry.expires_after(kAcceptRetry);
+        listener.retry.async_wait([this, &listener](boost::system::error_code waited) {
+            if (!waited && listener.acceptor.is_open()) accept(listener);
+        });
     });
 }
 
