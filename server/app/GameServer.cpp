@@ -119,6 +119,7 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
         worker.maxReplayBytes = config.settings.maxReplayBytes;
         server->verifier_ = std::make_unique<VerifyThread>(proofs, config.judgeFactory, worker);
     }
+    if (config.sweepReplays) server->sweeper_ = std::make_unique<ReplaySweeper>(proofs, config.replaySweep);
     server->limits_ = std::make_unique<RateLimits>(server->settings_.rateLimits);
     server->context_.reset(
         new ActionContext{*server->store_, ranks, server->settings_, server->limits_.get(), server->proofs_.get()});
