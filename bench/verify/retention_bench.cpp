@@ -2,7 +2,10 @@
 // rejected a month ago and half outranked a day ago, each holding the recorded bot game as the
 // game uploads it (zlib, 5,668 bytes), swept by passes of 500 (the server's default) or 5,000
 // rows until none is left. The clock runs over the passes only; the queue is filled afresh
-// before each iteration. rows_per_s is the jobs over that time.
+// before each iteration. rows_per_s is the jobs over that time. On PostgreSQL the benchmark
+// also reports what a job keeps for ever once its replay is gone: kept_row_bytes (the row) and
+// key_bytes (its entries in the primary key and the digest's unique index, digests of 64 hex
+// characters as the server writes them).
 //
 // The PostgreSQL one starts its own database server in a scratch folder, as the server's tests
 // do; the SQLite file lives in a scratch folder too (WAL, synchronous=FULL, as the server runs).
@@ -78,7 +81,7 @@ void BM_SweepSqlite(benchmark::State& state) {
             auto fill = db.query(
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
                 "INSERT INTO proof_jobs(uid, level, score, replay_digest, replay, state, created_at, finished_at, "
-                "outranked_at) SELECT i, 1, 100, 'bench-' || i, ?2, 2 - i % 2, ?3, ?3, "
+                "outranked_at) SELECT i, 1, 100, printf('%064d', i), ?2, 2 - i % 2, ?3, ?3, "
                 "CASE WHEN i % 2 = 1 THEN ?4 ELSE 0 END FROM n");
             if (!fill) return false;
             const std::int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -127,7 +130,7 @@ void BM_SweepPostgres(benchmark::State& state) {
                 gameserver::pgExecute(db.get(), "TRUNCATE proof_jobs") &&
                 gameserver::PgResult(db.get(),
                                      "INSERT INTO proof_jobs(uid, level, score, replay_digest, replay, state, "
-                                     "finished_at, outranked_at) SELECT g, 1, 100, 'bench-' || g, $2, 2 - g % 2, "
+                                     "finished_at, outranked_at) SELECT g, 1, 100, md5(g::text) || md5((-g)::text), $2, 2 - g % 2, "
                                      "now() - interval '30 days', CASE WHEN g % 2 = 1 THEN now() - interval '1 day' END "
                                      "FROM generate_series(1, $1) g",
                                      {gameserver::PgParam::number(kJobs), gameserver::PgParam::bytes(compressedGame())})
@@ -138,6 +141,10 @@ void BM_SweepPostgres(benchmark::State& state) {
                 state.SkipWithError("the queue could not be filled");
                 return;
             }
+            gameserver::PgResult keys(db.get(), "SELECT (pg_relation_size('proof_jobs_pkey') + "
+                                                "pg_relation_size('proof_jobs_replay_digest_key')) / count(*) "
+                                                "FROM proof_jobs");
+            if (keys.rows() == 1) state.counters["key_bytes"] = static_cast<double>(keys.integer(0, 0));
         }
         std::int64_t dropped = 0;
         const double elapsed = sweepAll(queue, static_cast<int>(state.range(0)), dropped);
@@ -149,6 +156,9 @@ void BM_SweepPostgres(benchmark::State& state) {
         seconds += elapsed;
         rows += dropped;
     }
+    auto db = store->pool().lease();
+    gameserver::PgResult kept(db.get(), "SELECT avg(pg_column_size(p.*))::bigint FROM proof_jobs p");
+    if (kept.rows() == 1) state.counters["kept_row_bytes"] = static_cast<double>(kept.integer(0, 0));
     report(state, seconds, rows);
 }
 
