@@ -5,6 +5,7 @@
 #include "BackendServices.h"
 #include "ProofFixture.h"
 
+#include "server/app/ServerOptions.h"
 #include "server/store/SqliteConnection.h"
 #include "server/verify/ReplayDigest.h"
 
@@ -255,6 +256,41 @@ TEST_F(RetentionTest, ADatabaseFromBeforeRetentionFindsItsOutrankedReplays) {
     EXPECT_FALSE(kept("good then beaten"));
     EXPECT_FALSE(kept("cheat"));
     EXPECT_TRUE(kept("good best"));
+}
+
+// The command line's retention settings: the documented defaults, each flag, and values out
+// of range refused.
+TEST(RetentionOptionsTest, DefaultsFlagsAndRefusals) {
+    auto parsed = [](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "stackfall-server");
+        std::vector<const char*> argv;
+        for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+        return gameserver::parseServerOptions(static_cast<int>(argv.size()), argv.data());
+    };
+    auto defaults = parsed({});
+    ASSERT_TRUE(defaults);
+    EXPECT_TRUE(defaults->sweepReplays);
+    EXPECT_EQ(defaults->replaySweep.keep.rejected, std::chrono::hours(336));
+    EXPECT_EQ(defaults->replaySweep.keep.outranked, std::chrono::hours(0));
+    EXPECT_EQ(defaults->replaySweep.rowsPerPass, 500);
+    EXPECT_EQ(defaults->replaySweep.interval, std::chrono::seconds(60));
+
+    auto set = parsed({"--sweep-replays", "off", "--keep-rejected-replays", "48", "--keep-outranked-replays", "2",
+                       "--replay-sweep-rows", "50", "--replay-sweep-interval", "5"});
+    ASSERT_TRUE(set);
+    EXPECT_FALSE(set->sweepReplays);
+    EXPECT_EQ(set->replaySweep.keep.rejected, std::chrono::hours(48));
+    EXPECT_EQ(set->replaySweep.keep.outranked, std::chrono::hours(2));
+    EXPECT_EQ(set->replaySweep.rowsPerPass, 50);
+    EXPECT_EQ(set->replaySweep.interval, std::chrono::seconds(5));
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--keep-rejected-replays", "-1"},
+          {"--keep-outranked-replays", "1.5"},
+          {"--replay-sweep-rows", "0"},
+          {"--replay-sweep-interval", "0"},
+          {"--sweep-replays", "sometimes"}})
+        EXPECT_FALSE(parsed(bad)) << bad[0] << " " << bad[1];
 }
 
 } // namespace
