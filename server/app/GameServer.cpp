@@ -143,7 +143,11 @@ GameServer::~GameServer() {
     if (thread_.joinable()) thread_.join();
 }
 
-ServerFigures GameServer::figures() const { return gatherFigures(*store_, limits_.get()); }
+ServerFigures GameServer::figures() const {
+    ServerFigures figures = gatherFigures(*store_, limits_.get());
+    if (sweeper_) figures.replaysDropped = sweeper_->dropped();
+    return figures;
+}
 
 void GameServer::run() {
     front_->serve();

@@ -230,6 +230,8 @@ TEST_F(RetentionTest, TheServerSweepsOnItsOwnWithItsKeepTimes) {
     EXPECT_TRUE(waitUntil([&] { return !kept("good then beaten"); }));
     EXPECT_TRUE(kept("cheat")) << "a rejected replay is kept for days by default";
     EXPECT_TRUE(kept("good best"));
+    EXPECT_TRUE(waitUntil([&] { return server().figures().replaysDropped == 1; }))
+        << "counted for the operator's /metrics";
 }
 
 // A database of the layout before retention: the verified replays that were already outranked
