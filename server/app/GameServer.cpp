@@ -119,6 +119,7 @@ std::unique_ptr<GameServer> GameServer::open(const ServerConfig& config) {
         worker.maxReplayBytes = config.settings.maxReplayBytes;
         server->verifier_ = std::make_unique<VerifyThread>(proofs, config.judgeFactory, worker);
     }
+    if (config.sweepReplays) server->sweeper_ = std::make_unique<ReplaySweeper>(proofs, config.replaySweep);
     server->limits_ = std::make_unique<RateLimits>(server->settings_.rateLimits);
     server->context_.reset(
         new ActionContext{*server->store_, ranks, server->settings_, server->limits_.get(), server->proofs_.get()});
@@ -142,7 +143,11 @@ GameServer::~GameServer() {
     if (thread_.joinable()) thread_.join();
 }
 
-ServerFigures GameServer::figures() const { return gatherFigures(*store_, limits_.get()); }
+ServerFigures GameServer::figures() const {
+    ServerFigures figures = gatherFigures(*store_, limits_.get());
+    if (sweeper_) figures.replaysDropped = sweeper_->dropped();
+    return figures;
+}
 
 void GameServer::run() {
     front_->serve();

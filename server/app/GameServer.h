@@ -5,6 +5,7 @@
 #include "server/actions/Action.h"
 #include "server/app/ServerFigures.h"
 #include "server/http/HttpFront.h"
+#include "server/verify/ReplaySweeper.h"
 #include "server/verify/VerifyWorker.h"
 
 #include <memory>
@@ -55,6 +56,10 @@ struct ServerConfig {
     // and the longest game re-played, in frames.
     std::string judgeAssets;
     long judgeMaxFrames = 60L * 60 * 30;
+    // Whether this process drops the replays no longer needed, and how long it keeps them.
+    // Several processes on one database may all sweep (they take different rows).
+    bool sweepReplays = true;
+    ReplaySweepSettings replaySweep;
 };
 
 class GameServer {
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<RankIndex> ranks_;
     std::unique_ptr<BoardFeeder> feeder_;    // verified scores onto the boards
     std::unique_ptr<VerifyThread> verifier_; // the in-process worker, when there is one
+    std::unique_ptr<ReplaySweeper> sweeper_; // the replays no longer needed, dropped
     std::unique_ptr<RateLimits> limits_;
     std::unique_ptr<ActionContext> context_;
     std::unique_ptr<HttpFront> front_;

@@ -47,6 +47,14 @@ const NumberOption kNumberOptions[] = {
     {"--verify-max-frames", 1, 100'000'000, [](ServerConfig& c, std::int64_t v) { c.judgeMaxFrames = static_cast<long>(v); }},
     {"--verify-lease", 1, 86'400,
      [](ServerConfig& c, std::int64_t v) { c.verifyWorker.leaseSeconds = static_cast<int>(v); }},
+    {"--keep-rejected-replays", 0, 87'600,
+     [](ServerConfig& c, std::int64_t v) { c.replaySweep.keep.rejected = std::chrono::hours(v); }},
+    {"--keep-outranked-replays", 0, 87'600,
+     [](ServerConfig& c, std::int64_t v) { c.replaySweep.keep.outranked = std::chrono::hours(v); }},
+    {"--replay-sweep-rows", 1, 100'000,
+     [](ServerConfig& c, std::int64_t v) { c.replaySweep.rowsPerPass = static_cast<int>(v); }},
+    {"--replay-sweep-interval", 1, 86'400,
+     [](ServerConfig& c, std::int64_t v) { setMilliseconds(c.replaySweep.interval, v * 1000); }},
 };
 
 // "on" or "off"; nothing for anything else.
@@ -69,7 +77,10 @@ std::string serverUsage() {
            "                        [--max-connections-per-address N] [--max-header-bytes N]\n"
            "                        [--max-upload-bytes N] [--rate-limit KIND.WHO=PER_MINUTE/BURST]...\n"
            "                        [--verify-scores on|off] [--verify-here on|off] [--assets DIR]\n"
-           "                        [--verify-max-frames N] [--verify-lease S]\n";
+           "                        [--verify-max-frames N] [--verify-lease S]\n"
+           "                        [--sweep-replays on|off] [--keep-rejected-replays H]\n"
+           "                        [--keep-outranked-replays H] [--replay-sweep-rows N]\n"
+           "                        [--replay-sweep-interval S]\n";
 }
 
 std::optional<ServerConfig> parseServerOptions(int argc, const char* const argv[]) {
@@ -101,7 +112,7 @@ std::optional<ServerConfig> parseServerOptions(int argc, const char* const argv[
             config.front.limits.trustedProxy = value;
         } else if (option == "--assets") {
             config.judgeAssets = value;
-        } else if (option == "--verify-scores" || option == "--verify-here") {
+        } else if (option == "--verify-scores" || option == "--verify-here" || option == "--sweep-replays") {
             auto on = onOff(value);
             if (!on) {
                 std::fprintf(stderr, "stackfall-server: %s takes on or off\n", argv[i - 1]);
@@ -109,8 +120,10 @@ std::optional<ServerConfig> parseServerOptions(int argc, const char* const argv[
             }
             if (option == "--verify-scores")
                 config.settings.verifyScores = *on;
-            else
+            else if (option == "--verify-here")
                 config.verifyHere = *on;
+            else
+                config.sweepReplays = *on;
         } else if (option == "--rate-limit") {
             if (!config.settings.rateLimits.apply(value)) {
                 std::fprintf(stderr, "stackfall-server: bad rate limit %s\n", argv[i]);

@@ -30,6 +30,13 @@
 //                           the program)
 //   --verify-max-frames N   the longest game re-played (108000, 30 minutes)
 //   --verify-lease S        seconds a job is this process's alone (60)
+// Replay retention (a finished job keeps its digest and verdict; its replay's body goes):
+//   --sweep-replays on|off        this process drops the replays no longer needed (on)
+//   --keep-rejected-replays H     hours a rejected replay is kept after its verdict (336)
+//   --keep-outranked-replays H    hours a verified replay is kept once it is not its player's
+//                                 best on the level (0)
+//   --replay-sweep-rows N         replays dropped in one transaction at most (500)
+//   --replay-sweep-interval S     seconds between sweeps once no backlog is left (60)
 
 #include "server/app/GameServer.h"
 

@@ -41,6 +41,9 @@ void writeRateLimitRefusals(MetricsText& out, const RateLimits::Refusals& refusa
 void writeServerFigures(MetricsText& out, const ServerFigures& figures) {
     writeStoreCounters(out, figures.store);
     writeRateLimitRefusals(out, figures.rateLimitRefusals);
+    out.family("stackfall_replays_dropped_total", "counter",
+               "Replay bodies dropped by this process's sweep once no longer needed.");
+    out.sample("stackfall_replays_dropped_total", "", static_cast<double>(figures.replaysDropped));
 }
 
 } // namespace gameserver

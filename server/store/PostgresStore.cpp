@@ -89,6 +89,18 @@ CREATE TABLE verified_scores(
     sequence BIGINT NOT NULL UNIQUE,
     PRIMARY KEY(uid, level));
 )sql"},
+    // Replay retention: when a verified job stopped being its player's best (or was never
+    // one), and when its replay's body was dropped. A verified job that is not its player's
+    // best is taken as outranked when it got its verdict.
+    {4, R"sql(
+ALTER TABLE proof_jobs ADD COLUMN outranked_at TIMESTAMPTZ, ADD COLUMN replay_dropped_at TIMESTAMPTZ;
+UPDATE proof_jobs j SET outranked_at = j.finished_at WHERE j.state = 1 AND NOT EXISTS (
+    SELECT 1 FROM verified_scores v WHERE v.uid = j.uid AND v.level = j.level AND v.stamp = j.id);
+CREATE INDEX proof_jobs_rejected_replays ON proof_jobs(finished_at)
+    WHERE state = 2 AND replay_dropped_at IS NULL;
+CREATE INDEX proof_jobs_outranked_replays ON proof_jobs(outranked_at)
+    WHERE outranked_at IS NOT NULL AND replay_dropped_at IS NULL;
+)sql"},
 };
 
 // Any value under which two server processes agree to migrate one at a time.

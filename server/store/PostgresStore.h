@@ -18,7 +18,7 @@ namespace gameserver {
 class PostgresStore : public Store {
 public:
     // The layout version this server writes.
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     // Connects (`connections` at once) and brings the layout up to date; nothing, and a log
     // line, when the database cannot be reached or holds a newer layout. commitWriters above 0

@@ -11,7 +11,8 @@ namespace {
 
 // The layout of the file; user_version tells which one a file holds. Version 2 added the
 // verification queue and the verified boards; a version 1 file gains them when opened.
-constexpr int kSchemaVersion = 2;
+// Version 3 notes when a job's replay stopped being needed and when it was dropped.
+constexpr int kSchemaVersion = 3;
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players(
     uid INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -62,8 +63,14 @@ CREATE TABLE IF NOT EXISTS proof_jobs(
     lease_until INTEGER NOT NULL DEFAULT 0,
     attempts INTEGER NOT NULL DEFAULT 0,
     created_at INTEGER NOT NULL,
-    finished_at INTEGER NOT NULL DEFAULT 0);
+    finished_at INTEGER NOT NULL DEFAULT 0,
+    outranked_at INTEGER NOT NULL DEFAULT 0,
+    replay_dropped_at INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS proof_jobs_waiting ON proof_jobs(id) WHERE state = 0;
+CREATE INDEX IF NOT EXISTS proof_jobs_rejected_replays ON proof_jobs(finished_at)
+    WHERE state = 2 AND replay_dropped_at = 0;
+CREATE INDEX IF NOT EXISTS proof_jobs_outranked_replays ON proof_jobs(outranked_at)
+    WHERE outranked_at > 0 AND replay_dropped_at = 0;
 CREATE TABLE IF NOT EXISTS verified_scores(
     uid INTEGER NOT NULL,
     level INTEGER NOT NULL,
@@ -71,6 +78,20 @@ CREATE TABLE IF NOT EXISTS verified_scores(
     stamp INTEGER NOT NULL,
     sequence INTEGER NOT NULL UNIQUE,
     PRIMARY KEY(uid, level)) WITHOUT ROWID;
+)sql";
+
+// A layout 2 file's queue gains the two retention columns; a verified job that is not its
+// player's verified best is taken as outranked when it got its verdict. One transaction with
+// the version mark, so a file is never left with the columns but the older number.
+const char* const kRetentionUpgrade = R"sql(
+BEGIN;
+ALTER TABLE proof_jobs ADD COLUMN outranked_at INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE proof_jobs ADD COLUMN replay_dropped_at INTEGER NOT NULL DEFAULT 0;
+UPDATE proof_jobs SET outranked_at = finished_at WHERE state = 1 AND NOT EXISTS (
+    SELECT 1 FROM verified_scores v
+    WHERE v.uid = proof_jobs.uid AND v.level = proof_jobs.level AND v.stamp = proof_jobs.id);
+PRAGMA user_version=3;
+COMMIT;
 )sql";
 
 const char* const kPlayerColumns =
@@ -124,6 +145,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
                     static_cast<long long>(version), kSchemaVersion);
         return nullptr;
     }
+    if (version == 2 && !writer->execute(kRetentionUpgrade)) return nullptr;
     std::string markVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
     if (!writer->execute(kSchema) || !writer->execute(markVersion.c_str())) return nullptr;
     std::int64_t lastStamp = 0;

@@ -59,6 +59,17 @@ bool PostgresProofQueue::finish(std::int64_t jobId, const std::string& workerId,
         ok = done.rows() == 1; // none: the lease went to another worker, or the job is done
     }
     if (ok && verdict.verified) {
+        // The job whose replay this verdict leaves without a use: this one when the best held
+        // is as good, else the best it replaces (none when nothing is held). The board lock
+        // above orders this with every other verified verdict.
+        ok = PgResult(db.get(),
+                      "UPDATE proof_jobs SET outranked_at = now() WHERE id = ("
+                      "SELECT CASE WHEN v.score >= j.score THEN j.id ELSE v.stamp END FROM proof_jobs j "
+                      "JOIN verified_scores v ON v.uid = j.uid AND v.level = j.level WHERE j.id = $1)",
+                      {PgParam::number(jobId)})
+                 .ok();
+    }
+    if (ok && verdict.verified) {
         // The job's number is its stamp: of two equal verified scores the one uploaded first
         // ranks first.
         ok = PgResult(db.get(),
@@ -79,11 +90,13 @@ bool PostgresProofQueue::finish(std::int64_t jobId, const std::string& workerId,
 std::optional<ProofRecord> PostgresProofQueue::record(const std::string& replayDigest) {
     auto db = pool_.lease();
     PgResult found(db.get(),
-                   "SELECT state, reason, parted_frame, worker_id, attempts FROM proof_jobs WHERE replay_digest = $1",
+                   "SELECT state, reason, parted_frame, worker_id, attempts, replay_dropped_at FROM proof_jobs "
+                   "WHERE replay_digest = $1",
                    {PgParam::text(replayDigest)});
     if (found.rows() != 1) return std::nullopt;
     return ProofRecord{static_cast<ProofState>(found.integer(0, 0)), found.text(0, 1),
-                       static_cast<long>(found.integer(0, 2)), found.text(0, 3), static_cast<int>(found.integer(0, 4))};
+                       static_cast<long>(found.integer(0, 2)), found.text(0, 3), static_cast<int>(found.integer(0, 4)),
+                       found.isNull(0, 5)};
 }
 
 std::optional<std::vector<VerifiedChange>> PostgresProofQueue::changesAfter(std::int64_t after, int limit) {
@@ -125,6 +138,33 @@ std::optional<std::int64_t> PostgresProofQueue::verifiedScore(int uid, int level
                    {PgParam::number(uid), PgParam::number(level)});
     if (!found.ok()) return std::nullopt;
     return found.rows() == 1 ? found.integer(0, 0) : 0;
+}
+
+std::optional<int> PostgresProofQueue::dropSpentReplays(const ReplayKeepTimes& keep, int limit) {
+    // Each kind through its own partial index, oldest first. SKIP LOCKED: server processes
+    // sweeping at the same time take different rows and none waits for another.
+    static const char* const kDrops[] = {
+        "UPDATE proof_jobs SET replay = ''::bytea, replay_dropped_at = now() WHERE id IN (SELECT id FROM proof_jobs "
+        "WHERE state = 2 AND replay_dropped_at IS NULL AND finished_at <= now() - make_interval(secs => $1) "
+        "ORDER BY finished_at LIMIT $2 FOR UPDATE SKIP LOCKED) RETURNING id",
+        "UPDATE proof_jobs SET replay = ''::bytea, replay_dropped_at = now() WHERE id IN (SELECT id FROM proof_jobs "
+        "WHERE outranked_at IS NOT NULL AND replay_dropped_at IS NULL AND outranked_at <= now() - make_interval(secs => $1) "
+        "ORDER BY outranked_at LIMIT $2 FOR UPDATE SKIP LOCKED) RETURNING id",
+    };
+    const std::int64_t keepSeconds[] = {keep.rejected.count(), keep.outranked.count()};
+    auto db = pool_.lease();
+    if (!pgExecute(db.get(), "BEGIN")) return std::nullopt;
+    int dropped = 0;
+    for (int kind = 0; kind < 2 && dropped < limit; ++kind) {
+        PgResult drop(db.get(), kDrops[kind], {PgParam::number(keepSeconds[kind]), PgParam::number(limit - dropped)});
+        if (!drop.ok()) {
+            pgExecute(db.get(), "ROLLBACK");
+            return std::nullopt;
+        }
+        dropped += drop.rows();
+    }
+    if (!pgExecute(db.get(), "COMMIT")) return std::nullopt;
+    return dropped;
 }
 
 } // namespace gameserver

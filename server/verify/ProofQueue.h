@@ -7,11 +7,17 @@
 // A verified score also lands on the verified boards (the better of it and the verified best
 // held); every change there gets the next number of one growing sequence, in commit order,
 // so a reader that remembers the last number it saw misses none.
+//
+// Once a job has its verdict its replay's body is kept only while it may be needed: a
+// player's verified best on a level keeps it, a rejected one keeps it for a while (for an
+// operator to look at), and a verified one that is not, or is no longer, its player's best is
+// dropped soon after. The digest, claim and verdict stay, so the same replay is still refused.
 // Safe from any thread.
 
 #include "server/store/Store.h"
 #include "server/verify/ProofVerdict.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -54,6 +60,13 @@ struct ProofRecord {
     long partedFrame = -1;
     std::string workerId;
     int attempts = 0;
+    bool replayKept = true; // false once its body was dropped
+};
+
+// How long a finished job's replay is kept before it is dropped.
+struct ReplayKeepTimes {
+    std::chrono::seconds rejected{14 * 24 * 3600}; // from its verdict
+    std::chrono::seconds outranked{0};             // from when it stopped being its player's best
 };
 
 // A change on the verified boards.
@@ -90,6 +103,12 @@ public:
     virtual bool forEachVerifiedScore(const std::function<void(const LevelScoreRow&)>& visit) = 0;
     // The verified best of a player on a level (0 when none); nothing when the read failed.
     virtual std::optional<std::int64_t> verifiedScore(int uid, int level) = 0;
+
+    // Drops the bodies of at most `limit` replays no longer needed (rejected, or outranked,
+    // for longer than their keep time), oldest first, in one transaction: all of them or, on a
+    // failure, none. Pending jobs and verified bests are never touched. The number dropped,
+    // or nothing when the write failed.
+    virtual std::optional<int> dropSpentReplays(const ReplayKeepTimes& keep, int limit) = 0;
 };
 
 } // namespace gameserver

@@ -83,12 +83,22 @@ bool SqliteProofQueue::finish(std::int64_t jobId, const std::string& workerId, c
             score = done->integer(2);
         }
         if (!verdict.verified) return true;
+        // The job whose replay this verdict leaves without a use: this one when the best held
+        // is as good, else the best it replaces.
+        std::int64_t outranked = 0;
         {
-            auto held = db.query("SELECT score FROM verified_scores WHERE uid = ? AND level = ?");
+            auto held = db.query("SELECT score, stamp FROM verified_scores WHERE uid = ? AND level = ?");
             if (!held) return false;
             held->bind(1, number(uid)).bind(2, number(level));
-            if (held->step() && held->integer(0) >= score) return true;
+            if (held->step()) outranked = held->integer(0) >= score ? jobId : held->integer(1);
             if (held->failed()) return false;
+        }
+        if (outranked != 0) {
+            auto mark = db.query("UPDATE proof_jobs SET outranked_at = ? WHERE id = ?");
+            if (!mark) return false;
+            mark->bind(1, nowMicros()).bind(2, outranked);
+            if (!mark->run()) return false;
+            if (outranked == jobId) return true;
         }
         // The job's number is its stamp: of two equal verified scores the one uploaded first
         // ranks first. One writer, so the next sequence number is the largest plus one.
@@ -103,13 +113,14 @@ bool SqliteProofQueue::finish(std::int64_t jobId, const std::string& workerId, c
 std::optional<ProofRecord> SqliteProofQueue::record(const std::string& replayDigest) {
     auto db = readers_.lease();
     if (!db) return std::nullopt;
-    auto query = db->query("SELECT state, reason, parted_frame, worker_id, attempts FROM proof_jobs "
-                           "WHERE replay_digest = ?");
+    auto query = db->query("SELECT state, reason, parted_frame, worker_id, attempts, replay_dropped_at = 0 "
+                           "FROM proof_jobs WHERE replay_digest = ?");
     if (!query) return std::nullopt;
     query->bind(1, replayDigest);
     if (!query->step()) return std::nullopt;
     return ProofRecord{static_cast<ProofState>(query->integer(0)), query->text(1),
-                       static_cast<long>(query->integer(2)), query->text(3), static_cast<int>(query->integer(4))};
+                       static_cast<long>(query->integer(2)), query->text(3), static_cast<int>(query->integer(4)),
+                       query->integer(5) != 0};
 }
 
 std::optional<std::vector<VerifiedChange>> SqliteProofQueue::changesAfter(std::int64_t after, int limit) {
@@ -158,6 +169,34 @@ std::optional<std::int64_t> SqliteProofQueue::verifiedScore(int uid, int level) 
     if (query->step()) return query->integer(0);
     if (query->failed()) return std::nullopt;
     return 0;
+}
+
+std::optional<int> SqliteProofQueue::dropSpentReplays(const ReplayKeepTimes& keep, int limit) {
+    // Each kind through its own partial index, oldest first; the terms of each index's
+    // condition are spelled as in the index, so the planner takes it.
+    static const char* const kDrops[] = {
+        "UPDATE proof_jobs SET replay = x'', replay_dropped_at = ?1 WHERE id IN (SELECT id FROM proof_jobs "
+        "WHERE state = 2 AND replay_dropped_at = 0 AND finished_at <= ?2 ORDER BY finished_at LIMIT ?3)",
+        "UPDATE proof_jobs SET replay = x'', replay_dropped_at = ?1 WHERE id IN (SELECT id FROM proof_jobs "
+        "WHERE outranked_at > 0 AND replay_dropped_at = 0 AND outranked_at <= ?2 ORDER BY outranked_at LIMIT ?3)",
+    };
+    int dropped = 0;
+    const bool ok = writer_.run([&](SqliteConnection& db) {
+        dropped = 0;
+        const std::int64_t now = nowMicros();
+        const std::int64_t before[] = {now - std::chrono::microseconds(keep.rejected).count(),
+                                       now - std::chrono::microseconds(keep.outranked).count()};
+        for (int kind = 0; kind < 2 && dropped < limit; ++kind) {
+            auto drop = db.query(kDrops[kind]);
+            if (!drop) return false;
+            drop->bind(1, now).bind(2, before[kind]).bind(3, number(limit - dropped));
+            if (!drop->run()) return false;
+            dropped += db.changes();
+        }
+        return true;
+    });
+    if (!ok) return std::nullopt;
+    return dropped;
 }
 
 } // namespace gameserver

@@ -24,6 +24,7 @@ public:
     std::optional<std::int64_t> lastChange() override;
     bool forEachVerifiedScore(const std::function<void(const LevelScoreRow&)>& visit) override;
     std::optional<std::int64_t> verifiedScore(int uid, int level) override;
+    std::optional<int> dropSpentReplays(const ReplayKeepTimes& keep, int limit) override;
 
 private:
     GroupCommit& writer_;

@@ -199,7 +199,7 @@ TEST_F(LayoutUpgradeTest, ADatabaseFromBeforeVerifiedScoresGainsTheQueue) {
     // Back to the layout before: the new tables gone and the older version number.
     if (testingSharedBackends()) {
         databaseRows("DROP TABLE proof_jobs; DROP TABLE verified_scores; DROP SEQUENCE verified_changes; "
-                     "DELETE FROM schema_migrations WHERE version = 3");
+                     "DELETE FROM schema_migrations WHERE version >= 3");
         ASSERT_EQ(databaseRows("SELECT max(version) FROM schema_migrations")[0][0], "2");
     } else {
         auto db = gameserver::SqliteConnection::open(databasePath(), false);
@@ -208,7 +208,7 @@ TEST_F(LayoutUpgradeTest, ADatabaseFromBeforeVerifiedScoresGainsTheQueue) {
     ASSERT_TRUE(databaseRows("SELECT id FROM proof_jobs").empty());
     startServer();
     const std::string version = testingSharedBackends() ? "SELECT max(version) FROM schema_migrations" : "PRAGMA user_version";
-    EXPECT_EQ(databaseRows(version), (std::vector<std::vector<std::string>>{{testingSharedBackends() ? "3" : "2"}}));
+    EXPECT_EQ(databaseRows(version), (std::vector<std::vector<std::string>>{{testingSharedBackends() ? "4" : "3"}}));
     EXPECT_EQ(databaseRows("SELECT uid, score FROM level_scores"),
               (std::vector<std::vector<std::string>>{{std::to_string(uid), "321"}}));
     auto again = client("phone-1");
