@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -51,11 +52,13 @@ public:
     // answer is then in the piece. False, the piece untouched, when the writers are stopping.
     bool submit(Piece& piece) {
         Waiting waiting{&piece};
-        std::unique_lock lock(mutex_);
-        if (stopping_) return false;
-        queue_.push_back(&waiting);
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return false;
+            queue_.push_back(&waiting);
+        }
         wake_.notify_one();
-        waiting.answered.wait(lock, [&] { return waiting.finished; });
+        waiting.answered.acquire();
         return true;
     }
 
@@ -66,11 +69,13 @@ public:
     }
 
 private:
-    // A caller in the queue, on its own stack: freed as soon as it is told its batch is done.
+    // A caller in the queue, on its own stack: gone as soon as it is told its batch is done.
+    // A semaphore, not a condition variable: the writer tells each caller without holding the
+    // queue's lock (so a woken caller does not wait for that lock again), and giving the
+    // signal touches nothing of the caller's after it is given.
     struct Waiting {
         Piece* piece;
-        std::condition_variable answered;
-        bool finished = false;
+        std::binary_semaphore answered{0};
     };
 
     void loop() {
@@ -89,14 +94,10 @@ private:
             }
             lock.unlock();
             const bool committed = commit_(batch);
+            // Each caller is told at once; the next batch is taken after.
+            for (Waiting* waiting : taken) waiting->answered.release();
             lock.lock();
             if (committed) counters_.countBatch(batch.size());
-            // Told under the lock: a caller cannot see `finished` and free its signal before
-            // the signal has been given.
-            for (Waiting* waiting : taken) {
-                waiting->finished = true;
-                waiting->answered.notify_one();
-            }
         }
     }
 

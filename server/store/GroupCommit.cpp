@@ -26,16 +26,16 @@ StoreCounters GroupCommit::counters() const { return batcher_.counters(); }
 
 bool GroupCommit::commitBatch(const std::vector<Pending*>& batch) {
     SqliteConnection& db = *connection_;
-    if (!db.execute("BEGIN IMMEDIATE")) return false; // every piece fails: succeeded stays false
+    if (!db.run("BEGIN IMMEDIATE")) return false; // every piece fails: succeeded stays false
     for (Pending* pending : batch) {
-        db.execute("SAVEPOINT piece");
+        db.run("SAVEPOINT piece");
         pending->succeeded = pending->work(db);
-        if (!pending->succeeded) db.execute("ROLLBACK TO piece");
-        db.execute("RELEASE piece");
+        if (!pending->succeeded) db.run("ROLLBACK TO piece");
+        db.run("RELEASE piece");
     }
-    if (!db.execute("COMMIT")) {
+    if (!db.run("COMMIT")) {
         engine::log("store: a batch of %zu writes could not be committed", batch.size());
-        db.execute("ROLLBACK");
+        db.run("ROLLBACK");
         for (Pending* pending : batch) pending->succeeded = false;
         return false;
     }
