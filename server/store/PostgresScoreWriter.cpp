@@ -59,12 +59,13 @@ constexpr const char* kStatementName = "stackfall_batched_upload";
 // Sends BEGIN, the uploads' statements and COMMIT in one pipeline and reads every answer: the
 // statements' rows when all of it committed, nothing when any part failed (the database then
 // rolled the whole transaction back).
-std::optional<std::vector<PgResult>> runPipelined(PGconn* db, const std::vector<std::vector<PgParam>>& uploads) {
+std::optional<std::vector<PgResult>> runPipelined(PGconn* db, const std::vector<const std::vector<PgParam>*>& uploads) {
     if (PQenterPipelineMode(db) != 1) return std::nullopt;
     bool sent = PQsendQueryParams(db, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    for (const std::vector<PgParam>& params : uploads) {
-        std::vector<const char*> values;
-        for (const PgParam& param : params) values.push_back(param.value ? param.value->c_str() : nullptr);
+    std::vector<const char*> values;
+    for (const std::vector<PgParam>* params : uploads) {
+        values.clear();
+        for (const PgParam& param : *params) values.push_back(param.value ? param.value->c_str() : nullptr);
         sent = sent && PQsendQueryPrepared(db, kStatementName, static_cast<int>(values.size()), values.data(), nullptr,
                                            nullptr, 0) == 1;
     }
@@ -130,9 +131,10 @@ SessionScoreOffer PostgresScoreWriter::offer(const std::string& tokenHash, int u
 StoreCounters PostgresScoreWriter::counters() const { return batcher_.counters(); }
 
 bool PostgresScoreWriter::commitBatch(const std::vector<Pending*>& batch) {
-    std::vector<std::vector<PgParam>> uploads;
+    // The callers' parameters, not copies: each caller waits on its piece until this returns.
+    std::vector<const std::vector<PgParam>*> uploads;
     uploads.reserve(batch.size());
-    for (const Pending* pending : batch) uploads.push_back(pending->params);
+    for (const Pending* pending : batch) uploads.push_back(&pending->params);
     auto db = pool_.lease();
     // A connection that broke (the database restarted) is made again and the batch sent once
     // more: each statement may safely run twice (the better score is kept either way).
