@@ -18,7 +18,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -58,7 +57,8 @@ public:
             queue_.push_back(&waiting);
         }
         wake_.notify_one();
-        waiting.answered.acquire();
+        std::unique_lock answered(waiting.mutex);
+        waiting.answered.wait(answered, [&] { return waiting.finished; });
         return true;
     }
 
@@ -70,12 +70,15 @@ public:
 
 private:
     // A caller in the queue, on its own stack: gone as soon as it is told its batch is done.
-    // A semaphore, not a condition variable: the writer tells each caller without holding the
-    // queue's lock (so a woken caller does not wait for that lock again), and giving the
-    // signal touches nothing of the caller's after it is given.
+    // Its own lock, not the queue's: a woken caller does not wait for the queue's lock again,
+    // and the writer tells it under that lock, so the caller cannot see `finished` and be gone
+    // before the signal is given. (A semaphore would do the same, but its waiter spins and
+    // yields first, which costs the cores the front and the clients need.)
     struct Waiting {
         Piece* piece;
-        std::binary_semaphore answered{0};
+        std::mutex mutex;
+        std::condition_variable answered;
+        bool finished = false;
     };
 
     void loop() {
@@ -95,7 +98,11 @@ private:
             lock.unlock();
             const bool committed = commit_(batch);
             // Each caller is told at once; the next batch is taken after.
-            for (Waiting* waiting : taken) waiting->answered.release();
+            for (Waiting* waiting : taken) {
+                std::lock_guard told(waiting->mutex);
+                waiting->finished = true;
+                waiting->answered.notify_one();
+            }
             lock.lock();
             if (committed) counters_.countBatch(batch.size());
         }
