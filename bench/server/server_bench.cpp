@@ -73,6 +73,9 @@ private:
         gameserver::ServerConfig config;
         config.databasePath = copy;
         config.threads = 32; // the handler pool: reads and the writer's queue, not connections
+        // The front's I/O threads: the server's default, or the number in STACKFALL_BENCH_IO_THREADS.
+        if (const char* io = std::getenv("STACKFALL_BENCH_IO_THREADS"); io != nullptr && std::atoi(io) > 0)
+            config.front.ioThreads = std::atoi(io);
         // The benchmark's clients are players uploading as fast as they can: the rate limits
         // meant for real phones stay out of a measure of the engines under the server. Each
         // client has its own loopback address, so the per-address connection limit stays.

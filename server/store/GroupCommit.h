@@ -3,18 +3,17 @@
 // its thread gathers every piece waiting at that moment into one transaction, commits it
 // (one disk flush for the whole batch) and only then lets the callers go on. So an answer
 // that follows a write always follows its commit, and many concurrent score uploads cost one
-// flush together instead of one each.
+// flush together instead of one each. The batching itself is CommitBatcher's, as for the
+// batched uploads on PostgreSQL; this is the SQLite transaction around it.
 
+#include "server/store/CommitBatcher.h"
 #include "server/store/SqliteConnection.h"
 #include "server/store/StoreCounters.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <vector>
 
 namespace gameserver {
 
@@ -41,18 +40,14 @@ public:
     StoreCounters counters() const;
 
 private:
-    struct Pending;
-    void loop();
-    void commitBatch(std::deque<Pending*>& batch);
+    struct Pending {
+        Work work;
+        bool succeeded = false;
+    };
+    bool commitBatch(const std::vector<Pending*>& batch);
 
     std::unique_ptr<SqliteConnection> connection_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::deque<Pending*> waiting_;
-    bool stopping_ = false;
-    StoreCounters counters_;
-    std::thread thread_;
+    CommitBatcher<Pending> batcher_; // after the connection: stopped before it closes
 };
 
 } // namespace gameserver

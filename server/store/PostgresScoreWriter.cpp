@@ -59,12 +59,13 @@ constexpr const char* kStatementName = "stackfall_batched_upload";
 // Sends BEGIN, the uploads' statements and COMMIT in one pipeline and reads every answer: the
 // statements' rows when all of it committed, nothing when any part failed (the database then
 // rolled the whole transaction back).
-std::optional<std::vector<PgResult>> runPipelined(PGconn* db, const std::vector<std::vector<PgParam>>& uploads) {
+std::optional<std::vector<PgResult>> runPipelined(PGconn* db, const std::vector<const std::vector<PgParam>*>& uploads) {
     if (PQenterPipelineMode(db) != 1) return std::nullopt;
     bool sent = PQsendQueryParams(db, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    for (const std::vector<PgParam>& params : uploads) {
-        std::vector<const char*> values;
-        for (const PgParam& param : params) values.push_back(param.value ? param.value->c_str() : nullptr);
+    std::vector<const char*> values;
+    for (const std::vector<PgParam>* params : uploads) {
+        values.clear();
+        for (const PgParam& param : *params) values.push_back(param.value ? param.value->c_str() : nullptr);
         sent = sent && PQsendQueryPrepared(db, kStatementName, static_cast<int>(values.size()), values.data(), nullptr,
                                            nullptr, 0) == 1;
     }
@@ -113,27 +114,9 @@ std::optional<std::vector<PgResult>> runPipelined(PGconn* db, const std::vector<
 
 } // namespace
 
-struct PostgresScoreWriter::Pending {
-    std::vector<PgParam> params;
-    int uid = 0;
-    int level = 0;
-    std::int64_t score = 0;
-    SessionScoreOffer offer;
-    bool finished = false;
-};
-
-PostgresScoreWriter::PostgresScoreWriter(PostgresConnectionPool& pool, int writers) : pool_(pool) {
-    for (int i = 0; i < std::max(writers, 1); ++i) writers_.emplace_back([this] { loop(); });
-}
-
-PostgresScoreWriter::~PostgresScoreWriter() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& writer : writers_) writer.join();
-}
+PostgresScoreWriter::PostgresScoreWriter(PostgresConnectionPool& pool, int writers)
+    : pool_(pool),
+      batcher_(writers, kMaxBatch, [this](const std::vector<Pending*>& batch) { return commitBatch(batch); }) {}
 
 SessionScoreOffer PostgresScoreWriter::offer(const std::string& tokenHash, int uid, int level, std::int64_t score) {
     Pending pending;
@@ -141,40 +124,17 @@ SessionScoreOffer PostgresScoreWriter::offer(const std::string& tokenHash, int u
     pending.uid = uid;
     pending.level = level;
     pending.score = score;
-    std::unique_lock<std::mutex> lock(mutex_);
-    waiting_.push_back(&pending);
-    wake_.notify_one();
-    done_.wait(lock, [&] { return pending.finished; });
+    if (!batcher_.submit(pending)) return {};
     return pending.offer;
 }
 
-StoreCounters PostgresScoreWriter::counters() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return counters_;
-}
+StoreCounters PostgresScoreWriter::counters() const { return batcher_.counters(); }
 
-void PostgresScoreWriter::loop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-        if (waiting_.empty()) return; // stopping, and nothing left to write
-        std::vector<Pending*> batch;
-        while (!waiting_.empty() && batch.size() < kMaxBatch) {
-            batch.push_back(waiting_.front());
-            waiting_.pop_front();
-        }
-        lock.unlock();
-        commitBatch(batch);
-        lock.lock();
-        for (Pending* pending : batch) pending->finished = true;
-        done_.notify_all();
-    }
-}
-
-void PostgresScoreWriter::commitBatch(const std::vector<Pending*>& batch) {
-    std::vector<std::vector<PgParam>> uploads;
+bool PostgresScoreWriter::commitBatch(const std::vector<Pending*>& batch) {
+    // The callers' parameters, not copies: each caller waits on its piece until this returns.
+    std::vector<const std::vector<PgParam>*> uploads;
     uploads.reserve(batch.size());
-    for (const Pending* pending : batch) uploads.push_back(pending->params);
+    for (const Pending* pending : batch) uploads.push_back(&pending->params);
     auto db = pool_.lease();
     // A connection that broke (the database restarted) is made again and the batch sent once
     // more: each statement may safely run twice (the better score is kept either way).
@@ -196,13 +156,12 @@ void PostgresScoreWriter::commitBatch(const std::vector<Pending*>& batch) {
             remade = PQstatus(db.get()) == CONNECTION_OK;
         }
     }
-    if (!rows) return; // every offer stays Unavailable: nothing of the batch was committed
+    if (!rows) return false; // every offer stays Unavailable: nothing of the batch was committed
     for (std::size_t i = 0; i < batch.size(); ++i) {
         Pending& pending = *batch[i];
         pending.offer = sessionScoreOfferOf((*rows)[i], db.get(), pending.uid, pending.level, pending.score);
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    counters_.countBatch(batch.size());
+    return true;
 }
 
 } // namespace gameserver

@@ -5,19 +5,17 @@
 // check, offer, best held) and let the callers go on only after the commit. So an answer
 // always follows its commit, and a crowd of uploads costs one commit and one round trip per
 // batch instead of one each, with as many handler threads as the front wants and only as
-// many database sessions writing as there are writers.
+// many database sessions writing as there are writers. The batching itself is
+// CommitBatcher's, as for SQLite's writer; this is the PostgreSQL transaction around it.
 
+#include "server/store/CommitBatcher.h"
 #include "server/store/PostgresConnectionPool.h"
 #include "server/store/PostgresQuery.h"
 #include "server/store/Store.h"
 #include "server/store/StoreCounters.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace gameserver {
@@ -37,33 +35,32 @@ public:
     // The writers lease their connections from the pool, one batch at a time.
     PostgresScoreWriter(PostgresConnectionPool& pool, int writers);
     // Finishes the waiting uploads, then stops the writers.
-    ~PostgresScoreWriter();
+    ~PostgresScoreWriter() = default;
     PostgresScoreWriter(const PostgresScoreWriter&) = delete;
     PostgresScoreWriter& operator=(const PostgresScoreWriter&) = delete;
 
-    // Offers the score in the next batch and returns once that batch is committed (or failed:
-    // Unavailable, nothing of the batch written).
+    // Offers the score in the next batch and returns once that batch is committed (or failed,
+    // or the writers are stopping: Unavailable, nothing of the batch written).
     SessionScoreOffer offer(const std::string& tokenHash, int uid, int level, std::int64_t score);
 
     // The batches committed so far and their sizes.
     StoreCounters counters() const;
 
 private:
-    struct Pending;
-    void loop();
-    void commitBatch(const std::vector<Pending*>& batch);
+    struct Pending {
+        std::vector<PgParam> params;
+        int uid = 0;
+        int level = 0;
+        std::int64_t score = 0;
+        SessionScoreOffer offer;
+    };
+    bool commitBatch(const std::vector<Pending*>& batch);
 
     // At most this many uploads in one transaction: a bounded round trip.
     static constexpr std::size_t kMaxBatch = 256;
 
     PostgresConnectionPool& pool_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::deque<Pending*> waiting_;
-    bool stopping_ = false;
-    StoreCounters counters_;
-    std::vector<std::thread> writers_;
+    CommitBatcher<Pending> batcher_;
 };
 
 } // namespace gameserver

@@ -105,6 +105,11 @@ bool SqliteConnection::execute(const char* sql) {
     return true;
 }
 
+bool SqliteConnection::run(const char* sql) {
+    auto statement = query(sql);
+    return statement && statement->run();
+}
+
 SqliteStatement* SqliteConnection::prepared(const char* sql) {
     auto found = statements_.find(std::string_view(sql));
     if (found != statements_.end()) return found->second.get();

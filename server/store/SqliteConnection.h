@@ -80,6 +80,11 @@ public:
     // Runs one or more statements without results; false and a log line on an error.
     bool execute(const char* sql);
 
+    // Runs one statement without results, prepared on first use and kept like query()'s: for
+    // what runs at every batch (BEGIN, SAVEPOINT, RELEASE, COMMIT), parsed once, not each
+    // time. False and a log line on an error.
+    bool run(const char* sql);
+
     // A use of the statement for this SQL text, prepared on first use. Empty (and a log line)
     // when the SQL does not prepare.
     SqliteQuery query(const char* sql) { return SqliteQuery(prepared(sql)); }
