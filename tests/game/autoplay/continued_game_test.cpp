@@ -94,7 +94,8 @@ TEST_F(ContinuedGameTest, AGameContinuedWithCoinsIsHandedOnceAtItsEndAndVerified
     EXPECT_EQ(finished.size(), 1u) << "handed on once";
 
     Replay replay;
-    ASSERT_TRUE(parseReplay(game.replayText, replay));
+    std::string error;
+    ASSERT_TRUE(parseReplay(game.replayText, replay, &error)) << error;
     EXPECT_TRUE(replay.awards.empty()) << "a coin continue is touches";
     EXPECT_EQ(replay.player.coins, 900);
     session.reset();

@@ -271,24 +271,40 @@ TEST(ReplayFileTest, AnAdvertsAwardReadsBackAfterItsLossAndEveryOtherIsRefused) 
 }
 
 TEST(ReplayFileTest, SeedReadsTheClockCannotHaveGivenAreFound) {
-    // Start 1700000123.25, 120 frames of 1/60 s, one of 1/30 s, then 1/60 s.
+    // Start 1700000123.25, 120 frames of 1/60 s, one of 1/30 s, then 1/60 s: frame 42 starts
+    // at ...123.95, frame 100 at ...124.916, frame 300 at ...128.266.
+    using Away = ReplayHostEvent;
     struct Case {
         const char* what;
         std::vector<ReplaySeedRead> reads;
+        std::vector<ReplayHostEvent> events;
         long impossible;
     };
     const Case cases[] = {
-        {"on time", {{42, ReplaySeedRead::SHOT, 1700000123950}, {399, ReplaySeedRead::GAME_OVER, 1700000129}}, -1},
-        {"late (a long frame, a pause)", {{42, ReplaySeedRead::SHOT, 1700000200000}}, -1},
-        {"within the slack", {{100, ReplaySeedRead::SHOT, 1700000124000}}, -1},
-        {"before the start", {{42, ReplaySeedRead::SHOT, 1700000122000}}, 42},
-        {"earlier than the steps put it", {{300, ReplaySeedRead::SHOT, 1700000126000}}, 300},
-        {"earlier than the read before", {{42, ReplaySeedRead::SHOT, 1700000125000}, {60, ReplaySeedRead::SHOT, 1700000124500}}, 60},
-        {"a second's read stands for its whole second", {{42, ReplaySeedRead::SHOT, 1700000124500}, {60, ReplaySeedRead::GAME_OVER, 1700000124}}, -1},
+        {"on time", {{42, ReplaySeedRead::SHOT, 1700000123950}, {399, ReplaySeedRead::GAME_OVER, 1700000129}}, {}, -1},
+        {"within the slack", {{100, ReplaySeedRead::SHOT, 1700000124000}, {300, ReplaySeedRead::SHOT, 1700000129200}}, {}, -1},
+        {"before the start", {{42, ReplaySeedRead::SHOT, 1700000122000}}, {}, 42},
+        {"earlier than the steps put it", {{300, ReplaySeedRead::SHOT, 1700000126000}}, {}, 300},
+        {"earlier than the read before", {{42, ReplaySeedRead::SHOT, 1700000124900}, {60, ReplaySeedRead::SHOT, 1700000124500}}, {}, 60},
+        {"a second's read stands for its whole second", {{42, ReplaySeedRead::SHOT, 1700000124500}, {60, ReplaySeedRead::GAME_OVER, 1700000124}}, {}, -1},
+        // Late with no trip away: a forger's delayed read.
+        {"late by more than the slack", {{42, ReplaySeedRead::SHOT, 1700000200000}}, {}, 42},
+        {"late in whole seconds", {{300, ReplaySeedRead::GAME_OVER, 1700000130}}, {}, 300},
+        {"only the keys pressed", {{42, ReplaySeedRead::SHOT, 1700000200000}}, {{40, Away::PAUSE_KEY}, {41, Away::BACK_KEY}, {41, Away::FOREGROUND}}, 42},
+        // The player was away: the first read after it may be late by any amount, and holds the
+        // reads after it to its lateness.
+        {"late after a trip away", {{42, ReplaySeedRead::SHOT, 1700000200000}, {100, ReplaySeedRead::SHOT, 1700000201400}}, {{30, Away::BACKGROUND}, {30, Away::FOREGROUND}}, -1},
+        {"away in the read's own frame", {{42, ReplaySeedRead::SHOT, 1700000200000}}, {{42, Away::BACKGROUND}, {42, Away::FOREGROUND}}, -1},
+        {"later again with no second trip", {{42, ReplaySeedRead::SHOT, 1700000200000}, {100, ReplaySeedRead::SHOT, 1700000203000}}, {{30, Away::BACKGROUND}, {30, Away::FOREGROUND}}, 100},
+        {"later again after a second trip", {{42, ReplaySeedRead::SHOT, 1700000200000}, {100, ReplaySeedRead::SHOT, 1700000900000}}, {{30, Away::BACKGROUND}, {30, Away::FOREGROUND}, {90, Away::BACKGROUND}, {90, Away::FOREGROUND}}, -1},
+        {"the trip after the late read explains nothing", {{42, ReplaySeedRead::SHOT, 1700000200000}}, {{43, Away::BACKGROUND}, {43, Away::FOREGROUND}}, 42},
+        {"the trip explains the first read after it only", {{42, ReplaySeedRead::SHOT, 1700000124000}, {100, ReplaySeedRead::SHOT, 1700000200000}}, {{30, Away::BACKGROUND}, {30, Away::FOREGROUND}}, 100},
+        {"early stays refused after a trip", {{300, ReplaySeedRead::SHOT, 1700000126000}}, {{30, Away::BACKGROUND}}, 300},
     };
     for (const Case& c : cases) {
         Replay replay = sampleReplayTwo();
         replay.seedReads = c.reads;
+        replay.hostEvents = c.events;
         EXPECT_EQ(firstImpossibleSeedRead(replay), c.impossible) << c.what;
     }
 }
