@@ -142,6 +142,12 @@ void GameSession::touch(ReplayTouch::Phase phase, const engine::Vec2& at) {
     }
 }
 
+void GameSession::stayInBackground(double seconds) {
+    deliverHostEvent(HostEvent::BACKGROUND);
+    clock_->runAhead(seconds);
+    deliverHostEvent(HostEvent::FOREGROUND);
+}
+
 void GameSession::step() {
     if (steps_) step(steps_->next());
     else runFrame(false, clock_->frameSeconds());

@@ -57,6 +57,11 @@ public:
     // Frames until the game is lost or maxFrames have run; returns the frames run.
     long runUntilLost(long maxFrames);
 
+    // The app goes to the background for `seconds` of the wall clock between two frames, as a
+    // phone's does: the game is told (a game being played pauses), the clock runs on without a
+    // frame, and the app comes back.
+    void stayInBackground(double seconds);
+
     // A touch now, as a finger's.
     void touch(ReplayTouch::Phase phase, const engine::Vec2& at);
 

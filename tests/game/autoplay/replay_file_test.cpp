@@ -270,6 +270,66 @@ TEST(ReplayFileTest, AnAdvertsAwardReadsBackAfterItsLossAndEveryOtherIsRefused) 
     }
 }
 
+TEST(ReplayFileTest, AdvertReadsAndHostEventsReadBackAndHostileOnesAreRefusedWithTheirLine) {
+    // The sample's offer came at frame 399 (its `over` read), the last frame.
+    const std::string noted = "adverts 399 1\nadverts 399 0\nhost 12 back\nhost 200 background\nhost 200 foreground\nhost 260 pause";
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(parseReplay(replayTwoWith("", noted), read, &error)) << error;
+    ASSERT_EQ(read.advertsReads.size(), 2u);
+    EXPECT_EQ(read.advertsReads[0].frame, 399);
+    EXPECT_TRUE(read.advertsReads[0].canShow);
+    EXPECT_FALSE(read.advertsReads[1].canShow);
+    ASSERT_EQ(read.hostEvents.size(), 4u);
+    EXPECT_EQ(read.hostEvents[0].kind, ReplayHostEvent::BACK_KEY);
+    EXPECT_EQ(read.hostEvents[1].kind, ReplayHostEvent::BACKGROUND);
+    EXPECT_EQ(read.hostEvents[2].kind, ReplayHostEvent::FOREGROUND);
+    EXPECT_EQ(read.hostEvents[3].kind, ReplayHostEvent::PAUSE_KEY);
+    EXPECT_EQ(read.hostEvents[3].frame, 260);
+    const std::string written = writeReplay(read);
+    EXPECT_NE(written.find("\nadverts 399 1\nadverts 399 0\nhost 12 back\n"), std::string::npos);
+    Replay again;
+    ASSERT_TRUE(parseReplay(written, again, &error)) << error;
+    EXPECT_EQ(writeReplay(again), written);
+    ASSERT_TRUE(parseReplay(writeReplay(sampleReplayTwo()), read, &error)) << error;
+    EXPECT_TRUE(read.advertsReads.empty() && read.hostEvents.empty()) << "a file without them reads as before";
+
+    const auto repeated = [](const std::string& line, size_t count) {
+        std::string lines;
+        for (size_t i = 0; i < count; ++i) lines += line + "\n";
+        lines.pop_back();
+        return lines;
+    };
+    // The added lines start at line 19; a whole file's faults are told at its "end".
+    const std::pair<std::string, std::string> cases[] = {
+        {replayTwoWith("", "adverts 300 1\nadverts 299 1"), "line 20: adverts out of order"},
+        {replayTwoWith("", "adverts 400 1"), "line 20: adverts after the end"},
+        {replayTwoWith("", "adverts 12 2"), "line 19: bad adverts"},
+        {replayTwoWith("", "adverts 12 yes"), "line 19: bad adverts"},
+        {replayTwoWith("", "adverts -1 1"), "line 19: bad adverts"},
+        {replayTwoWith("", "adverts 12"), "line 19: bad adverts"},
+        {replayTwoWith("", "adverts 12 1 1"), "line 19: bad adverts"},
+        {replayTwoWith("", repeated("adverts 12 1", ReplayLimits::MAX_ADVERTS_READS + 1)),
+         "line " + std::to_string(19 + ReplayLimits::MAX_ADVERTS_READS) + ": too many adverts"},
+        {replayTwoWith("", "host 300 pause\nhost 299 background"), "line 20: host events out of order"},
+        {replayTwoWith("", "host 400 foreground"), "line 20: host event after the end"},
+        {replayTwoWith("", "host 12 home"), "line 19: bad host"},
+        {replayTwoWith("", "host 12"), "line 19: bad host"},
+        {replayTwoWith("", "host 99999999999 pause"), "line 19: bad host"},
+        {replayTwoWith("", repeated("host 12 pause", ReplayLimits::MAX_HOST_EVENTS + 1)),
+         "line " + std::to_string(19 + ReplayLimits::MAX_HOST_EVENTS) + ": too many host events"},
+        {"stackfall-replay 1\nhost 3 pause\nend\n", "line 2: unknown line \"host\""},
+        {"stackfall-replay 1\nadverts 3 1\nend\n", "line 2: unknown line \"adverts\""},
+    };
+    for (const auto& [text, expected] : cases) {
+        Replay out = sampleReplay();
+        out.frames = 77;
+        EXPECT_FALSE(parseReplay(text, out, &error)) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(out.frames, 77) << "a refused file leaves the output alone";
+    }
+}
+
 TEST(ReplayFileTest, SeedReadsTheClockCannotHaveGivenAreFound) {
     // Start 1700000123.25, 120 frames of 1/60 s, one of 1/30 s, then 1/60 s: frame 42 starts
     // at ...123.95, frame 100 at ...124.916, frame 300 at ...128.266.
