@@ -139,10 +139,13 @@ void GameSession::touch(ReplayTouch::Phase phase, const engine::Vec2& at) {
     case ReplayTouch::BEGAN: touches->dispatchTouchBegan(0, at); break;
     case ReplayTouch::MOVED: touches->dispatchTouchMoved(0, at); break;
     case ReplayTouch::ENDED: touches->dispatchTouchEnded(0, at); break;
+    case ReplayTouch::CANCELLED: touches->dispatchTouchCancelled(0, at); break;
     }
 }
 
 void GameSession::stayInBackground(double seconds) {
+    // A finger down when the app leaves never reports its end: the phone cancels it.
+    engine::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     deliverHostEvent(HostEvent::BACKGROUND);
     clock_->runAhead(seconds);
     deliverHostEvent(HostEvent::FOREGROUND);

@@ -58,8 +58,8 @@ public:
     long runUntilLost(long maxFrames);
 
     // The app goes to the background for `seconds` of the wall clock between two frames, as a
-    // phone's does: the game is told (a game being played pauses), the clock runs on without a
-    // frame, and the app comes back.
+    // phone's does: a finger still down is cancelled, the game is told (a game being played
+    // pauses), the clock runs on without a frame, and the app comes back.
     void stayInBackground(double seconds);
 
     // A touch now, as a finger's.

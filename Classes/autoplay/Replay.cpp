@@ -30,6 +30,7 @@ const char* phaseName(ReplayTouch::Phase phase) {
     case ReplayTouch::BEGAN: return "began";
     case ReplayTouch::MOVED: return "moved";
     case ReplayTouch::ENDED: return "ended";
+    case ReplayTouch::CANCELLED: return "cancelled";
     }
     return "began";
 }
@@ -38,6 +39,7 @@ bool phaseFromName(std::string_view name, ReplayTouch::Phase& out) {
     if (name == "began") out = ReplayTouch::BEGAN;
     else if (name == "moved") out = ReplayTouch::MOVED;
     else if (name == "ended") out = ReplayTouch::ENDED;
+    else if (name == "cancelled") out = ReplayTouch::CANCELLED;
     else return false;
     return true;
 }

@@ -17,9 +17,12 @@
 #include <vector>
 
 struct ReplayTouch {
+    // CANCELLED: the host took the finger away (the app left with it down); the game forgets
+    // the touch instead of shooting.
     enum Phase { BEGAN,
                  MOVED,
-                 ENDED };
+                 ENDED,
+                 CANCELLED };
     // Frames counted from game start: the touch is injected before frame `frame` runs.
     long frame = 0;
     Phase phase = BEGAN;

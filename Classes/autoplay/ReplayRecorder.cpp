@@ -79,7 +79,9 @@ void ReplayRecorder::start(const ReplayPlayerSetup& player, double startSeconds,
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
         record(ReplayTouch::ENDED, touch->getLocation().x, touch->getLocation().y);
     };
-    listener->onTouchCancelled = listener->onTouchEnded;
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+        record(ReplayTouch::CANCELLED, touch->getLocation().x, touch->getLocation().y);
+    };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, kRecorderPriority);
     listener_ = listener;
     addSeedReadListener(this);

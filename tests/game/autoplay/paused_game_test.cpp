@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -29,6 +30,9 @@ namespace {
 
 // Frames into the game where the player is interrupted (the bot is still playing there).
 constexpr long kInterrupted = 600;
+// The bot keeps its hands off the screen for a second before it (the game's tap cooldown
+// is over by then, so a finger's tap there would shoot).
+constexpr long kHandsOff = 60;
 // How long the player stays away: the wall clock runs twenty minutes ahead of the frames.
 constexpr double kAwaySeconds = 20 * 60;
 
@@ -45,7 +49,7 @@ protected:
     };
 
     // A bot game on uneven frames (between a half and twice the interval), recorded, with each
-    // action done before its frame runs.
+    // action done before its frame runs; the bot sits out the second before the interruption.
     static Recorded recordGame(const std::map<long, Action>& actions, long resumedAt) {
         ReplayPlayerSetup player;
         player.skill = 4;
@@ -61,7 +65,9 @@ protected:
         for (long ran = 0; ran < 60L * 60 * 20 && !GameSession::isLost(); ++ran) {
             if (ran == kInterrupted) recorded.hashAtInterruption = hashGameState(*DataManager::getGameScenInstance());
             if (ran == resumedAt) recorded.hashBeforeResuming = hashGameState(*DataManager::getGameScenInstance());
+            if (ran == kInterrupted - kHandsOff) session.setBot(nullptr);
             if (const auto due = actions.find(ran); due != actions.end()) due->second(session);
+            if (ran == kInterrupted) session.setBot(&bot);
             session.step(times(jitter));
         }
         recorder.stop();
@@ -153,12 +159,27 @@ TEST_F(PausedGameTest, AGamePausedAndResumedWithTheKeysVerifiesAndWithoutItsPaus
 
 TEST_F(PausedGameTest, AGameBackFromALongTripToTheBackgroundVerifiesAndWithoutTheTripIsRefused) {
     constexpr long kResumed = kInterrupted + 90;
-    const Recorded game = recordGame({{kInterrupted, [](GameSession& session) { session.stayInBackground(kAwaySeconds); }},
+    // The player leaves with a finger on the grid: the phone cancels the touch, which shoots
+    // nothing.
+    const Recorded game = recordGame({{kInterrupted,
+                                       [](GameSession& session) {
+                                           touchMiddle(ReplayTouch::BEGAN)(session);
+                                           session.stayInBackground(kAwaySeconds);
+                                       }},
                                       {kResumed, touchMiddle(ReplayTouch::BEGAN)},
                                       {kResumed + 1, touchMiddle(ReplayTouch::ENDED)}},
                                      kResumed);
     EXPECT_EQ(game.hashAtInterruption, game.hashBeforeResuming) << "the game came back paused";
     const Replay& replay = game.replay;
+    const auto cancelled = std::find_if(replay.touches.begin(), replay.touches.end(),
+                                        [](const ReplayTouch& touch) { return touch.phase == ReplayTouch::CANCELLED; });
+    ASSERT_NE(cancelled, replay.touches.end());
+    EXPECT_EQ(cancelled->frame, kInterrupted);
+    // Played back as a finger's end instead, the touch shoots.
+    Replay endedNotCancelled = replay;
+    for (ReplayTouch& touch : endedNotCancelled.touches) {
+        if (touch.phase == ReplayTouch::CANCELLED) touch.phase = ReplayTouch::ENDED;
+    }
     ASSERT_EQ(replay.hostEvents.size(), 2u);
     EXPECT_EQ(replay.hostEvents[0].kind, ReplayHostEvent::BACKGROUND);
     EXPECT_EQ(replay.hostEvents[1].kind, ReplayHostEvent::FOREGROUND);
@@ -185,6 +206,8 @@ TEST_F(PausedGameTest, AGameBackFromALongTripToTheBackgroundVerifiesAndWithoutTh
     const long delayedFrame = replay.seedReads[delayedRead].frame;
     const std::vector<Edit> edits = {
         {"as played", replay, "", -1, -1},
+        {"the cancelled touch ended", endedNotCancelled, "state differs", kInterrupted,
+         kInterrupted + ReplayRecorder::CHECK_EVERY},
         {"the trip removed", withHostEvent(withHostEvent(replay, ReplayHostEvent::BACKGROUND, kInterrupted), ReplayHostEvent::FOREGROUND, kInterrupted),
          "clock differs", after.frame, after.frame},
         {"a later shot delayed", delayed, "clock differs", delayedFrame, delayedFrame},

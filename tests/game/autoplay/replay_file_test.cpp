@@ -271,8 +271,10 @@ TEST(ReplayFileTest, AnAdvertsAwardReadsBackAfterItsLossAndEveryOtherIsRefused) 
 }
 
 TEST(ReplayFileTest, AdvertReadsAndHostEventsReadBackAndHostileOnesAreRefusedWithTheirLine) {
-    // The sample's offer came at frame 399 (its `over` read), the last frame.
-    const std::string noted = "adverts 399 1\nadverts 399 0\nhost 12 back\nhost 200 background\nhost 200 foreground\nhost 260 pause";
+    // The sample's offer came at frame 399 (its `over` read), the last frame; the finger down
+    // when the app left was cancelled.
+    const std::string noted = "touch 200 cancelled 10 20\nadverts 399 1\nadverts 399 0\nhost 12 back\nhost 200 "
+                              "background\nhost 200 foreground\nhost 260 pause";
     Replay read;
     std::string error;
     ASSERT_TRUE(parseReplay(replayTwoWith("", noted), read, &error)) << error;
@@ -286,7 +288,9 @@ TEST(ReplayFileTest, AdvertReadsAndHostEventsReadBackAndHostileOnesAreRefusedWit
     EXPECT_EQ(read.hostEvents[2].kind, ReplayHostEvent::FOREGROUND);
     EXPECT_EQ(read.hostEvents[3].kind, ReplayHostEvent::PAUSE_KEY);
     EXPECT_EQ(read.hostEvents[3].frame, 260);
+    EXPECT_EQ(read.touches.back().phase, ReplayTouch::CANCELLED);
     const std::string written = writeReplay(read);
+    EXPECT_NE(written.find("\ntouch 200 cancelled 10 20\n"), std::string::npos);
     EXPECT_NE(written.find("\nadverts 399 1\nadverts 399 0\nhost 12 back\n"), std::string::npos);
     Replay again;
     ASSERT_TRUE(parseReplay(written, again, &error)) << error;
@@ -301,6 +305,7 @@ TEST(ReplayFileTest, AdvertReadsAndHostEventsReadBackAndHostileOnesAreRefusedWit
         return lines;
     };
     // The added lines start at line 19; a whole file's faults are told at its "end".
+    // (A version 1 file may hold a cancelled touch too: the phase is the touch's own.)
     const std::pair<std::string, std::string> cases[] = {
         {replayTwoWith("", "adverts 300 1\nadverts 299 1"), "line 20: adverts out of order"},
         {replayTwoWith("", "adverts 400 1"), "line 20: adverts after the end"},
