@@ -63,6 +63,7 @@ void ReplayRecorder::start(const ReplayPlayerSetup& player, double startSeconds,
     replay_.startSeconds = startSeconds;
     replay_.frameSeconds = frameSeconds;
     steppedFrames_ = 0;
+    lookedFrame_ = -1;
     provable_ = true;
     engine::Director* director = engine::Director::getInstance();
     startFrame_ = director->getTotalFrames();
@@ -151,6 +152,7 @@ void ReplayRecorder::addSteps(long frame, float seconds) {
 
 void ReplayRecorder::lookAtFrame(long frame, float dt) {
     if (frame >= ReplayLimits::MAX_FRAMES) return giveUp("too many frames");
+    lookedFrame_ = frame;
     // Frames the Director ran paused take this frame's step: they ran no update.
     addSteps(frame, dt);
     addSteps(frame + 1, dt);
@@ -197,6 +199,10 @@ void ReplayRecorder::hostEvent(HostEvent event) {
     if (replay_.hostEvents.size() >= ReplayLimits::MAX_HOST_EVENTS) return giveUp("too many keys and trips away");
     ReplayHostEvent noted;
     noted.frame = currentFrame();
+    // Told after this frame's updates (the phone's background and foreground come from its UI
+    // thread and run in the frame's queue): the game takes it before the next frame, as a
+    // replay delivers it.
+    if (noted.frame == lookedFrame_) ++noted.frame;
     switch (event) {
     case HostEvent::BACK_KEY: noted.kind = ReplayHostEvent::BACK_KEY; break;
     case HostEvent::PAUSE_KEY: noted.kind = ReplayHostEvent::PAUSE_KEY; break;

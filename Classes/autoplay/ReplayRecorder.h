@@ -75,6 +75,8 @@ private:
     Replay replay_;
     uint64_t startFrame_ = 0;
     long steppedFrames_ = 0;
+    // The frame the probe last looked at (-1 before the first look).
+    long lookedFrame_ = -1;
     bool provable_ = true;
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;
     std::unique_ptr<FrameProbe> probe_;

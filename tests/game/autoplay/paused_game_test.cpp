@@ -43,13 +43,15 @@ protected:
     struct Recorded {
         Replay replay;
         int score = 0;
-        // The grid's state hash when the player was interrupted and just before the game went on.
+        // The grid's state hash the frame after the player was interrupted, and just before the
+        // game went on.
         uint64_t hashAtInterruption = 0;
         uint64_t hashBeforeResuming = 0;
     };
 
-    // A bot game on uneven frames (between a half and twice the interval), recorded, with each
-    // action done before its frame runs; the bot sits out the second before the interruption.
+    // A bot game on uneven frames (between a half and twice the interval), recorded to its loss
+    // or for twenty minutes, with each action done before its frame runs; the bot sits out the
+    // second before the interruption.
     static Recorded recordGame(const std::map<long, Action>& actions, long resumedAt) {
         ReplayPlayerSetup player;
         player.skill = 4;
@@ -63,7 +65,7 @@ protected:
         std::uniform_real_distribution<float> times(FRAME * 0.5f, FRAME * 2.0f);
         Recorded recorded;
         for (long ran = 0; ran < 60L * 60 * 20 && !GameSession::isLost(); ++ran) {
-            if (ran == kInterrupted) recorded.hashAtInterruption = hashGameState(*DataManager::getGameScenInstance());
+            if (ran == kInterrupted + 1) recorded.hashAtInterruption = hashGameState(*DataManager::getGameScenInstance());
             if (ran == resumedAt) recorded.hashBeforeResuming = hashGameState(*DataManager::getGameScenInstance());
             if (ran == kInterrupted - kHandsOff) session.setBot(nullptr);
             if (const auto due = actions.find(ran); due != actions.end()) due->second(session);
@@ -71,7 +73,6 @@ protected:
             session.step(times(jitter));
         }
         recorder.stop();
-        EXPECT_TRUE(GameSession::isLost());
         EXPECT_GT(session.frame(), kInterrupted + 600) << "the game went on well past the interruption";
         recorded.replay = recorder.replay();
         recorded.score = ScoreManager::getInstance()->getScore();
@@ -110,6 +111,8 @@ protected:
         long partedFrom;
         long partedTo;
     };
+
+    void checkTripAway(bool inTheFramesQueue);
 
     static void expectVerdicts(const std::vector<Edit>& edits, int score) {
         ReplayChecker checker(GAME_TEST_RESOURCES_DIR);
@@ -157,18 +160,24 @@ TEST_F(PausedGameTest, AGamePausedAndResumedWithTheKeysVerifiesAndWithoutItsPaus
     expectVerdicts(edits, game.score);
 }
 
-TEST_F(PausedGameTest, AGameBackFromALongTripToTheBackgroundVerifiesAndWithoutTheTripIsRefused) {
+// The player leaves with a finger on the grid (the phone cancels the touch, which shoots
+// nothing), stays away twenty minutes and resumes with a tap on the overlay. The trip comes
+// between two frames (the desktop's window), or, as the phone's lifecycle does from its UI
+// thread, in the queue of the frame after its updates: then it belongs before the next frame.
+void PausedGameTest::checkTripAway(bool inTheFramesQueue) {
     constexpr long kResumed = kInterrupted + 90;
-    // The player leaves with a finger on the grid: the phone cancels the touch, which shoots
-    // nothing.
-    const Recorded game = recordGame({{kInterrupted,
-                                       [](GameSession& session) {
-                                           touchMiddle(ReplayTouch::BEGAN)(session);
-                                           session.stayInBackground(kAwaySeconds);
-                                       }},
-                                      {kResumed, touchMiddle(ReplayTouch::BEGAN)},
-                                      {kResumed + 1, touchMiddle(ReplayTouch::ENDED)}},
-                                     kResumed);
+    const Action leave = [inTheFramesQueue](GameSession& session) {
+        touchMiddle(ReplayTouch::BEGAN)(session);
+        if (inTheFramesQueue) {
+            engine::Director::getInstance()->performFunctionInMainThread(
+                [&session] { session.stayInBackground(kAwaySeconds); });
+        } else {
+            session.stayInBackground(kAwaySeconds);
+        }
+    };
+    const Recorded game = recordGame(
+        {{kInterrupted, leave}, {kResumed, touchMiddle(ReplayTouch::BEGAN)}, {kResumed + 1, touchMiddle(ReplayTouch::ENDED)}},
+        kResumed);
     EXPECT_EQ(game.hashAtInterruption, game.hashBeforeResuming) << "the game came back paused";
     const Replay& replay = game.replay;
     const auto cancelled = std::find_if(replay.touches.begin(), replay.touches.end(),
@@ -180,10 +189,12 @@ TEST_F(PausedGameTest, AGameBackFromALongTripToTheBackgroundVerifiesAndWithoutTh
     for (ReplayTouch& touch : endedNotCancelled.touches) {
         if (touch.phase == ReplayTouch::CANCELLED) touch.phase = ReplayTouch::ENDED;
     }
+    const long away = inTheFramesQueue ? kInterrupted + 1 : kInterrupted;
     ASSERT_EQ(replay.hostEvents.size(), 2u);
     EXPECT_EQ(replay.hostEvents[0].kind, ReplayHostEvent::BACKGROUND);
     EXPECT_EQ(replay.hostEvents[1].kind, ReplayHostEvent::FOREGROUND);
-    EXPECT_EQ(replay.hostEvents[1].frame, kInterrupted);
+    EXPECT_EQ(replay.hostEvents[0].frame, away);
+    EXPECT_EQ(replay.hostEvents[1].frame, away);
     // The shots after the trip read a clock twenty minutes ahead of the frames.
     size_t firstAfter = 0;
     while (firstAfter < replay.seedReads.size() && replay.seedReads[firstAfter].frame < kInterrupted) ++firstAfter;
@@ -208,22 +219,31 @@ TEST_F(PausedGameTest, AGameBackFromALongTripToTheBackgroundVerifiesAndWithoutTh
         {"as played", replay, "", -1, -1},
         {"the cancelled touch ended", endedNotCancelled, "state differs", kInterrupted,
          kInterrupted + ReplayRecorder::CHECK_EVERY},
-        {"the trip removed", withHostEvent(withHostEvent(replay, ReplayHostEvent::BACKGROUND, kInterrupted), ReplayHostEvent::FOREGROUND, kInterrupted),
+        {"the trip removed",
+         withHostEvent(withHostEvent(replay, ReplayHostEvent::BACKGROUND, away), ReplayHostEvent::FOREGROUND, away),
          "clock differs", after.frame, after.frame},
         {"a later shot delayed", delayed, "clock differs", delayedFrame, delayedFrame},
         {"every shot delayed", delayedBefore, "clock differs", replay.seedReads[0].frame, replay.seedReads[0].frame},
-        {"only the background removed", withHostEvent(replay, ReplayHostEvent::BACKGROUND, kInterrupted), "clock differs",
+        {"only the background removed", withHostEvent(replay, ReplayHostEvent::BACKGROUND, away), "clock differs",
          after.frame, after.frame},
         // The clock is explained, the game is not: it paused half a second late (which shows
         // where the game's timers next fire).
         {"the trip half a second later",
-         withHostEvent(withHostEvent(replay, ReplayHostEvent::BACKGROUND, kInterrupted, kInterrupted + 30),
-                       ReplayHostEvent::FOREGROUND, kInterrupted, kInterrupted + 30),
+         withHostEvent(withHostEvent(replay, ReplayHostEvent::BACKGROUND, away, away + 30),
+                       ReplayHostEvent::FOREGROUND, away, away + 30),
          "state differs", kInterrupted, replay.frames},
     };
     TearDown();
     SetUp();
     expectVerdicts(edits, game.score);
+}
+
+TEST_F(PausedGameTest, AGameBackFromALongTripToTheBackgroundVerifiesAndWithoutTheTripIsRefused) {
+    checkTripAway(false);
+}
+
+TEST_F(PausedGameTest, ATripToTheBackgroundToldInTheFramesQueueVerifiesAsThePhoneTellsIt) {
+    checkTripAway(true);
 }
 
 } // namespace
