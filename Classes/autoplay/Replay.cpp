@@ -243,9 +243,10 @@ bool ReplayReader::read(const std::string& text, Replay& out) {
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
-        if (ended_) return fail("text after \"end\"");
+        // A line of spaces and tabs is blank, after "end" too.
         const Words words = splitWords(line);
         if (words.count == 0) continue;
+        if (ended_) return fail("text after \"end\"");
         if (words.tooMany) return fail("too many fields");
         if (!readLine(words)) return false;
     }

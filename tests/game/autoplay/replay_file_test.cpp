@@ -162,6 +162,7 @@ TEST(ReplayFileTest, CommentsBlankLinesAndCarriageReturnsMixedAnywhereInAVersion
         {"a last line ending in a carriage return only", withEveryLineEnd("\r\n").substr(0, withEveryLineEnd("\r\n").size() - 1)},
         {"a comment last, without its line end", plain + "#\r"},
         {"a lone carriage return last", plain + "\r"},
+        {"spaces and a tab on lines of their own, before and after the end", afterFirstLine(" \r\n\t\n", plain) + "  \t\r\n \n"},
     };
     for (const auto& [what, text] : cases) {
         Replay read;
