@@ -1,9 +1,11 @@
 #pragma once
 // A recorded game: what the player had before it started, the clock it started at, each
 // frame's time step, every clock read the game seeded its random numbers from, every touch
-// with the frame it happened on, and what the game looked like on the way and at its end. A
-// game is a function of the first five: the grid is dealt from the clock at game start, the
-// shoot brick's colours from the clock at every shot, and the Director's dt is the step.
+// with the frame it happened on, the host's keys and trips to the background, what the
+// end-of-game screens read of the advert's availability, and what the game looked like on the
+// way and at its end. A game is a function of all but the last: the grid is dealt from the
+// clock at game start, the shoot brick's colours from the clock at every shot, and the
+// Director's dt is the step.
 //
 // The file is text of our own (docs/replay-format.md): a header line with the version, one
 // "key value..." line per setting, lines of runs of steps, seed reads, touches and checkpoints,
