@@ -4,13 +4,10 @@
 #include "manager/DataManager.h"
 #include "manager/GameDataManager.h"
 #include "manager/SceneManager.h"
-#include "newbieguide/NewbieGuideManager.h"
 #include "platform/GameSNSClientHost.h"
 #include "scene/GameConfigureReaderHost.h"
-#include "scene/GameLayer.h"
-#include "scene/GameScene.h"
 #include "scene/ErrorScene.h"
-#include "scene/GameScoreLayer.h"
+#include "scene/HostEvents.h"
 #include "scene/StartCheck.h"
 #include "scene/TavoLounch.h"
 #include "tavosns/SNSManager.h"
@@ -95,20 +92,15 @@ void AppDelegate::keepFinishedGamesAsProofs() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    // Only a game that is being played is paused; a lost game keeps its end sequence, and a
-    // game waiting on a newbie guide already waits (its grid does not sink) with the guide as
-    // its one panel: the pause overlay would cover the guide that the player must follow.
-    if (SceneManager::getInstance()->getSceneType() == SceneManager::SCENE_GAME) {
-        GameScene* game = GameScene::getCurrent();
-        if (game != nullptr && game->getGameLayer() != nullptr && game->getScoreLayer() != nullptr &&
-            !game->getGameLayer()->isGameOver() && !NewbieGuideManager::getInstance()->isGuiding())
-            game->getScoreLayer()->setPauseFlag(true);
-    }
+    // The game's side first (a game being played pauses; a recording hears it), then the
+    // host's: no frames and no music while the player is away.
+    deliverHostEvent(HostEvent::BACKGROUND);
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance().pauseBackgroundMusic();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    deliverHostEvent(HostEvent::FOREGROUND);
     engine::Director::getInstance()->startAnimation();
     engine::AudioEngine::getInstance().resumeBackgroundMusic();
 }

@@ -6,7 +6,7 @@
 #include "manager/DataManager.h"
 #include "manager/SceneManager.h"
 #include "scene/GameScene.h"
-#include "scene/PauseKey.h"
+#include "scene/HostEvents.h"
 
 #include "engine/core/Director.h"
 
@@ -66,7 +66,7 @@ bool KeyControls::perform(const Command& command) {
         return true;
     case Action::Pause:
         // Pressing the button itself, so a lost game (whose button takes no touches) stays as it is.
-        return pressPauseOfPlayedGame();
+        return deliverHostEvent(HostEvent::PAUSE_KEY);
     case Action::None: break;
     }
     return false;

@@ -24,6 +24,13 @@ public:
         elapsed_ += static_cast<double>(seconds);
         ++frames_;
     }
+    // The wall clock moving while no frame runs (the app in the background); from then on the
+    // clock sums steps.
+    void runAhead(double seconds) {
+        if (!uneven_) elapsed_ = static_cast<double>(frames_) * static_cast<double>(step_);
+        uneven_ = true;
+        elapsed_ += seconds;
+    }
     long frames() const { return frames_; }
     double startSeconds() const { return start_; }
     float frameSeconds() const { return step_; }

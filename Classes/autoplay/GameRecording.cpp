@@ -46,6 +46,8 @@ void GameRecording::seedRead(SeedRead read, int64_t, double clockSeconds) {
 
 void GameRecording::advertContinueAwarded() { recorder_.noteAward(ReplayAward::CONTINUE); }
 
+void GameRecording::advertsCanShowRead(bool canShow) { recorder_.noteAdvertsRead(canShow); }
+
 void GameRecording::gameOverForGood() {
     if (recorder_.isRecording()) overForGood_ = true;
 }

@@ -54,6 +54,7 @@ private:
     void seedRead(SeedRead read, int64_t value, double clockSeconds) override;
     void advertContinueAwarded() override;
     void gameOverForGood() override;
+    void advertsCanShowRead(bool canShow) override;
     void lookAtFrame();
     void finish(bool lost);
 

@@ -13,6 +13,7 @@
 #include "scene/GameOverLayer.h"
 #include "scene/GameOverNews.h"
 #include "scene/GameScene.h"
+#include "scene/HostEvents.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -24,6 +25,7 @@ GameSession::GameSession(const ReplayPlayerSetup& player, double startSeconds, f
 
 GameSession::~GameSession() {
     if (awardsFromRecording_) GameOverNews::setAwardsFromRecording(false);
+    if (advertsFromRecording_) GameOverNews::setAdvertsCanShowAnswer(nullptr);
     setSeedReadAnswer(nullptr);
     engine::setClock(nullptr);
 }
@@ -59,6 +61,9 @@ void GameSession::play(const Replay& replay) {
     nextTouch_ = 0;
     while (nextTouch_ < replay.touches.size() && replay.touches[nextTouch_].frame < frame()) ++nextTouch_;
     if (replay.version < 2) return;
+    nextHostEvent_ = 0;
+    while (nextHostEvent_ < replay.hostEvents.size() && replay.hostEvents[nextHostEvent_].frame < frame())
+        ++nextHostEvent_;
     steps_.emplace(replay);
     for (long skipped = 0; skipped < frame(); ++skipped) steps_->next();
     nextSeedRead_ = 0;
@@ -68,8 +73,16 @@ void GameSession::play(const Replay& replay) {
     parted_ = -1;
     GameOverNews::setAwardsFromRecording(true);
     awardsFromRecording_ = true;
-    // A game continued for the advert was offered it: the host could show adverts then.
-    if (!replay.awards.empty()) ConfigureReader::getInstance()->adsCanShow = true;
+    nextAdvertsRead_ = 0;
+    if (!replay.advertsReads.empty()) {
+        // What the phone's screens read, read for read.
+        GameOverNews::setAdvertsCanShowAnswer(this);
+        advertsFromRecording_ = true;
+    } else if (!replay.awards.empty()) {
+        // A recording that did not note the reads: a game continued for the advert was offered
+        // it, so the host could show adverts then.
+        ConfigureReader::getInstance()->adsCanShow = true;
+    }
     setSeedReadAnswer(this);
     probe_ = std::make_unique<FrameProbe>([this](long, float) { compareCheckpoints(gameFrame()); });
 }
@@ -89,6 +102,18 @@ bool GameSession::answerSeedRead(SeedRead read, int64_t& value) {
         return false;
     }
     value = reads[nextSeedRead_++].value;
+    return true;
+}
+
+bool GameSession::answerAdvertsCanShow(bool& canShow) {
+    if (playing_ == nullptr) return false;
+    const long now = gameFrame();
+    const std::vector<ReplayAdvertsRead>& reads = playing_->advertsReads;
+    if (nextAdvertsRead_ >= reads.size() || reads[nextAdvertsRead_].frame != now) {
+        part(now);
+        return false;
+    }
+    canShow = reads[nextAdvertsRead_++].canShow;
     return true;
 }
 
@@ -114,7 +139,16 @@ void GameSession::touch(ReplayTouch::Phase phase, const engine::Vec2& at) {
     case ReplayTouch::BEGAN: touches->dispatchTouchBegan(0, at); break;
     case ReplayTouch::MOVED: touches->dispatchTouchMoved(0, at); break;
     case ReplayTouch::ENDED: touches->dispatchTouchEnded(0, at); break;
+    case ReplayTouch::CANCELLED: touches->dispatchTouchCancelled(0, at); break;
     }
+}
+
+void GameSession::stayInBackground(double seconds) {
+    // A finger down when the app leaves never reports its end: the phone cancels it.
+    engine::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+    deliverHostEvent(HostEvent::BACKGROUND);
+    clock_->runAhead(seconds);
+    deliverHostEvent(HostEvent::FOREGROUND);
 }
 
 void GameSession::step() {
@@ -131,11 +165,25 @@ void GameSession::runFrame(bool uneven, float seconds) {
             touch(due.phase, engine::Vec2(due.x, due.y));
         }
     }
+    deliverDueHostEvents();
     awardDueContinues();
     if (bot_ != nullptr) bot_->act(*this);
     if (uneven) clock_->advanceFrame(seconds);
     else clock_->advanceFrame();
     engine::Director::getInstance()->mainLoop(seconds);
+}
+
+void GameSession::deliverDueHostEvents() {
+    if (playing_ == nullptr) return;
+    const std::vector<ReplayHostEvent>& events = playing_->hostEvents;
+    while (nextHostEvent_ < events.size() && events[nextHostEvent_].frame == frame()) {
+        switch (events[nextHostEvent_++].kind) {
+        case ReplayHostEvent::BACK_KEY: deliverHostEvent(HostEvent::BACK_KEY); break;
+        case ReplayHostEvent::PAUSE_KEY: deliverHostEvent(HostEvent::PAUSE_KEY); break;
+        case ReplayHostEvent::BACKGROUND: deliverHostEvent(HostEvent::BACKGROUND); break;
+        case ReplayHostEvent::FOREGROUND: deliverHostEvent(HostEvent::FOREGROUND); break;
+        }
+    }
 }
 
 void GameSession::awardDueContinues() {

@@ -7,8 +7,11 @@
 // A version 2 replay plays its own steps (the Director's dt and the clock's move of each
 // frame), answers the game's seed reads from the recording, and compares the game with the
 // recording's checkpoints as it goes: partedFrame() tells the first frame where they differ.
-// The advert's continues come from its award lines, each after the touches of its frame (the
-// advert button then awards nothing); an award the game-over screen cannot take there parts.
+// The host's keys and the app's trips to the background are delivered again after the touches
+// of their frames. The advert's continues come from its award lines, after those (the advert
+// button then awards nothing); an award the game-over screen cannot take there parts. The
+// end-of-game screens' reads of whether an advert can be shown are answered from the
+// recording's `adverts` lines when it has any (a read at another frame or beyond them parts).
 //
 // The session installs its frame clock for its lifetime (the system clock afterwards). It does
 // not own the bot. Main thread only.
@@ -17,6 +20,7 @@
 #include "autoplay/FrameProbe.h"
 #include "autoplay/Replay.h"
 #include "platform/SeedClock.h"
+#include "scene/GameOverNews.h"
 
 #include "engine/base/Geometry.h"
 
@@ -25,7 +29,7 @@
 
 class GameBot;
 
-class GameSession final : private SeedReadAnswer {
+class GameSession final : private SeedReadAnswer, private AdvertsCanShowAnswer {
 public:
     GameSession(const ReplayPlayerSetup& player, double startSeconds, float frameSeconds = 1.0f / 60.0f);
     ~GameSession() override;
@@ -53,6 +57,11 @@ public:
     // Frames until the game is lost or maxFrames have run; returns the frames run.
     long runUntilLost(long maxFrames);
 
+    // The app goes to the background for `seconds` of the wall clock between two frames, as a
+    // phone's does: a finger still down is cancelled, the game is told (a game being played
+    // pauses), the clock runs on without a frame, and the app comes back.
+    void stayInBackground(double seconds);
+
     // A touch now, as a finger's.
     void touch(ReplayTouch::Phase phase, const engine::Vec2& at);
 
@@ -68,7 +77,9 @@ public:
 private:
     void runFrame(bool uneven, float seconds);
     void awardDueContinues();
+    void deliverDueHostEvents();
     bool answerSeedRead(SeedRead read, int64_t& value) override;
+    bool answerAdvertsCanShow(bool& canShow) override;
     void compareCheckpoints(long frame);
     // Frames the Director ran since start(), the frame running now included.
     long gameFrame() const;
@@ -87,8 +98,12 @@ private:
     size_t nextSeedRead_ = 0;
     size_t nextCheckpoint_ = 0;
     size_t nextAward_ = 0;
-    // This session told the game-over screen that awards come from its replay.
+    size_t nextAdvertsRead_ = 0;
+    size_t nextHostEvent_ = 0;
+    // This session told the game-over screen that awards (and the advert's availability) come
+    // from its replay.
     bool awardsFromRecording_ = false;
+    bool advertsFromRecording_ = false;
     long parted_ = -1;
     uint64_t startFrame_ = 0;
 };

@@ -30,6 +30,7 @@ const char* phaseName(ReplayTouch::Phase phase) {
     case ReplayTouch::BEGAN: return "began";
     case ReplayTouch::MOVED: return "moved";
     case ReplayTouch::ENDED: return "ended";
+    case ReplayTouch::CANCELLED: return "cancelled";
     }
     return "began";
 }
@@ -38,6 +39,7 @@ bool phaseFromName(std::string_view name, ReplayTouch::Phase& out) {
     if (name == "began") out = ReplayTouch::BEGAN;
     else if (name == "moved") out = ReplayTouch::MOVED;
     else if (name == "ended") out = ReplayTouch::ENDED;
+    else if (name == "cancelled") out = ReplayTouch::CANCELLED;
     else return false;
     return true;
 }
@@ -55,6 +57,25 @@ bool seedKindFromName(std::string_view name, ReplaySeedRead::Kind& out) {
     if (name == "deal") out = ReplaySeedRead::DEAL;
     else if (name == "over") out = ReplaySeedRead::GAME_OVER;
     else if (name == "shot") out = ReplaySeedRead::SHOT;
+    else return false;
+    return true;
+}
+
+const char* hostEventName(ReplayHostEvent::Kind kind) {
+    switch (kind) {
+    case ReplayHostEvent::BACK_KEY: return "back";
+    case ReplayHostEvent::PAUSE_KEY: return "pause";
+    case ReplayHostEvent::BACKGROUND: return "background";
+    case ReplayHostEvent::FOREGROUND: return "foreground";
+    }
+    return "pause";
+}
+
+bool hostEventFromName(std::string_view name, ReplayHostEvent::Kind& out) {
+    if (name == "back") out = ReplayHostEvent::BACK_KEY;
+    else if (name == "pause") out = ReplayHostEvent::PAUSE_KEY;
+    else if (name == "background") out = ReplayHostEvent::BACKGROUND;
+    else if (name == "foreground") out = ReplayHostEvent::FOREGROUND;
     else return false;
     return true;
 }
@@ -222,9 +243,10 @@ bool ReplayReader::read(const std::string& text, Replay& out) {
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
-        if (ended_) return fail("text after \"end\"");
+        // A line of spaces and tabs is blank, after "end" too.
         const Words words = splitWords(line);
         if (words.count == 0) continue;
+        if (ended_) return fail("text after \"end\"");
         if (words.tooMany) return fail("too many fields");
         if (!readLine(words)) return false;
     }
@@ -340,6 +362,26 @@ bool ReplayReader::readVersionTwoLine(std::string_view key, const Words& words) 
             return fail("awards out of order");
         if (replay_.awards.size() >= ReplayLimits::MAX_AWARDS) return fail("too many awards");
         replay_.awards.push_back(award);
+    } else if (key == "adverts") {
+        ReplayAdvertsRead read;
+        int canShow = 0;
+        if (fields != 2 || !readInt(words.at[1], 0, ReplayLimits::MAX_FRAMES, read.frame) ||
+            !readInt(words.at[2], 0, 1, canShow))
+            return fail("bad adverts");
+        read.canShow = canShow != 0;
+        if (!replay_.advertsReads.empty() && read.frame < replay_.advertsReads.back().frame)
+            return fail("adverts out of order");
+        if (replay_.advertsReads.size() >= ReplayLimits::MAX_ADVERTS_READS) return fail("too many adverts");
+        replay_.advertsReads.push_back(read);
+    } else if (key == "host") {
+        ReplayHostEvent event;
+        if (fields != 2 || !readInt(words.at[1], 0, ReplayLimits::MAX_FRAMES, event.frame) ||
+            !hostEventFromName(words.at[2], event.kind))
+            return fail("bad host");
+        if (!replay_.hostEvents.empty() && event.frame < replay_.hostEvents.back().frame)
+            return fail("host events out of order");
+        if (replay_.hostEvents.size() >= ReplayLimits::MAX_HOST_EVENTS) return fail("too many host events");
+        replay_.hostEvents.push_back(event);
     } else if (key == "final") {
         if (!once(SEEN_FINAL, key)) return false;
         ReplayFinal& final = replay_.final;
@@ -367,6 +409,10 @@ bool ReplayReader::finish() {
     if (!replay_.checkpoints.empty() && replay_.checkpoints.back().frame >= replay_.frames)
         return fail("check after the end");
     if (!replay_.awards.empty() && replay_.awards.back().frame >= replay_.frames) return fail("award after the end");
+    if (!replay_.advertsReads.empty() && replay_.advertsReads.back().frame >= replay_.frames)
+        return fail("adverts after the end");
+    if (!replay_.hostEvents.empty() && replay_.hostEvents.back().frame >= replay_.frames)
+        return fail("host event after the end");
     return awardsFollowLosses();
 }
 
@@ -422,16 +468,28 @@ long firstImpossibleSeedRead(const Replay& replay) {
     double elapsed = 0;
     // The earliest millisecond the next read may be at.
     int64_t earliest = static_cast<int64_t>(std::floor(replay.startSeconds * 1000.0));
+    // How far the clock ran ahead of the steps in the background periods so far, as the first
+    // read after each of them found it.
+    int64_t awayMs = 0;
+    const std::vector<ReplayHostEvent>& events = replay.hostEvents;
+    size_t nextEvent = 0;
     for (const ReplaySeedRead& read : replay.seedReads) {
         while (stepped < read.frame) {
             elapsed += static_cast<double>(steps.next());
             ++stepped;
         }
+        // A background period before this read (and after the read before it): the player was
+        // away for as long as this read says.
+        bool cameBack = false;
+        for (; nextEvent < events.size() && events[nextEvent].frame <= read.frame; ++nextEvent)
+            cameBack = cameBack || events[nextEvent].kind == ReplayHostEvent::BACKGROUND;
         const int64_t expected = static_cast<int64_t>(std::floor((replay.startSeconds + elapsed) * 1000.0));
         // A read in whole seconds stands for any millisecond of that second.
         const int64_t latestMs = read.kind == ReplaySeedRead::SHOT ? read.value : read.value * 1000 + 999;
         const int64_t earliestMs = read.kind == ReplaySeedRead::SHOT ? read.value : read.value * 1000;
         if (latestMs < expected - kSlackMilliseconds || latestMs < earliest) return read.frame;
+        if (cameBack) awayMs = std::max(awayMs, earliestMs - expected);
+        if (earliestMs > expected + awayMs + kSlackMilliseconds) return read.frame;
         earliest = std::max(earliest, earliestMs);
     }
     return -1;
@@ -467,6 +525,10 @@ std::string writeReplay(const Replay& replay) {
             append(text, "check %ld %s %d\n", checkpoint.frame, hashText(checkpoint.stateHash).c_str(),
                    checkpoint.score);
         for (const ReplayAward& award : replay.awards) append(text, "award %ld continue\n", award.frame);
+        for (const ReplayAdvertsRead& read : replay.advertsReads)
+            append(text, "adverts %ld %d\n", read.frame, read.canShow ? 1 : 0);
+        for (const ReplayHostEvent& event : replay.hostEvents)
+            append(text, "host %ld %s\n", event.frame, hostEventName(event.kind));
         append(text, "final %d %d %d %s\n", replay.final.score, replay.final.level, replay.final.coins,
                hashText(replay.final.stateHash).c_str());
     }

@@ -1,9 +1,11 @@
 #pragma once
 // A recorded game: what the player had before it started, the clock it started at, each
 // frame's time step, every clock read the game seeded its random numbers from, every touch
-// with the frame it happened on, and what the game looked like on the way and at its end. A
-// game is a function of the first five: the grid is dealt from the clock at game start, the
-// shoot brick's colours from the clock at every shot, and the Director's dt is the step.
+// with the frame it happened on, the host's keys and trips to the background, what the
+// end-of-game screens read of the advert's availability, and what the game looked like on the
+// way and at its end. A game is a function of all but the last: the grid is dealt from the
+// clock at game start, the shoot brick's colours from the clock at every shot, and the
+// Director's dt is the step.
 //
 // The file is text of our own (docs/replay-format.md): a header line with the version, one
 // "key value..." line per setting, lines of runs of steps, seed reads, touches and checkpoints,
@@ -17,9 +19,12 @@
 #include <vector>
 
 struct ReplayTouch {
+    // CANCELLED: the host took the finger away (the app left with it down); the game forgets
+    // the touch instead of shooting.
     enum Phase { BEGAN,
                  MOVED,
-                 ENDED };
+                 ENDED,
+                 CANCELLED };
     // Frames counted from game start: the touch is injected before frame `frame` runs.
     long frame = 0;
     Phase phase = BEGAN;
@@ -67,6 +72,30 @@ struct ReplayAward {
     Kind kind = CONTINUE;
 };
 
+// The host's answer to whether an advert can be shown, as the end-of-game screens read it
+// (the continue offer, its buttons' layout, the result panel's advert boxes): the screens lay
+// themselves out by it, so a checker must read what the phone read. Version 2 only; a file
+// without any keeps the old meaning (adverts were on offer when the game has awards).
+struct ReplayAdvertsRead {
+    // Read while frame `frame` ran.
+    long frame = 0;
+    bool canShow = false;
+};
+
+// What the host tells the game besides touches, played back after the frame's touches: the
+// phone's back key and the desktop's pause keys press the pause button; the app going to the
+// background pauses a game being played (the Director runs no frame until the foreground, so
+// both come before the same frame, and the wall clock runs on meanwhile). Version 2 only.
+struct ReplayHostEvent {
+    enum Kind { BACK_KEY,
+                PAUSE_KEY,
+                BACKGROUND,
+                FOREGROUND };
+    // Delivered before frame `frame` runs.
+    long frame = 0;
+    Kind kind = PAUSE_KEY;
+};
+
 // What the game looked like when frame `frame` began (after its touches): the state hash
 // (autoplay/GameStateHash.h) and the score.
 struct ReplayCheckpoint {
@@ -106,6 +135,8 @@ struct Replay {
     std::vector<ReplayTouch> touches;
     std::vector<ReplayCheckpoint> checkpoints;
     std::vector<ReplayAward> awards;
+    std::vector<ReplayAdvertsRead> advertsReads;
+    std::vector<ReplayHostEvent> hostEvents;
     ReplayFinal final;
     // Frames the recording lasted (at least one past the last touch).
     long frames = 0;
@@ -139,13 +170,18 @@ struct ReplayLimits {
     static constexpr size_t MAX_STEP_RUNS = 60L * 60 * 30;
     static constexpr size_t MAX_CHECKPOINTS = 4096;
     static constexpr size_t MAX_AWARDS = 64;
+    // A few reads at each game-over screen (and a game has few of them).
+    static constexpr size_t MAX_ADVERTS_READS = 256;
+    static constexpr size_t MAX_HOST_EVENTS = 4096;
 };
 
 // Seed reads the clock cannot have given: a read earlier than the recording's own start and
-// steps put its frame (by more than a second: the phone's clock and its frame times are two
-// clocks), or earlier than the read before it. The deal is the start itself. The first such
-// read's frame, or -1. (A wall clock may run ahead of the steps, after a long frame or a
-// pause, so a later read is taken.)
+// steps put its frame, or later than they and the background periods before it put it (each
+// by more than a second: the phone's clock and its frame times are two clocks), or earlier
+// than the read before it. The deal is the start itself. The wall clock runs on while the app
+// is in the background and no frame runs, by as long as the player stayed away: the first
+// read after a background period may be late by any amount, and the reads after it are held
+// to that read's lateness. The first impossible read's frame, or -1.
 long firstImpossibleSeedRead(const Replay& replay);
 
 // The replay as the text of its file, in its version (1 or 2).

@@ -15,6 +15,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -62,6 +63,7 @@ void ReplayRecorder::start(const ReplayPlayerSetup& player, double startSeconds,
     replay_.startSeconds = startSeconds;
     replay_.frameSeconds = frameSeconds;
     steppedFrames_ = 0;
+    lookedFrame_ = -1;
     provable_ = true;
     engine::Director* director = engine::Director::getInstance();
     startFrame_ = director->getTotalFrames();
@@ -78,10 +80,13 @@ void ReplayRecorder::start(const ReplayPlayerSetup& player, double startSeconds,
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
         record(ReplayTouch::ENDED, touch->getLocation().x, touch->getLocation().y);
     };
-    listener->onTouchCancelled = listener->onTouchEnded;
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+        record(ReplayTouch::CANCELLED, touch->getLocation().x, touch->getLocation().y);
+    };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, kRecorderPriority);
     listener_ = listener;
     addSeedReadListener(this);
+    addHostEventListener(this);
     probe_ = std::make_unique<FrameProbe>([this](long frame, float dt) { lookAtFrame(frame, dt); });
     if (replay_.tablesHash.empty()) giveUp("the tables cannot be read");
 }
@@ -91,13 +96,20 @@ void ReplayRecorder::stop() {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
     listener_ = nullptr;
     removeSeedReadListener(this);
+    removeHostEventListener(this);
     // Only stopped: this may run inside the probe's own look (a cap passed); the next start
     // or the destructor lets it go.
     if (probe_ != nullptr) probe_->stop();
     if (!provable_) return;
     const long ran = currentFrame();
+    // Touches and host events come before their frame: the recording runs to its end.
     const long lastTouch = replay_.touches.empty() ? 0 : replay_.touches.back().frame + 1;
-    replay_.frames = ran > lastTouch ? ran : lastTouch;
+    const long lastHostEvent = replay_.hostEvents.empty() ? 0 : replay_.hostEvents.back().frame + 1;
+    replay_.frames = std::max({ran, lastTouch, lastHostEvent});
+    // The game ended at this frame's look: what the frame read before it (the result panel's
+    // read of the advert's availability, in the action that brought it) is never played again.
+    while (!replay_.advertsReads.empty() && replay_.advertsReads.back().frame >= replay_.frames)
+        replay_.advertsReads.pop_back();
     addSteps(replay_.frames, replay_.steps.empty() ? replay_.frameSeconds : replay_.steps.back().seconds);
     ReplayFinal& final = replay_.final;
     final.present = gameStateNow(final.stateHash, final.score);
@@ -113,6 +125,8 @@ void ReplayRecorder::stopBeforeThisFrame() {
     while (!replay_.touches.empty() && replay_.touches.back().frame >= now) replay_.touches.pop_back();
     while (!replay_.seedReads.empty() && replay_.seedReads.back().frame >= now) replay_.seedReads.pop_back();
     while (!replay_.awards.empty() && replay_.awards.back().frame >= now) replay_.awards.pop_back();
+    while (!replay_.advertsReads.empty() && replay_.advertsReads.back().frame >= now) replay_.advertsReads.pop_back();
+    while (!replay_.hostEvents.empty() && replay_.hostEvents.back().frame >= now) replay_.hostEvents.pop_back();
     stop();
 }
 
@@ -138,6 +152,7 @@ void ReplayRecorder::addSteps(long frame, float seconds) {
 
 void ReplayRecorder::lookAtFrame(long frame, float dt) {
     if (frame >= ReplayLimits::MAX_FRAMES) return giveUp("too many frames");
+    lookedFrame_ = frame;
     // Frames the Director ran paused take this frame's step: they ran no update.
     addSteps(frame, dt);
     addSteps(frame + 1, dt);
@@ -172,6 +187,29 @@ void ReplayRecorder::noteAward(ReplayAward::Kind kind) {
     award.frame = currentFrame();
     award.kind = kind;
     replay_.awards.push_back(award);
+}
+
+void ReplayRecorder::noteAdvertsRead(bool canShow) {
+    if (!isRecording()) return;
+    if (replay_.advertsReads.size() >= ReplayLimits::MAX_ADVERTS_READS) return giveUp("too many advert checks");
+    replay_.advertsReads.push_back(ReplayAdvertsRead{currentFrame(), canShow});
+}
+
+void ReplayRecorder::hostEvent(HostEvent event) {
+    if (replay_.hostEvents.size() >= ReplayLimits::MAX_HOST_EVENTS) return giveUp("too many keys and trips away");
+    ReplayHostEvent noted;
+    noted.frame = currentFrame();
+    // Told after this frame's updates (the phone's background and foreground come from its UI
+    // thread and run in the frame's queue): the game takes it before the next frame, as a
+    // replay delivers it.
+    if (noted.frame == lookedFrame_) ++noted.frame;
+    switch (event) {
+    case HostEvent::BACK_KEY: noted.kind = ReplayHostEvent::BACK_KEY; break;
+    case HostEvent::PAUSE_KEY: noted.kind = ReplayHostEvent::PAUSE_KEY; break;
+    case HostEvent::BACKGROUND: noted.kind = ReplayHostEvent::BACKGROUND; break;
+    case HostEvent::FOREGROUND: noted.kind = ReplayHostEvent::FOREGROUND; break;
+    }
+    replay_.hostEvents.push_back(noted);
 }
 
 void ReplayRecorder::record(ReplayTouch::Phase phase, float x, float y) {

@@ -1,8 +1,8 @@
 #pragma once
 // Records the running game into a Replay (version 2), whoever plays it (the window, the
 // phone, the bot, a test): every touch with the frame it came on, each frame's step, every
-// clock read the game seeds from, and every CHECK_EVERY frames the game's state hash and score,
-// then its end. It listens before every other listener and never takes a touch from them.
+// clock read the game seeds from, the host's keys and the app's trips to the background, and
+// every CHECK_EVERY frames the game's state hash and score, then its end. It listens before every other listener and never takes a touch from them.
 //
 // Memory is bounded: past ReplayLimits' caps (touches, seed reads, runs of steps, frames) the
 // game is marked unprovable and recording stops, with one log line; the replay then holds
@@ -15,6 +15,7 @@
 #include "autoplay/FrameProbe.h"
 #include "autoplay/Replay.h"
 #include "platform/SeedClock.h"
+#include "scene/HostEvents.h"
 
 #include "engine/base/RefPtr.h"
 
@@ -29,7 +30,7 @@ class EventListenerTouchOneByOne;
 // level base the previous game left): what a recording starts from.
 ReplayPlayerSetup readPlayerRecord();
 
-class ReplayRecorder final : private SeedReadListener {
+class ReplayRecorder final : private SeedReadListener, private HostEventListener {
 public:
     // Frames between two checkpoints (5 s at 60 frames a second).
     static constexpr long CHECK_EVERY = 300;
@@ -55,6 +56,8 @@ public:
 
     // A continue the advert awarded, in the frame now running (no touch holds it).
     void noteAward(ReplayAward::Kind kind);
+    // The end-of-game screen read whether an advert can be shown, in the frame now running.
+    void noteAdvertsRead(bool canShow);
 
     // The frame a touch now belongs to.
     long currentFrame() const;
@@ -62,6 +65,7 @@ public:
 private:
     void record(ReplayTouch::Phase phase, float x, float y);
     void seedRead(SeedRead read, int64_t value, double clockSeconds) override;
+    void hostEvent(HostEvent event) override;
     void lookAtFrame(long frame, float dt);
     // Steps of `seconds` up to (not including) frame `frame`.
     void addSteps(long frame, float seconds);
@@ -71,6 +75,8 @@ private:
     Replay replay_;
     uint64_t startFrame_ = 0;
     long steppedFrames_ = 0;
+    // The frame the probe last looked at (-1 before the first look).
+    long lookedFrame_ = -1;
     bool provable_ = true;
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;
     std::unique_ptr<FrameProbe> probe_;

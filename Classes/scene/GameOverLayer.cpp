@@ -46,7 +46,6 @@ constexpr int kBurstZ = 20;
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
-ConfigureReader* settings() { return ConfigureReader::getInstance(); }
 UserDataManager* player() { return UserDataManager::getInstance(); }
 
 } // namespace
@@ -129,7 +128,7 @@ bool GameOverLayer::shouldOfferContinue(int r) const {
     if (ScoreManager::getInstance()->getScore() < CONTINUE_MIN_SCORE) return false;
     if (r > 4) return false;
     if (DataManager::getGameScenInstance()->getContinueState() != 0) return false;
-    return settings()->adsCanShow || player()->getUserCoin() > CONTINUE_COINS;
+    return GameOverNews::readAdvertsCanShow() || player()->getUserCoin() > CONTINUE_COINS;
 }
 
 bool GameOverLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
@@ -172,7 +171,7 @@ void GameOverLayer::toContinuePanel() {
         if (coinBtn != nullptr) coinBtn->setVisible(false);
         if (videoBtn != nullptr) videoBtn->setPositionX(middle);
     }
-    if (!settings()->adsCanShow) {
+    if (!GameOverNews::readAdvertsCanShow()) {
         if (videoBtn != nullptr) videoBtn->setVisible(false);
         if (coinBtn != nullptr) coinBtn->setPositionX(middle);
     }

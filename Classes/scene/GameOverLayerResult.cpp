@@ -246,7 +246,7 @@ void GameOverLayer::toResultPanel() {
     }
 
     gainedCoins = ScoreManager::getInstance()->getCurrGameGainCoin();
-    const bool canShowAds = settings()->adsCanShow;
+    const bool canShowAds = GameOverNews::readAdvertsCanShow();
     // The box keeps showing the coins gained; only the offer to double them comes and goes.
     const bool offerDouble = gainedCoins >= kMinCoinsToDouble && canShowAds;
     setVisibleIf(findButton("doubleBtn"), offerDouble);
@@ -383,7 +383,7 @@ void GameOverLayer::showResult(float /*dt*/) {
 void GameOverLayer::requestRewardAdvert(engine::ui::Button* button, int awardType, const char* logLine) {
     SimpleAudio::getInstance()->playAudioEffect(SimpleAudio::AUDIO_CLICK);
     NativeUtils::IsCanshowUnityAds();
-    if (!settings()->adsCanShow) {
+    if (!GameOverNews::readAdvertsCanShow()) {
         popGetAdsFailedLayer();
         return;
     }

@@ -1,10 +1,17 @@
 #include "scene/GameOverNews.h"
 
+#include "tavosns/ConfigureReader.h"
+
 namespace {
 
 GameOverNewsListener*& listenerNow() {
     static GameOverNewsListener* listener = nullptr;
     return listener;
+}
+
+AdvertsCanShowAnswer*& advertsAnswer() {
+    static AdvertsCanShowAnswer* answer = nullptr;
+    return answer;
 }
 
 bool& awardsReplayed() {
@@ -29,6 +36,15 @@ void tellAdvertContinueAwarded() {
 void tellGameOverForGood() {
     if (GameOverNewsListener* listener = listenerNow()) listener->gameOverForGood();
 }
+
+bool readAdvertsCanShow() {
+    bool canShow = ConfigureReader::getInstance()->adsCanShow;
+    if (AdvertsCanShowAnswer* answer = advertsAnswer()) answer->answerAdvertsCanShow(canShow);
+    if (GameOverNewsListener* listener = listenerNow()) listener->advertsCanShowRead(canShow);
+    return canShow;
+}
+
+void setAdvertsCanShowAnswer(AdvertsCanShowAnswer* answer) { advertsAnswer() = answer; }
 
 void setAwardsFromRecording(bool fromRecording) { awardsReplayed() = fromRecording; }
 

@@ -1,12 +1,14 @@
 #pragma once
 // What the game-over screen tells whoever records games: a continue awarded for the advert
-// (the advert is the host's, so no touch of the game holds it), and the game over for good
-// (the continue offer declined or run out, the result panel reached). One listener at a time,
-// process-wide; null: nobody hears.
+// (the advert is the host's, so no touch of the game holds it), the game over for good
+// (the continue offer declined or run out, the result panel reached), and every read of the
+// host's answer to whether an advert can be shown (the screens lay their buttons out by it, and
+// the host answers when it likes). One listener at a time, process-wide; null: nobody hears.
 //
 // While a recorded game is played back, the advert's award comes from the recording, never
 // from the advert button: a touch on that button then continues nothing, and the player of the
-// recording hands the award to GameOverLayer::takeAdvertContinue() at its frame.
+// recording hands the award to GameOverLayer::takeAdvertContinue() at its frame, and answers
+// each read of the advert's availability with what the phone read.
 // Main thread only.
 
 class GameOverNewsListener {
@@ -16,6 +18,16 @@ public:
     virtual void advertContinueAwarded() = 0;
     // The result panel came: no continue can follow any more.
     virtual void gameOverForGood() = 0;
+    // The screen read whether an advert can be shown, in the frame now running.
+    virtual void advertsCanShowRead(bool canShow) = 0;
+};
+
+// Answers the screen's reads of the advert's availability instead of the host (a recorded
+// game played back); false leaves the host's answer.
+class AdvertsCanShowAnswer {
+public:
+    virtual ~AdvertsCanShowAnswer() = default;
+    virtual bool answerAdvertsCanShow(bool& canShow) = 0;
 };
 
 namespace GameOverNews {
@@ -25,6 +37,12 @@ void setListener(GameOverNewsListener* listener);
 void removeListener(GameOverNewsListener* listener);
 void tellAdvertContinueAwarded();
 void tellGameOverForGood();
+
+// Whether the host can show an advert now (ConfigureReader::adsCanShow, the answer's when
+// one is set); the listener is told. The end-of-game screens read it only through here.
+bool readAdvertsCanShow();
+// Null: the host answers. The answer stays the caller's; remove it before destroying it.
+void setAdvertsCanShowAnswer(AdvertsCanShowAnswer* answer);
 
 // On while a recorded game is played back (the advert button then awards nothing).
 void setAwardsFromRecording(bool fromRecording);

@@ -11,7 +11,7 @@
 #include "platform/JavaHostAudio.h"
 #include "platform/MobClickCpp.h"
 #include "platform/NativeUtils.h"
-#include "scene/PauseKey.h"
+#include "scene/HostEvents.h"
 #include "platform/jni/JniJavaHost.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -74,7 +74,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     engine::logTagged("main", "game library loaded: the Java host is installed, making the application");
     engine::AudioEngine::getInstance().setBackend(std::make_unique<JavaHostAudio>());
     application = std::make_unique<AppDelegate>(AppDelegate::HostAnswers::JavaHostOnly);
-    engine::AndroidPlatform::getInstance().setBackKeyHandler([] { pressPauseOfPlayedGame(); });
+    engine::AndroidPlatform::getInstance().setBackKeyHandler([] { deliverHostEvent(HostEvent::BACK_KEY); });
     return JNI_VERSION_1_6;
 }
 

@@ -4,6 +4,7 @@
 #include "FrontEndFixture.h"
 
 #include "AppDelegate.h"
+#include "autoplay/ReplayRecorder.h"
 #include "data/Constant.h"
 #include "manager/SceneManager.h"
 #include "newbieguide/NewbieGuideManager.h"
@@ -36,6 +37,24 @@ TEST_F(BackgroundTest, AGameInPlayIsPausedAndStaysPausedWhenTheAppReturns) {
     frames(30);
     EXPECT_TRUE(scoreLayer()->isPauseFlag());
     EXPECT_NE(scene()->getChildByTag(GameScoreLayer::PAUSE_OVERLAY_TAG), nullptr);
+}
+
+// The checker must pause the game where the phone did, and know that the clock ran on there.
+TEST_F(BackgroundTest, TheTripAwayIsInTheRecordingOfTheGameInPlay) {
+    startGame();
+    ReplayRecorder recorder;
+    recorder.start(readPlayerRecord(), 1'700'000'000.0, 1.0f / 60.0f);
+    frames(10);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    frames(5);
+    recorder.stop();
+    const std::vector<ReplayHostEvent>& events = recorder.replay().hostEvents;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, ReplayHostEvent::BACKGROUND);
+    EXPECT_EQ(events[1].kind, ReplayHostEvent::FOREGROUND);
+    EXPECT_EQ(events[0].frame, 10);
+    EXPECT_EQ(events[1].frame, 10);
 }
 
 TEST_F(BackgroundTest, ALostGameIsNotTouched) {

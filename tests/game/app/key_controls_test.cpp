@@ -4,6 +4,7 @@
 
 #include "KeyControls.h"
 
+#include "autoplay/ReplayRecorder.h"
 #include "manager/SceneManager.h"
 #include "scene/GameScene.h"
 #include "scene/GameScoreLayer.h"
@@ -62,10 +63,21 @@ TEST_F(KeyControlsTest, KeysShootIntoTheirColumnsSwipeAndPauseOnlyInAGame) {
     frames(2);
     EXPECT_EQ(played("shoot.mp3"), 2);
 
+    // The pause keys are in the game's recording (the pause overlay takes the touches).
+    ReplayRecorder recorder;
+    recorder.start(readPlayerRecord(), 1'700'000'000.0, 1.0f / 60.0f);
+    frames(3);
     ASSERT_TRUE(keys.perform(KeyControls::commandForKey(SDLK_p)));
     EXPECT_TRUE(scoreLayer()->isPauseFlag());
+    frames(1);
     ASSERT_TRUE(keys.perform(KeyControls::commandForKey(SDLK_ESCAPE)));
     EXPECT_FALSE(scoreLayer()->isPauseFlag());
+    recorder.stop();
+    const std::vector<ReplayHostEvent>& events = recorder.replay().hostEvents;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, ReplayHostEvent::PAUSE_KEY);
+    EXPECT_EQ(events[0].frame, 3);
+    EXPECT_EQ(events[1].frame, 4);
 }
 
 } // namespace

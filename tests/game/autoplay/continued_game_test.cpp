@@ -94,7 +94,8 @@ TEST_F(ContinuedGameTest, AGameContinuedWithCoinsIsHandedOnceAtItsEndAndVerified
     EXPECT_EQ(finished.size(), 1u) << "handed on once";
 
     Replay replay;
-    ASSERT_TRUE(parseReplay(game.replayText, replay));
+    std::string error;
+    ASSERT_TRUE(parseReplay(game.replayText, replay, &error)) << error;
     EXPECT_TRUE(replay.awards.empty()) << "a coin continue is touches";
     EXPECT_EQ(replay.player.coins, 900);
     session.reset();
@@ -102,6 +103,65 @@ TEST_F(ContinuedGameTest, AGameContinuedWithCoinsIsHandedOnceAtItsEndAndVerified
     EXPECT_TRUE(verdict.verified) << verdict.reason << " at " << verdict.partedFrame;
     EXPECT_EQ(verdict.score, game.score);
     EXPECT_EQ(verdict.level, game.stage);
+}
+
+// With adverts on offer the offer shows both buttons, the coin button off the middle: the
+// checker must lay the offer out as the phone did, from what the phone read of the host.
+TEST_F(ContinuedGameTest, ACoinContinueWhileAdvertsWereOfferedVerifiesOnlyWithTheAvailabilityItRead) {
+    ConfigureReader::getInstance()->adsCanShow = true;
+    ReplayPlayerSetup player;
+    player.coins = 900;
+    ASSERT_TRUE(loseWithTheOffer(player));
+    const long lossFrame = session->frame();
+    continueAndLoseAgain("coinBtn");
+    ASSERT_EQ(finished.size(), 1u);
+    const FinishedGame game = finished[0];
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(parseReplay(game.replayText, replay, &error)) << error;
+    EXPECT_TRUE(replay.awards.empty()) << "a coin continue is touches";
+    // The offer's decision and its layout at the first loss, and the second loss's screen.
+    ASSERT_GE(replay.advertsReads.size(), 2u);
+    for (const ReplayAdvertsRead& read : replay.advertsReads) EXPECT_TRUE(read.canShow) << read.frame;
+    EXPECT_GE(replay.advertsReads[0].frame, lossFrame - 60);
+    EXPECT_NE(game.replayText.find("\nadverts " + std::to_string(replay.advertsReads[0].frame) + " 1\n"),
+              std::string::npos);
+    session.reset();
+    // The checker's host could show none: only the recording says.
+    ConfigureReader::getInstance()->adsCanShow = false;
+
+    Replay flipped = replay;
+    for (ReplayAdvertsRead& read : flipped.advertsReads) read.canShow = false;
+    // A recording from before the reads were noted: adverts only with an award, as before.
+    Replay unnoted = replay;
+    unnoted.advertsReads.clear();
+    Replay oneMissing = replay;
+    oneMissing.advertsReads.erase(oneMissing.advertsReads.begin() + 1);
+    const long offered = replay.advertsReads[0].frame;
+    struct Case {
+        const char* what;
+        const Replay& replay;
+        const char* reason;
+        long partedFrom;
+    };
+    const Case cases[] = {
+        {"as recorded", replay, "", -1},
+        // The coin button moves to the middle and the recorded tap misses it.
+        {"the availability flipped", flipped, "state differs", offered},
+        {"the reads not noted", unnoted, "state differs", offered},
+        {"a read missing", oneMissing, "state differs", offered},
+    };
+    ReplayChecker checker(GAME_TEST_RESOURCES_DIR);
+    for (const Case& c : cases) {
+        const ReplayVerdict verdict = checker.check(writeReplay(c.replay), ReplayClaim{1, game.score});
+        EXPECT_EQ(verdict.verified, std::string(c.reason).empty()) << c.what;
+        EXPECT_EQ(verdict.reason, c.reason) << c.what << " at " << verdict.partedFrame;
+        EXPECT_GE(verdict.partedFrame, c.partedFrom) << c.what;
+        EXPECT_LE(verdict.partedFrame, replay.frames) << c.what;
+        if (verdict.verified) {
+            EXPECT_EQ(verdict.score, game.score);
+        }
+    }
 }
 
 TEST_F(ContinuedGameTest, TheAdvertsContinueIsAnAwardLineAndOnlyItsOwnFrameVerifies) {

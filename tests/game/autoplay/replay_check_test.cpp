@@ -299,8 +299,11 @@ TEST_F(JitteredGameTest, AnUnevenGameReplaysExactlyAndEveryEditIsRefusedWhereItP
          live.score, noLimit, "state differs", editedSeed.frame, editedSeed.frame + every},
         {"start clock later than the shots", editLine(text, "start", [](const std::string& l) { return withField(l, 1, "1700000005.375"); }),
          live.score, noLimit, "clock differs", 0, end},
-        {"start clock earlier: another deal", editLine(text, "start", [](const std::string& l) { return withField(l, 1, "1699999995.375"); }),
+        {"start clock a little earlier: another deal", editLine(text, "start", [](const std::string& l) { return withField(l, 1, "1699999999.775"); }),
          live.score, noLimit, "state differs", 0, 0},
+        // Every shot then reads the clock later than the steps put it, with no trip away.
+        {"start clock earlier than the shots", editLine(text, "start", [](const std::string& l) { return withField(l, 1, "1699999995.375"); }),
+         live.score, noLimit, "clock differs", 0, end},
         {"unknown tables", editLine(text, "tables", [](const std::string& l) { return withField(l, 1, "00000000deadbeef"); }),
          live.score, noLimit, "unknown tables", -1, -1},
         {"over the frame limit", text, live.score, end - 1, "too long", end - 1, end - 1},

@@ -162,6 +162,7 @@ TEST(ReplayFileTest, CommentsBlankLinesAndCarriageReturnsMixedAnywhereInAVersion
         {"a last line ending in a carriage return only", withEveryLineEnd("\r\n").substr(0, withEveryLineEnd("\r\n").size() - 1)},
         {"a comment last, without its line end", plain + "#\r"},
         {"a lone carriage return last", plain + "\r"},
+        {"spaces and a tab on lines of their own, before and after the end", afterFirstLine(" \r\n\t\n", plain) + "  \t\r\n \n"},
     };
     for (const auto& [what, text] : cases) {
         Replay read;
@@ -270,25 +271,106 @@ TEST(ReplayFileTest, AnAdvertsAwardReadsBackAfterItsLossAndEveryOtherIsRefused) 
     }
 }
 
+TEST(ReplayFileTest, AdvertReadsAndHostEventsReadBackAndHostileOnesAreRefusedWithTheirLine) {
+    // The sample's offer came at frame 399 (its `over` read), the last frame; the finger down
+    // when the app left was cancelled.
+    const std::string noted = "touch 200 cancelled 10 20\nadverts 399 1\nadverts 399 0\nhost 12 back\nhost 200 "
+                              "background\nhost 200 foreground\nhost 260 pause";
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(parseReplay(replayTwoWith("", noted), read, &error)) << error;
+    ASSERT_EQ(read.advertsReads.size(), 2u);
+    EXPECT_EQ(read.advertsReads[0].frame, 399);
+    EXPECT_TRUE(read.advertsReads[0].canShow);
+    EXPECT_FALSE(read.advertsReads[1].canShow);
+    ASSERT_EQ(read.hostEvents.size(), 4u);
+    EXPECT_EQ(read.hostEvents[0].kind, ReplayHostEvent::BACK_KEY);
+    EXPECT_EQ(read.hostEvents[1].kind, ReplayHostEvent::BACKGROUND);
+    EXPECT_EQ(read.hostEvents[2].kind, ReplayHostEvent::FOREGROUND);
+    EXPECT_EQ(read.hostEvents[3].kind, ReplayHostEvent::PAUSE_KEY);
+    EXPECT_EQ(read.hostEvents[3].frame, 260);
+    EXPECT_EQ(read.touches.back().phase, ReplayTouch::CANCELLED);
+    const std::string written = writeReplay(read);
+    EXPECT_NE(written.find("\ntouch 200 cancelled 10 20\n"), std::string::npos);
+    EXPECT_NE(written.find("\nadverts 399 1\nadverts 399 0\nhost 12 back\n"), std::string::npos);
+    Replay again;
+    ASSERT_TRUE(parseReplay(written, again, &error)) << error;
+    EXPECT_EQ(writeReplay(again), written);
+    ASSERT_TRUE(parseReplay(writeReplay(sampleReplayTwo()), read, &error)) << error;
+    EXPECT_TRUE(read.advertsReads.empty() && read.hostEvents.empty()) << "a file without them reads as before";
+
+    const auto repeated = [](const std::string& line, size_t count) {
+        std::string lines;
+        for (size_t i = 0; i < count; ++i) lines += line + "\n";
+        lines.pop_back();
+        return lines;
+    };
+    // The added lines start at line 19; a whole file's faults are told at its "end".
+    // (A version 1 file may hold a cancelled touch too: the phase is the touch's own.)
+    const std::pair<std::string, std::string> cases[] = {
+        {replayTwoWith("", "adverts 300 1\nadverts 299 1"), "line 20: adverts out of order"},
+        {replayTwoWith("", "adverts 400 1"), "line 20: adverts after the end"},
+        {replayTwoWith("", "adverts 12 2"), "line 19: bad adverts"},
+        {replayTwoWith("", "adverts 12 yes"), "line 19: bad adverts"},
+        {replayTwoWith("", "adverts -1 1"), "line 19: bad adverts"},
+        {replayTwoWith("", "adverts 12"), "line 19: bad adverts"},
+        {replayTwoWith("", "adverts 12 1 1"), "line 19: bad adverts"},
+        {replayTwoWith("", repeated("adverts 12 1", ReplayLimits::MAX_ADVERTS_READS + 1)),
+         "line " + std::to_string(19 + ReplayLimits::MAX_ADVERTS_READS) + ": too many adverts"},
+        {replayTwoWith("", "host 300 pause\nhost 299 background"), "line 20: host events out of order"},
+        {replayTwoWith("", "host 400 foreground"), "line 20: host event after the end"},
+        {replayTwoWith("", "host 12 home"), "line 19: bad host"},
+        {replayTwoWith("", "host 12"), "line 19: bad host"},
+        {replayTwoWith("", "host 99999999999 pause"), "line 19: bad host"},
+        {replayTwoWith("", repeated("host 12 pause", ReplayLimits::MAX_HOST_EVENTS + 1)),
+         "line " + std::to_string(19 + ReplayLimits::MAX_HOST_EVENTS) + ": too many host events"},
+        {"stackfall-replay 1\nhost 3 pause\nend\n", "line 2: unknown line \"host\""},
+        {"stackfall-replay 1\nadverts 3 1\nend\n", "line 2: unknown line \"adverts\""},
+    };
+    for (const auto& [text, expected] : cases) {
+        Replay out = sampleReplay();
+        out.frames = 77;
+        EXPECT_FALSE(parseReplay(text, out, &error)) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(out.frames, 77) << "a refused file leaves the output alone";
+    }
+}
+
 TEST(ReplayFileTest, SeedReadsTheClockCannotHaveGivenAreFound) {
-    // Start 1700000123.25, 120 frames of 1/60 s, one of 1/30 s, then 1/60 s.
+    // Start 1700000123.25, 120 frames of 1/60 s, one of 1/30 s, then 1/60 s: frame 42 starts
+    // at ...123.95, frame 100 at ...124.916, frame 300 at ...128.266.
+    using Away = ReplayHostEvent;
     struct Case {
         const char* what;
         std::vector<ReplaySeedRead> reads;
+        std::vector<ReplayHostEvent> events;
         long impossible;
     };
     const Case cases[] = {
-        {"on time", {{42, ReplaySeedRead::SHOT, 1700000123950}, {399, ReplaySeedRead::GAME_OVER, 1700000129}}, -1},
-        {"late (a long frame, a pause)", {{42, ReplaySeedRead::SHOT, 1700000200000}}, -1},
-        {"within the slack", {{100, ReplaySeedRead::SHOT, 1700000124000}}, -1},
-        {"before the start", {{42, ReplaySeedRead::SHOT, 1700000122000}}, 42},
-        {"earlier than the steps put it", {{300, ReplaySeedRead::SHOT, 1700000126000}}, 300},
-        {"earlier than the read before", {{42, ReplaySeedRead::SHOT, 1700000125000}, {60, ReplaySeedRead::SHOT, 1700000124500}}, 60},
-        {"a second's read stands for its whole second", {{42, ReplaySeedRead::SHOT, 1700000124500}, {60, ReplaySeedRead::GAME_OVER, 1700000124}}, -1},
+        {"on time", {{42, ReplaySeedRead::SHOT, 1700000123950}, {399, ReplaySeedRead::GAME_OVER, 1700000129}}, {}, -1},
+        {"within the slack", {{100, ReplaySeedRead::SHOT, 1700000124000}, {300, ReplaySeedRead::SHOT, 1700000129200}}, {}, -1},
+        {"before the start", {{42, ReplaySeedRead::SHOT, 1700000122000}}, {}, 42},
+        {"earlier than the steps put it", {{300, ReplaySeedRead::SHOT, 1700000126000}}, {}, 300},
+        {"earlier than the read before", {{42, ReplaySeedRead::SHOT, 1700000124900}, {60, ReplaySeedRead::SHOT, 1700000124500}}, {}, 60},
+        {"a second's read stands for its whole second", {{42, ReplaySeedRead::SHOT, 1700000124500}, {60, ReplaySeedRead::GAME_OVER, 1700000124}}, {}, -1},
+        // Late with no trip away: a forger's delayed read.
+        {"late by more than the slack", {{42, ReplaySeedRead::SHOT, 1700000200000}}, {}, 42},
+        {"late in whole seconds", {{300, ReplaySeedRead::GAME_OVER, 1700000130}}, {}, 300},
+        {"only the keys pressed", {{42, ReplaySeedRead::SHOT, 1700000200000}}, {{40, Away::PAUSE_KEY}, {41, Away::BACK_KEY}, {41, Away::FOREGROUND}}, 42},
+        // The player was away: the first read after it may be late by any amount, and holds the
+        // reads after it to its lateness.
+        {"late after a trip away", {{42, ReplaySeedRead::SHOT, 1700000200000}, {100, ReplaySeedRead::SHOT, 1700000201400}}, {{30, Away::BACKGROUND}, {30, Away::FOREGROUND}}, -1},
+        {"away in the read's own frame", {{42, ReplaySeedRead::SHOT, 1700000200000}}, {{42, Away::BACKGROUND}, {42, Away::FOREGROUND}}, -1},
+        {"later again with no second trip", {{42, ReplaySeedRead::SHOT, 1700000200000}, {100, ReplaySeedRead::SHOT, 1700000203000}}, {{30, Away::BACKGROUND}, {30, Away::FOREGROUND}}, 100},
+        {"later again after a second trip", {{42, ReplaySeedRead::SHOT, 1700000200000}, {100, ReplaySeedRead::SHOT, 1700000900000}}, {{30, Away::BACKGROUND}, {30, Away::FOREGROUND}, {90, Away::BACKGROUND}, {90, Away::FOREGROUND}}, -1},
+        {"the trip after the late read explains nothing", {{42, ReplaySeedRead::SHOT, 1700000200000}}, {{43, Away::BACKGROUND}, {43, Away::FOREGROUND}}, 42},
+        {"the trip explains the first read after it only", {{42, ReplaySeedRead::SHOT, 1700000124000}, {100, ReplaySeedRead::SHOT, 1700000200000}}, {{30, Away::BACKGROUND}, {30, Away::FOREGROUND}}, 100},
+        {"early stays refused after a trip", {{300, ReplaySeedRead::SHOT, 1700000126000}}, {{30, Away::BACKGROUND}}, 300},
     };
     for (const Case& c : cases) {
         Replay replay = sampleReplayTwo();
         replay.seedReads = c.reads;
+        replay.hostEvents = c.events;
         EXPECT_EQ(firstImpossibleSeedRead(replay), c.impossible) << c.what;
     }
 }
