@@ -168,8 +168,10 @@ int runMonkey(const MonkeyPlan& plan, AppDelegate& app, DesktopJavaHost& host) {
         Monkey monkey = replaying ? Monkey(recorded, world) : Monkey(seed, player, world);
         MonkeyChecks checks(kFrameSeconds);
         MonkeyScreens screens;
+        LossEnergy lossEnergy(player);
         while (ran < frames) {
             monkey.beforeFrame();
+            lossEnergy.beforeFrame();
             checks.beforeFrame(monkey.inBackground());
             clock->advanceFrame();
             director->mainLoop(kFrameSeconds);

@@ -116,10 +116,11 @@ std::optional<MonkeyBreak> MonkeyChecks::afterFrame(bool inBackground) {
                                                           (inBackground ? "in the background" : "paused") + ": was [" +
                                                           *frozen_ + "], now [" + *now + "]"};
     }
+    // A guide out of place is named before the panels it makes too many of.
+    if (auto broken = checkGuides()) return broken;
     if (auto broken = checkPanels(inBackground)) return broken;
     if (auto broken = checkCoins()) return broken;
     if (auto broken = checkScores()) return broken;
-    if (auto broken = checkGuides()) return broken;
     return board_->afterFrame(inBackground);
 }
 

@@ -12,13 +12,23 @@ constexpr int kKindCount = static_cast<int>(sizeof kNames / sizeof kNames[0]);
 constexpr int kFirstVersion = 1;
 } // namespace
 
-const char* monkeyPlayerName(MonkeyPlayer player) { return player == MonkeyPlayer::RETURNING ? "returning" : "new"; }
+const char* monkeyPlayerName(MonkeyPlayer player) {
+    switch (player) {
+    case MonkeyPlayer::RETURNING: return "returning";
+    case MonkeyPlayer::GUIDE_AT_LOSS: return "guide-at-loss";
+    case MonkeyPlayer::NEW: break;
+    }
+    return "new";
+}
 
 bool monkeyPlayerFromName(const std::string& name, MonkeyPlayer& out) {
-    if (name == "new") out = MonkeyPlayer::NEW;
-    else if (name == "returning") out = MonkeyPlayer::RETURNING;
-    else return false;
-    return true;
+    for (MonkeyPlayer player : {MonkeyPlayer::NEW, MonkeyPlayer::RETURNING, MonkeyPlayer::GUIDE_AT_LOSS}) {
+        if (name == monkeyPlayerName(player)) {
+            out = player;
+            return true;
+        }
+    }
+    return false;
 }
 
 const char* monkeyEventName(MonkeyEvent::Kind kind) {
@@ -71,7 +81,7 @@ bool parseMonkeyEvents(const std::string& text, MonkeyEventList& out, std::strin
         } else if (key == "player" && version > kFirstVersion) {
             std::string who;
             if (!(words >> who) || !monkeyPlayerFromName(who, read.player))
-                return fail(number, "a player is new or returning");
+                return fail(number, "a player is new, returning or guide-at-loss");
         } else if (key == "frames") {
             if (!(words >> read.frames) || read.frames < 0) return fail(number, "frames needs a count");
         } else if (key == "event") {

@@ -41,10 +41,12 @@ struct MonkeyEvent {
     int value = 0;
 };
 
-// Who the run starts as: a new installation, or a player stored on the phone by earlier games
-// (the shooting guide seen, the skill guide still to come; see MonkeyPlayer.h).
+// Who the run starts as: a new installation, a player stored on the phone by earlier games
+// (the shooting guide seen, the skill guide still to come), or that returning player whose
+// games end as the energy bar passes the skill's cost (see MonkeyPlayer.h).
 enum class MonkeyPlayer { NEW,
-                          RETURNING };
+                          RETURNING,
+                          GUIDE_AT_LOSS };
 
 struct MonkeyEventList {
     static constexpr int VERSION = 2;
@@ -56,7 +58,7 @@ struct MonkeyEventList {
 };
 
 const char* monkeyEventName(MonkeyEvent::Kind kind);
-// "new" or "returning"; false when the name is neither.
+// "new", "returning" or "guide-at-loss"; false when the name is none of them.
 const char* monkeyPlayerName(MonkeyPlayer player);
 bool monkeyPlayerFromName(const std::string& name, MonkeyPlayer& out);
 std::string writeMonkeyEvents(const MonkeyEventList& list);

@@ -3,6 +3,12 @@
 #include "autoplay/GameSession.h"
 #include "autoplay/Replay.h"
 #include "manager/UserDataManager.h"
+#include "scene/EnergyBar.h"
+#include "scene/GameLayer.h"
+#include "scene/GameScene.h"
+#include "scene/GameSkillLayer.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -11,11 +17,13 @@ constexpr int kReturningCoins = 700;
 constexpr int kReturningBestScore = 4000;
 // Big Bang, the dearest in energy: the bar passes its cost latest in a game.
 constexpr int kReturningSkill = 8;
+// The most energy one chain gives.
+constexpr int kChainEnergy = 20;
 
 } // namespace
 
 void storeMonkeyPlayer(MonkeyPlayer player) {
-    if (player != MonkeyPlayer::RETURNING) return;
+    if (player == MonkeyPlayer::NEW) return;
     // The first entry is behind this player: the welcome screen keeps the record as it is.
     UserDataManager::getInstance()->getIsFirstEnter();
     ReplayPlayerSetup setup;
@@ -25,4 +33,17 @@ void storeMonkeyPlayer(MonkeyPlayer player) {
     setup.shootGuidePending = false;
     setup.skillGuidePending = true;
     GameSession::writePlayerRecord(setup);
+}
+
+void LossEnergy::beforeFrame() {
+    if (!active_) return;
+    GameScene* game = GameScene::getCurrent();
+    GameLayer* layer = game != nullptr ? game->getGameLayer() : nullptr;
+    const bool lost = layer != nullptr && layer->isGameOver();
+    const bool justLost = lost && !wasLost_;
+    wasLost_ = lost;
+    if (!justLost || !UserDataManager::getInstance()->isGuideUseSkill() || game->getSkillLayer() == nullptr) return;
+    EnergyBar* bar = game->getSkillLayer()->getEnergyBar();
+    if (bar == nullptr || bar->getFull()) return;
+    bar->setAimIntegral(std::max(bar->getAimIntegral(), bar->getCostEnergy() + kChainEnergy));
 }

@@ -40,15 +40,17 @@ enum class GameSlot : int {
     SHOP_GRID,
     SKILLS,
     SCORE,
-    // The network: transfer threads, the HTTP client, the network manager.
+    // The network: the server settings (the addresses the network manager reads, first made
+    // by it when nothing pointed the game at a server), transfer threads, the HTTP client, the
+    // network manager.
+    SNS_SETTINGS,
     TRANSFER_THREADS,
     HTTP_CLIENT,
     NETWORK_MANAGER,
-    // The game-server client: the cache scrambler, settings, the desktop host and Facebook
+    // The game-server client: the cache scrambler, the desktop host and Facebook
     // (the two owners of the Facebook events the client observes, so both outlive it), the
     // start-up holder, the client itself.
     CRYPTO,
-    SNS_SETTINGS,
     SNS_DESKTOP_HOST,
     FACEBOOK,
     SNS_CONFIG,

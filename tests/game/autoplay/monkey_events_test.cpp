@@ -39,9 +39,10 @@ TEST(MonkeyEventsTest, FilesAreReadByVersionAndAWrongLineIsNamed) {
         {"stackfall-monkey 1\nseed 3\nframes 10\nevent 2 began 1 5 6 0\nend\n", true, MonkeyPlayer::NEW, ""},
         {"stackfall-monkey 2\nseed 3\nplayer new\nframes 10\nend\n", true, MonkeyPlayer::NEW, ""},
         {"stackfall-monkey 2\nseed 3\nplayer returning\nframes 10\nend\n", true, MonkeyPlayer::RETURNING, ""},
+        {"stackfall-monkey 2\nseed 3\nplayer guide-at-loss\nframes 10\nend\n", true, MonkeyPlayer::GUIDE_AT_LOSS, ""},
         {"stackfall-monkey 1\nseed 3\nplayer returning\nframes 10\nend\n", false, MonkeyPlayer::NEW, "line 3: unknown line player"},
         {"stackfall-monkey 2\nseed 3\nplayer old\nframes 10\nend\n", false, MonkeyPlayer::NEW,
-         "line 3: a player is new or returning"},
+         "line 3: a player is new, returning or guide-at-loss"},
         {"stackfall-monkey 3\nseed 3\nend\n", false, MonkeyPlayer::NEW, "line 1: not a monkey event list of version 1 to 2"},
         {"stackfall-monkey 0\nseed 3\nend\n", false, MonkeyPlayer::NEW, "line 1: not a monkey event list of version 1 to 2"},
     };

@@ -401,3 +401,16 @@ TEST_F(ActionsTest, NetworkManagerChannelsPathsAndDownloads) {
 }
 
 } // namespace
+
+// Found by the monkey (seed 1, any player, frame 2) on a desktop with no game server beside the
+// game: nothing pointed the client at a server, so the first request made the network manager
+// before anything had made the server settings, and the manager made them while it was made
+// (an assertion line in every such run).
+TEST(ClientStartTest, TheNetworkManagerMadeFirstReadsTheServerSettingsWithoutAnAssertionLine) {
+    GameState::get().reset();
+    CNetworkManager* network = CNetworkManager::getNewworkManager();
+    ASSERT_NE(network, nullptr);
+    // It talks to the address the settings hold.
+    EXPECT_EQ(network->GetServerAddress(), CSNSSettings::getInstance().getMainUrl());
+    GameState::get().reset();
+}
