@@ -5,6 +5,7 @@
 // off the board.
 #include "ChildProcess.h"
 #include "ProofFixture.h"
+#include "Classes/platform/GameRandom.h"
 
 #include "server/verify/CheckerJudge.h"
 
@@ -133,6 +134,20 @@ std::string recordedBotGame(const std::string& folder) {
     return text.str();
 }
 
+// A shot's clock read moved later by less than the second the checker allows a phone's clock,
+// to a value whose draw gives the shot another colour whatever the stage's colour count (two to
+// eight): a shift that happened to draw the same colour would replay the very same game.
+long long otherColourClock(long long clock) {
+    const long long recorded = GameRandom(static_cast<unsigned>(clock)).next();
+    for (long long moved = clock + 1; moved < clock + 1000; ++moved) {
+        const long long apart = GameRandom(static_cast<unsigned>(moved)).next() - recorded;
+        bool otherColour = true;
+        for (int colours = 2; colours <= 8; ++colours) otherColour = otherColour && apart % colours != 0;
+        if (otherColour) return moved;
+    }
+    return clock + 1000;
+}
+
 // The first line of the text that starts with the key, without it; empty when none.
 std::string lineValue(const std::string& text, const std::string& key) {
     const std::size_t at = text.find("\n" + key + " ");
@@ -159,11 +174,13 @@ TEST_F(VerifyAttackTest, AGameRecordedTodayIsVerifiedAndOnlyWithTheServersTables
     ASSERT_GT(score, 0);
 
     const std::string otherTables = replacedOnce(game, "\ntables " + tables + "\n", "\ntables 0123456789abcdef\n");
-    // A clock read the game seeded a deal from, a second later.
+    // The first clock read the game seeded from (a shot's), moved to one that draws another
+    // colour.
+    ASSERT_NE(seedRead.find(" shot "), std::string::npos) << seedRead;
     const std::string shot = seedRead.substr(0, seedRead.rfind(' ') + 1);
     const long long clock = std::stoll(seedRead.substr(seedRead.rfind(' ') + 1));
-    const std::string otherSeed =
-        replacedOnce(game, "\nseed " + seedRead + "\n", "\nseed " + shot + std::to_string(clock + 1000) + "\n");
+    const std::string otherSeed = replacedOnce(game, "\nseed " + seedRead + "\n",
+                                               "\nseed " + shot + std::to_string(otherColourClock(clock)) + "\n");
     ASSERT_NE(otherSeed, game);
     const int player = playerWithProof("bot", score, game);
     ASSERT_GT(playerWithProof("cheat-1", score, otherTables), 0);
