@@ -3,6 +3,7 @@
 // touches, the background pauses it too while the wall clock runs on. Each verifies as it was
 // played; the same game with the key or the trip edited out of its recording is refused.
 #include "GameSceneFixture.h"
+#include "JitteredBotGame.h"
 
 #include "autoplay/GameBot.h"
 #include "autoplay/GameSession.h"
@@ -53,28 +54,19 @@ protected:
     // or for twenty minutes, with each action done before its frame runs; the bot sits out the
     // second before the interruption.
     static Recorded recordGame(const std::map<long, Action>& actions, long resumedAt) {
-        ReplayPlayerSetup player;
-        player.skill = 4;
-        GameSession session(player, START_SECONDS + 0.375, FRAME);
-        ReplayRecorder recorder;
-        GameBot bot;
-        session.setBot(&bot);
-        session.start();
-        recorder.start(player, START_SECONDS + 0.375, FRAME);
-        std::mt19937 jitter(31);
-        std::uniform_real_distribution<float> times(FRAME * 0.5f, FRAME * 2.0f);
+        JitteredBotGame game(START_SECONDS + 0.375, FRAME, 31);
+        GameSession& session = game.session();
         Recorded recorded;
         for (long ran = 0; ran < 60L * 60 * 20 && !GameSession::isLost(); ++ran) {
             if (ran == kInterrupted + 1) recorded.hashAtInterruption = hashGameState(*DataManager::getGameScenInstance());
             if (ran == resumedAt) recorded.hashBeforeResuming = hashGameState(*DataManager::getGameScenInstance());
             if (ran == kInterrupted - kHandsOff) session.setBot(nullptr);
             if (const auto due = actions.find(ran); due != actions.end()) due->second(session);
-            if (ran == kInterrupted) session.setBot(&bot);
-            session.step(times(jitter));
+            if (ran == kInterrupted) session.setBot(&game.bot());
+            session.step(game.nextStep());
         }
-        recorder.stop();
+        recorded.replay = game.stop();
         EXPECT_GT(session.frame(), kInterrupted + 600) << "the game went on well past the interruption";
-        recorded.replay = recorder.replay();
         recorded.score = ScoreManager::getInstance()->getScore();
         return recorded;
     }
