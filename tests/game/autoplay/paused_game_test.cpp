@@ -230,6 +230,44 @@ void PausedGameTest::checkTripAway(bool inTheFramesQueue) {
     expectVerdicts(edits, game.score);
 }
 
+// Two fingers at once while the bot sits out: the first lands on one column, a second lands
+// on another, the first lifts (a shot) and the second lifts well after. The recording keeps
+// the fingers apart, so the game plays back as it was played; told as one finger, the
+// second's landing would take the first away and the first's lift would end the second.
+TEST_F(PausedGameTest, ASecondFingerWhileTheFirstIsDownIsReplayedAsAFingerOfItsOwn) {
+    const auto finger = [](ReplayTouch::Phase phase, float across, int id) -> Action {
+        return [phase, across, id](GameSession& session) {
+            const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+            // Low on the screen, where the bot's taps shoot into a column.
+            session.touch(phase, engine::Vec2(visible.width * across, 200.0f), id);
+        };
+    };
+    constexpr long kFirst = kInterrupted - kHandsOff + 2;
+    const Recorded game = recordGame({{kFirst, finger(ReplayTouch::BEGAN, 0.2f, 0)},
+                                      {kFirst + 3, finger(ReplayTouch::BEGAN, 0.7f, 1)},
+                                      {kFirst + 6, finger(ReplayTouch::ENDED, 0.2f, 0)},
+                                      {kFirst + 50, finger(ReplayTouch::ENDED, 0.7f, 1)}},
+                                     -1);
+    const auto second = std::find_if(game.replay.touches.begin(), game.replay.touches.end(),
+                                     [](const ReplayTouch& touch) { return touch.finger == 1; });
+    ASSERT_NE(second, game.replay.touches.end()) << "the second finger is in the recording";
+    EXPECT_NE(writeReplay(game.replay).find(" 1\n"), std::string::npos);
+    Replay parsed;
+    std::string error;
+    ASSERT_TRUE(parseReplay(writeReplay(game.replay), parsed, &error)) << error;
+    EXPECT_EQ(writeReplay(parsed), writeReplay(game.replay)) << "the fingers read back as written";
+
+    Replay oneFinger = game.replay;
+    for (ReplayTouch& touch : oneFinger.touches) touch.finger = 0;
+    const std::vector<Edit> edits = {
+        {"as played", game.replay, "", -1, -1},
+        {"told as one finger", oneFinger, "state differs", kFirst, game.replay.frames},
+    };
+    TearDown();
+    SetUp();
+    expectVerdicts(edits, game.score);
+}
+
 TEST_F(PausedGameTest, AGameBackFromALongTripToTheBackgroundVerifiesAndWithoutTheTripIsRefused) {
     checkTripAway(false);
 }

@@ -223,6 +223,9 @@ TEST(ReplayFileTest, DamagedOrHostileVersionTwoFilesAreRefusedWithTheLineThatIsW
         {replayTwoWith("", manyTouches), "line " + std::to_string(19 + ReplayLimits::MAX_TOUCHES - 3) + ": too many touches"},
         {std::string(ReplayLimits::MAX_TEXT_BYTES + 1, '#'), "line 1: the file is larger than a replay may be"},
         {"stackfall-replay 1\ntouch 5 began inf 2\nend\n", "line 2: bad touch"},
+        {"stackfall-replay 1\ntouch 5 began 1 2 second\nend\n", "line 2: bad touch"},
+        {"stackfall-replay 1\ntouch 5 began 1 2 99999999999\nend\n", "line 2: bad touch"},
+        {"stackfall-replay 1\ntouch 5 began 1 2 3 4\nend\n", "line 2: bad touch"},
         {"stackfall-replay 1\nplayer 1 2 0 0 0\nend\n", "line 2: bad player"},
     };
     for (const Case& c : cases) expectRefused(c.text, c.error);
