@@ -317,6 +317,7 @@ int main(int argc, char** argv) {
         plan.failureFile = options.monkeyFailureFile;
         plan.serverUrl = hostSettings.serverAddress;
         code = desktop::runMonkey(plan, app, host);
+        reportStartProblem(app.getStartProblem());
     } else if (!options.replayFile.empty()) {
         code = runReplay(options, replay, app);
     } else {
