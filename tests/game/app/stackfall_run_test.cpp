@@ -237,7 +237,8 @@ TEST(StackfallRun, ASecondGameOnAFolderInUseSaysSoAndEndsWithoutPlaying) {
 struct BrokenFiles {
     const char* what;
     const char* file; // below the resource folder; empty: the whole folder is empty
-    enum { REMOVED, GARBLED } how;
+    enum { REMOVED,
+           GARBLED } how;
     const char* named; // the file the game's message names
 };
 
@@ -296,7 +297,8 @@ TEST(StackfallRun, EveryHeadlessRunEndsWithTheReasonWhenTheGameFilesAreMissingOr
             EXPECT_TRUE(hasLine(output, "stackfall: ", std::string(broken.named) + " is missing"))
                 << "no message naming the file:\n"
                 << output;
-            EXPECT_EQ(output.find("held for"), std::string::npos) << "the monkey called it a success:\n" << output;
+            EXPECT_EQ(output.find("held for"), std::string::npos) << "the monkey called it a success:\n"
+                                                                  << output;
             EXPECT_FALSE(exists(dir.file("shots/02-welcome.png")));
         }
     }
