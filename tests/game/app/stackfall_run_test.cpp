@@ -4,6 +4,7 @@
 #include "support/StackfallRun.h"
 #include "support/TempDir.h"
 
+#include "autoplay/MonkeyEvents.h"
 #include "autoplay/Replay.h"
 #include "autoplay/ReplayCheck.h"
 #include "manager/UserDataManager.h"
@@ -261,8 +262,9 @@ bool hasLine(const std::string& text, const std::string& start, const std::strin
 }
 
 // Without its files the game shows its error screen, which takes no input and never ends: every
-// headless way of running it must say why and end at once with a failing status, never play
-// on against that screen, wait for a screen that never comes, or call the run a success.
+// headless way of running it (autoplay, recording, the monkey, a saved monkey run, a replay)
+// must say why and end at once with a failing status, never play on against that screen, wait
+// for a screen that never comes, or call the run a success.
 TEST(StackfallRun, EveryHeadlessRunEndsWithTheReasonWhenTheGameFilesAreMissingOrDamaged) {
     const BrokenFiles cases[] = {
         {"an empty resource folder", "", BrokenFiles::REMOVED, "data/leveldata.bytes"},
@@ -277,6 +279,11 @@ TEST(StackfallRun, EveryHeadlessRunEndsWithTheReasonWhenTheGameFilesAreMissingOr
     Replay replay;
     replay.frames = 600;
     ASSERT_TRUE(saveReplayFile(replay, shared.file("short.replay")));
+    // And a saved monkey run, played back the same way.
+    MonkeyEventList savedRun;
+    savedRun.seed = 1;
+    savedRun.frames = 600;
+    shared.write("run.events", writeMonkeyEvents(savedRun));
     for (const BrokenFiles& broken : cases) {
         testsupport::TempDir dir;
         const std::string resources = brokenResourceFolder(dir, broken);
@@ -284,6 +291,7 @@ TEST(StackfallRun, EveryHeadlessRunEndsWithTheReasonWhenTheGameFilesAreMissingOr
             "--autoplay 4 --shots " + dir.file("shots"),
             "--autoplay 4 --record " + dir.file("game.replay"),
             "--monkey 60 --seed 1",
+            "--monkey-events " + shared.file("run.events"),
             "--replay " + shared.file("short.replay"),
         };
         for (const std::string& mode : modes) {
