@@ -161,7 +161,9 @@ int runMonkey(const MonkeyPlan& plan, AppDelegate& app, DesktopJavaHost& host) {
     int code = 0;
     long ran = 0;
     const auto started = std::chrono::steady_clock::now();
-    if (!app.applicationDidFinishLaunching()) {
+    // A game that cannot start shows its error screen, which takes no input and never ends:
+    // there is nothing for the monkey to play, and a run on it proves nothing.
+    if (!app.applicationDidFinishLaunching() || !app.getStartProblem().empty()) {
         code = 1;
     } else {
         DesktopMonkeyWorld world(app, host, plan.serverUrl);

@@ -32,7 +32,8 @@ struct MonkeyPlan {
     std::string serverUrl;
 };
 
-// Plays the run; 0 when every check held, 1 when one broke or the game could not run.
+// Plays the run; 0 when every check held, 1 when one broke or the game could not run (its
+// launch failed, or it found a problem to start with: getStartProblem() says which).
 int runMonkey(const MonkeyPlan& plan, AppDelegate& app, DesktopJavaHost& host);
 
 } // namespace desktop

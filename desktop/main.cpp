@@ -9,6 +9,7 @@
 #include "LocalServer.h"
 #include "MonkeyRun.h"
 #include "Options.h"
+#include "SceneSearch.h"
 
 #include "AppDelegate.h"
 #include "autoplay/FrameClock.h"
@@ -19,6 +20,7 @@
 #include "host/DesktopJavaHost.h"
 #include "tavosns/SNSSettings.h"
 #include "manager/SimpleAudio.h"
+#include "scene/ErrorScene.h"
 #include "scene/StartCheck.h"
 
 #include "engine/audio/AudioBackend.h"
@@ -138,10 +140,19 @@ int runWindow(const desktop::Options& options, AppDelegate& app, const char* pro
     engine::RunOptions run;
     hooks.apply(run);
     // The error screen shows why the game cannot start; the terminal says it too, at once.
+    // An error screen without a font to write on would be a blank window that explains
+    // nothing: the terminal's words are then all there is, and the window closes.
     auto beforeFrame = run.beforeFrame;
     run.beforeFrame = [&app, beforeFrame] {
         beforeFrame();
+        if (app.getStartProblem().empty()) return;
         reportStartProblem(app.getStartProblem());
+        engine::Director* director = engine::Director::getInstance();
+        const ErrorScene* error = desktop::findBelow<ErrorScene>(director->getRunningScene());
+        if (error != nullptr && !error->showsMessage()) {
+            std::fprintf(stderr, "stackfall: no font to write this in the window; closing it\n");
+            director->end();
+        }
     };
     int code = engine::runApplication(backend, config, &app, run);
     SimpleAudio::destroyInstance();
@@ -317,6 +328,7 @@ int main(int argc, char** argv) {
         plan.failureFile = options.monkeyFailureFile;
         plan.serverUrl = hostSettings.serverAddress;
         code = desktop::runMonkey(plan, app, host);
+        reportStartProblem(app.getStartProblem());
     } else if (!options.replayFile.empty()) {
         code = runReplay(options, replay, app);
     } else {

@@ -42,6 +42,7 @@ bool ErrorScene::initWithMessage(const std::string& message) {
         if (text == nullptr) continue;
         text->setPosition(director->getVisibleOrigin() + engine::Vec2(visible.width / 2.0f, visible.height / 2.0f));
         addChild(text, 1);
+        showsMessage_ = true;
         return true;
     }
     engine::log("ErrorScene: no font to show the message with");

@@ -8,6 +8,7 @@
 #include "engine/render/DefaultFont.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TrueTypeFont.h"
 #include "engine/ui/LayoutDescription.h"
 
 #include <initializer_list>
@@ -18,6 +19,9 @@ constexpr const char* kAtlases[] = {"plist/atlas_0.plist", "plist/frame.plist"};
 // Every screen's layout; a screen without its own shows no buttons and cannot be left.
 constexpr const char* kLayouts[] = {"WelcomeLayer.csb", "BuySkillLayer.csb", "GameOverLayer.csb",
                                     "ChooseLoginWayLayer.csb", "InputNameLayer.csb", "RankLayer.csb"};
+// The font is opened, not only looked for: a damaged one draws no text on any screen. Any size
+// tells whether the file is a font.
+constexpr int kFontCheckSize = 30;
 
 // The picture of an atlas: the property list's name with ".png", as the generated atlases are.
 std::string atlasPicture(const std::string& plist) { return plist.substr(0, plist.rfind('.')) + ".png"; }
@@ -46,7 +50,8 @@ std::string gameFilesProblem() {
             return missingOrDamaged(picture);
         return missingOrDamaged(plist);
     }
-    if (!files.isFileExist(engine::kDefaultFontFile)) return missingOrDamaged(engine::kDefaultFontFile);
+    if (engine::TrueTypeFont::load(engine::kDefaultFontFile, kFontCheckSize) == nullptr)
+        return missingOrDamaged(engine::kDefaultFontFile);
     for (const char* layout : kLayouts)
         if (!engine::loadLayoutFile(layout).valid) return missingOrDamaged(layout);
     return {};

@@ -4,6 +4,7 @@
 #include "support/StackfallRun.h"
 #include "support/TempDir.h"
 
+#include "autoplay/MonkeyEvents.h"
 #include "autoplay/Replay.h"
 #include "autoplay/ReplayCheck.h"
 #include "manager/UserDataManager.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -229,6 +231,102 @@ TEST(StackfallRun, ASecondGameOnAFolderInUseSaysSoAndEndsWithoutPlaying) {
     EXPECT_NE(window.find("the game cannot start: The player folder"), std::string::npos)
         << "the window's error screen did not come up:\n"
         << window;
+}
+
+// A copy of the game's files with one thing taken away or spoilt, as a copy of the game moved
+// away from its files, or installed from a broken package, finds them.
+struct BrokenFiles {
+    const char* what;
+    const char* file; // below the resource folder; empty: the whole folder is empty
+    enum { REMOVED,
+           GARBLED } how;
+    const char* named; // the file the game's message names
+};
+
+std::string brokenResourceFolder(const testsupport::TempDir& dir, const BrokenFiles& broken) {
+    const std::filesystem::path root = dir.file("resources");
+    std::filesystem::create_directories(root);
+    if (std::string(broken.file).empty()) return root;
+    std::filesystem::copy(GAME_TEST_RESOURCES_DIR, root, std::filesystem::copy_options::recursive);
+    if (broken.how == BrokenFiles::REMOVED) std::filesystem::remove_all(root / broken.file);
+    else std::ofstream(root / broken.file, std::ios::trunc) << "not what this file should hold\n";
+    return root;
+}
+
+// Whether a line of the text starts with `start` and holds `part`.
+bool hasLine(const std::string& text, const std::string& start, const std::string& part) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// Without its files the game shows its error screen, which takes no input and never ends: every
+// headless way of running it (autoplay, recording, the monkey, a saved monkey run, a replay)
+// must say why and end at once with a failing status, never play on against that screen, wait
+// for a screen that never comes, or call the run a success.
+TEST(StackfallRun, EveryHeadlessRunEndsWithTheReasonWhenTheGameFilesAreMissingOrDamaged) {
+    const BrokenFiles cases[] = {
+        {"an empty resource folder", "", BrokenFiles::REMOVED, "data/leveldata.bytes"},
+        // Neither the game's font nor the fallback: the error screen itself has nothing to write with.
+        {"no fonts at all", "res/fonts", BrokenFiles::REMOVED, "fonts/myfonts.TTF"},
+        {"a damaged font", "res/fonts/myfonts.TTF", BrokenFiles::GARBLED, "fonts/myfonts.TTF"},
+        {"a missing skill table", "data/skill.bytes", BrokenFiles::REMOVED, "data/skill.bytes"},
+        {"a damaged atlas picture", "res/plist/atlas_0.png", BrokenFiles::GARBLED, "plist/atlas_0.png"},
+    };
+    testsupport::TempDir shared;
+    // Any replay the game can read: it is refused before its first frame.
+    Replay replay;
+    replay.frames = 600;
+    ASSERT_TRUE(saveReplayFile(replay, shared.file("short.replay")));
+    // And a saved monkey run, played back the same way.
+    MonkeyEventList savedRun;
+    savedRun.seed = 1;
+    savedRun.frames = 600;
+    shared.write("run.events", writeMonkeyEvents(savedRun));
+    for (const BrokenFiles& broken : cases) {
+        testsupport::TempDir dir;
+        const std::string resources = brokenResourceFolder(dir, broken);
+        const std::string modes[] = {
+            "--autoplay 4 --shots " + dir.file("shots"),
+            "--autoplay 4 --record " + dir.file("game.replay"),
+            "--monkey 60 --seed 1",
+            "--monkey-events " + shared.file("run.events"),
+            "--replay " + shared.file("short.replay"),
+        };
+        for (const std::string& mode : modes) {
+            SCOPED_TRACE(std::string(broken.what) + ": " + mode);
+            std::string output;
+            // A silent server address: no local server to start, none to wait for.
+            const int code = testsupport::runStackfall(
+                STACKFALL_PATH, "GAME_RESOURCE_ROOT=" + resources + " GAME_WRITABLE_DIR=" + dir.file("data"),
+                "--headless --server http://127.0.0.1:9/services/ " + mode, dir.file("output.txt"), &output, 120);
+            EXPECT_EQ(code, 1) << (code == 124 ? "it hung until stopped\n" : "") << output;
+            EXPECT_TRUE(hasLine(output, "stackfall: ", std::string(broken.named) + " is missing"))
+                << "no message naming the file:\n"
+                << output;
+            EXPECT_EQ(output.find("held for"), std::string::npos) << "the monkey called it a success:\n"
+                                                                  << output;
+            EXPECT_FALSE(exists(dir.file("shots/02-welcome.png")));
+        }
+    }
+}
+
+// A window whose error screen has no font to write on would stay blank: it says the reason on
+// the terminal and closes by itself, failing.
+TEST(StackfallRun, AWindowWithNoFontForItsErrorScreenSaysWhyAndClosesByItself) {
+    testsupport::TempDir dir;
+    const std::string resources = brokenResourceFolder(dir, {"no fonts", "res/fonts", BrokenFiles::REMOVED, ""});
+    const std::string log = dir.file("window.txt");
+    // Stopped by a plain time limit (status 124), not an interrupt: the window must close by itself.
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GAME_RESOURCE_ROOT=" + resources +
+                                " GAME_WRITABLE_DIR=" + dir.file("data") + " timeout 60 " + std::string(STACKFALL_PATH) +
+                                " --scale 0.5 --server http://127.0.0.1:9/services/ > " + log + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string window = readFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << window;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << window;
+    EXPECT_NE(window.find("stackfall: The game file fonts/myfonts.TTF is missing or damaged."), std::string::npos) << window;
 }
 
 TEST(StackfallRun, AFileThatIsNoReplayIsRefused) {
