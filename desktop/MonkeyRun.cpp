@@ -39,7 +39,7 @@ constexpr int kPictureEvery = 240;
 constexpr std::chrono::milliseconds kSlowAnswer{1000};
 // The board regular's slow server answers a few game seconds late: a board asks again, or is
 // left and opened again, while the last answer is still on its way.
-constexpr std::chrono::milliseconds kRegularSlowAnswer{20};
+constexpr std::chrono::milliseconds kRegularSlowAnswer{50};
 
 // A game server that never answers: a loopback port that listens and never accepts, so a
 // connection opens and the request is never read.

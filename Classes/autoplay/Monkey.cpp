@@ -2,6 +2,7 @@
 
 #include "autoplay/NodeSearch.h"
 #include "manager/UserDataManager.h"
+#include "scene/WelcomeLayer.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -26,6 +27,9 @@ constexpr int kBackgroundAfterPress = 250'000;
 constexpr int kForeground = 25'000;
 constexpr int kNetwork = 1'000;
 constexpr int kServer = 1'000;
+// The board regular's server changes its mood about every 3 s: many of its boards meet a
+// change while they wait.
+constexpr int kRegularServer = 5'000;
 constexpr int kAdvert = 3'000;
 constexpr int kMostFingers = 3;
 // A finger meant for a button mostly takes one on the panel on top (the login choice over the
@@ -48,6 +52,9 @@ constexpr int kLookFirst = 500'000;
 constexpr int kOnFavourite = 800'000;
 constexpr const char* kFirstFavourite = "startBtn";
 constexpr const char* kFavourite = "rankBtn";
+// On a panel over the screen (the result panel) its favourite is the way home: it does not play
+// again.
+constexpr const char* kFavouriteOnPanel = "home";
 
 engine::Vec2 screenSize() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -172,7 +179,7 @@ bool Monkey::pickButton(engine::Vec2& at, bool looking) {
     // at the screen: a player reads it and picks one, the login choice and the guest name
     // among them. Otherwise half of them, once the looking is over.
     if (looking && !panelOnTop) return false;
-    if (!panelOnTop && pickFavourite(all, at)) return true;
+    if (pickFavourite(panelOnTop ? onTop : all, panelOnTop, at)) return true;
     if (!random_.chance(panelOnTop ? kOnPanelButton : kOnButton)) return false;
     const std::vector<engine::ui::Button*>& buttons = !panelOnTop ? all : random_.chance(kOnTopPanel) ? onTop
                                                                                                       : below;
@@ -181,9 +188,10 @@ bool Monkey::pickButton(engine::Vec2& at, bool looking) {
     return true;
 }
 
-bool Monkey::pickFavourite(const std::vector<engine::ui::Button*>& buttons, engine::Vec2& at) {
+bool Monkey::pickFavourite(const std::vector<engine::ui::Button*>& buttons, bool onPanel, engine::Vec2& at) {
     if (!boardRegular_ || !random_.chance(kOnFavourite)) return false;
-    const char* favourite = UserDataManager::getInstance()->getUserMaxIntegral() > 0 ? kFavourite : kFirstFavourite;
+    const bool hasBest = UserDataManager::getInstance()->getUserMaxIntegral() > 0;
+    const char* favourite = !hasBest ? kFirstFavourite : onPanel ? kFavouriteOnPanel : kFavourite;
     for (const engine::ui::Button* button : buttons) {
         if (button->getName() != favourite) continue;
         at = centreOf(button);
@@ -227,7 +235,10 @@ void Monkey::invent() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (running != screen_) {
         screen_ = running;
-        lookUntil_ = random_.chance(kLookFirst) ? frame_ + random_.below(kMostLookFrames) : frame_;
+        // The board regular knows the welcome screen: it goes for its favourite at once, and its
+        // taps while looking would start the game it does not want.
+        const bool knownScreen = boardRegular_ && findBelow<WelcomeLayer>(running) != nullptr;
+        lookUntil_ = !knownScreen && random_.chance(kLookFirst) ? frame_ + random_.below(kMostLookFrames) : frame_;
     }
     if (static_cast<int>(fingers_.size()) < kMostFingers && random_.chance(kNewFinger)) {
         Finger finger;
@@ -250,7 +261,7 @@ void Monkey::invent() {
     }
     // The board regular's server is normal or slow: a cut network or a silent server holds
     // the client's requests until its time-out, far longer than a run.
-    if (random_.chance(kServer))
+    if (random_.chance(boardRegular_ ? kRegularServer : kServer))
         emit({0, MonkeyEvent::SERVER, 0, 0, 0, boardRegular_ ? random_.below(2) : random_.below(3)});
     if (random_.chance(kAdvert)) emit({0, MonkeyEvent::ADVERT, 0, 0, 0, random_.below(5)});
     if (random_.chance(kBackground)) {

@@ -11,7 +11,8 @@
 //
 // The board regular (MonkeyPlayer::BOARD_REGULAR) is the same monkey with a habit: once it has
 // looked at the welcome screen, most of its fingers go for the start button until it has a best
-// score, then for the rank button, so after a first game it opens the world rank board, leaves
+// score, then for the rank button (and on the result panel for its way home), so after a first
+// game it opens the world rank board, leaves
 // it at any moment of its loading (or long after) and opens it again, many times a run, and
 // plays a game only now and then.
 //
@@ -87,9 +88,9 @@ private:
     // The centre of a visible button that takes touches, if the dice pick one; while the
     // monkey looks at a new screen, only a panel over it has its buttons picked.
     bool pickButton(engine::Vec2& at, bool looking);
-    // The board regular's habit: the centre of its favourite button among those, if the dice
-    // pick it.
-    bool pickFavourite(const std::vector<engine::ui::Button*>& buttons, engine::Vec2& at);
+    // The board regular's habit: the centre of its favourite button among those (those of a
+    // panel over the screen, or of the screen), if the dice pick it.
+    bool pickFavourite(const std::vector<engine::ui::Button*>& buttons, bool onPanel, engine::Vec2& at);
     engine::Vec2 anyPoint();
 
     struct Finger {
