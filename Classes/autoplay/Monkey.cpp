@@ -191,7 +191,8 @@ bool Monkey::pickButton(engine::Vec2& at, bool looking) {
 bool Monkey::pickFavourite(const std::vector<engine::ui::Button*>& buttons, bool onPanel, engine::Vec2& at) {
     if (!boardRegular_ || !random_.chance(kOnFavourite)) return false;
     const bool hasBest = UserDataManager::getInstance()->getUserMaxIntegral() > 0;
-    const char* favourite = !hasBest ? kFirstFavourite : onPanel ? kFavouriteOnPanel : kFavourite;
+    const char* favourite = !hasBest ? kFirstFavourite : onPanel ? kFavouriteOnPanel
+                                                                 : kFavourite;
     for (const engine::ui::Button* button : buttons) {
         if (button->getName() != favourite) continue;
         at = centreOf(button);
