@@ -37,8 +37,9 @@ constexpr int kPictureEvery = 240;
 // How late the slow server answers, in wall time: long against the game's frames (a run plays
 // hundreds of game seconds a wall second), short against the client's 30-s read time-out.
 constexpr std::chrono::milliseconds kSlowAnswer{1000};
-// The board regular's slow server answers a few game seconds late: a board asks again, or is
-// left and opened again, while the last answer is still on its way.
+// The board regular's slow server answers some game seconds late (at the normal build's 20,000
+// or so frames a wall second, 50 ms is about 20 game seconds): a board asks again, or is left
+// and opened again, while the last answer is still on its way.
 constexpr std::chrono::milliseconds kRegularSlowAnswer{50};
 
 // A game server that never answers: a loopback port that listens and never accepts, so a
