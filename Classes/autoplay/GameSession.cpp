@@ -133,13 +133,13 @@ void GameSession::compareCheckpoints(long probed) {
     }
 }
 
-void GameSession::touch(ReplayTouch::Phase phase, const engine::Vec2& at) {
+void GameSession::touch(ReplayTouch::Phase phase, const engine::Vec2& at, int finger) {
     engine::EventDispatcher* touches = engine::Director::getInstance()->getEventDispatcher();
     switch (phase) {
-    case ReplayTouch::BEGAN: touches->dispatchTouchBegan(0, at); break;
-    case ReplayTouch::MOVED: touches->dispatchTouchMoved(0, at); break;
-    case ReplayTouch::ENDED: touches->dispatchTouchEnded(0, at); break;
-    case ReplayTouch::CANCELLED: touches->dispatchTouchCancelled(0, at); break;
+    case ReplayTouch::BEGAN: touches->dispatchTouchBegan(finger, at); break;
+    case ReplayTouch::MOVED: touches->dispatchTouchMoved(finger, at); break;
+    case ReplayTouch::ENDED: touches->dispatchTouchEnded(finger, at); break;
+    case ReplayTouch::CANCELLED: touches->dispatchTouchCancelled(finger, at); break;
     }
 }
 
@@ -162,7 +162,7 @@ void GameSession::runFrame(bool uneven, float seconds) {
     if (playing_ != nullptr) {
         while (nextTouch_ < playing_->touches.size() && playing_->touches[nextTouch_].frame == frame()) {
             const ReplayTouch& due = playing_->touches[nextTouch_++];
-            touch(due.phase, engine::Vec2(due.x, due.y));
+            touch(due.phase, engine::Vec2(due.x, due.y), due.finger);
         }
     }
     deliverDueHostEvents();

@@ -62,8 +62,8 @@ public:
     // pauses), the clock runs on without a frame, and the app comes back.
     void stayInBackground(double seconds);
 
-    // A touch now, as a finger's.
-    void touch(ReplayTouch::Phase phase, const engine::Vec2& at);
+    // A touch now, as the finger's of that touch id (the first finger's by default).
+    void touch(ReplayTouch::Phase phase, const engine::Vec2& at, int finger = 0);
 
     long frame() const { return clock_->frames(); }
     // The game of the current playing scene is lost.

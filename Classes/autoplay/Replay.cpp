@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <algorithm>
 #include <string_view>
 
@@ -289,10 +290,12 @@ bool ReplayReader::readLine(const Words& words) {
             return fail("bad frames");
     } else if (key == "touch") {
         ReplayTouch touch;
-        if (fields != 4 || !readInt(words.at[1], 0, ReplayLimits::MAX_FRAMES, touch.frame) ||
+        if ((fields != 4 && fields != 5) || !readInt(words.at[1], 0, ReplayLimits::MAX_FRAMES, touch.frame) ||
             !phaseFromName(words.at[2], touch.phase) ||
             !readFloat(words.at[3], -kFarthestPoint, kFarthestPoint, touch.x) ||
-            !readFloat(words.at[4], -kFarthestPoint, kFarthestPoint, touch.y))
+            !readFloat(words.at[4], -kFarthestPoint, kFarthestPoint, touch.y) ||
+            (fields == 5 && !readInt(words.at[5], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                     touch.finger)))
             return fail("bad touch");
         if (!replay_.touches.empty() && touch.frame < replay_.touches.back().frame)
             return fail("touches out of order");
@@ -517,8 +520,11 @@ std::string writeReplay(const Replay& replay) {
             append(text, "seed %ld %s %" PRId64 "\n", read.frame, seedKindName(read.kind), read.value);
     }
     for (const ReplayTouch& touch : replay.touches) {
-        append(text, "touch %ld %s %.9g %.9g\n", touch.frame, phaseName(touch.phase), static_cast<double>(touch.x),
+        append(text, "touch %ld %s %.9g %.9g", touch.frame, phaseName(touch.phase), static_cast<double>(touch.x),
                static_cast<double>(touch.y));
+        // The first finger's id is left out, as files from before fingers were told apart.
+        if (touch.finger != 0) append(text, " %d", touch.finger);
+        text += '\n';
     }
     if (two) {
         for (const ReplayCheckpoint& checkpoint : replay.checkpoints)

@@ -30,6 +30,10 @@ struct ReplayTouch {
     Phase phase = BEGAN;
     float x = 0;
     float y = 0;
+    // The finger's touch id: a second finger landing while the first is down is a touch of
+    // its own to the game, so the recording keeps them apart (0, the first finger, is not
+    // written, so one-finger files read and write as before).
+    int finger = 0;
 };
 
 struct ReplayPlayerSetup {

@@ -71,17 +71,17 @@ void ReplayRecorder::start(const ReplayPlayerSetup& player, double startSeconds,
     // Claims every touch to hear its end, but never swallows it.
     listener->setSwallowTouches(false);
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        record(ReplayTouch::BEGAN, touch->getLocation().x, touch->getLocation().y);
+        record(ReplayTouch::BEGAN, touch->getLocation().x, touch->getLocation().y, touch->getId());
         return true;
     };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) {
-        record(ReplayTouch::MOVED, touch->getLocation().x, touch->getLocation().y);
+        record(ReplayTouch::MOVED, touch->getLocation().x, touch->getLocation().y, touch->getId());
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        record(ReplayTouch::ENDED, touch->getLocation().x, touch->getLocation().y);
+        record(ReplayTouch::ENDED, touch->getLocation().x, touch->getLocation().y, touch->getId());
     };
     listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
-        record(ReplayTouch::CANCELLED, touch->getLocation().x, touch->getLocation().y);
+        record(ReplayTouch::CANCELLED, touch->getLocation().x, touch->getLocation().y, touch->getId());
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, kRecorderPriority);
     listener_ = listener;
@@ -212,12 +212,13 @@ void ReplayRecorder::hostEvent(HostEvent event) {
     replay_.hostEvents.push_back(noted);
 }
 
-void ReplayRecorder::record(ReplayTouch::Phase phase, float x, float y) {
+void ReplayRecorder::record(ReplayTouch::Phase phase, float x, float y, int finger) {
     if (replay_.touches.size() >= ReplayLimits::MAX_TOUCHES) return giveUp("too many touches");
     ReplayTouch touch;
     touch.frame = currentFrame();
     touch.phase = phase;
     touch.x = x;
     touch.y = y;
+    touch.finger = finger;
     replay_.touches.push_back(touch);
 }

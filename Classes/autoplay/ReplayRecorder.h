@@ -63,7 +63,7 @@ public:
     long currentFrame() const;
 
 private:
-    void record(ReplayTouch::Phase phase, float x, float y);
+    void record(ReplayTouch::Phase phase, float x, float y, int finger);
     void seedRead(SeedRead read, int64_t value, double clockSeconds) override;
     void hostEvent(HostEvent event) override;
     void lookAtFrame(long frame, float dt);

@@ -58,6 +58,21 @@ double sweepAll(gameserver::ProofQueue& queue, int rowsPerPass, std::int64_t& dr
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// One iteration's sweep of the whole filled queue, timed and added to the totals; false (the
+// benchmark told why) when not every spent replay went.
+bool timedSweep(benchmark::State& state, gameserver::ProofQueue& queue, double& seconds, std::int64_t& rows) {
+    std::int64_t dropped = 0;
+    const double elapsed = sweepAll(queue, static_cast<int>(state.range(0)), dropped);
+    if (dropped != kJobs) {
+        state.SkipWithError("not every spent replay was dropped");
+        return false;
+    }
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
+    rows += dropped;
+    return true;
+}
+
 void report(benchmark::State& state, double seconds, std::int64_t rows) {
     state.counters["rows_per_s"] = seconds > 0 ? static_cast<double>(rows) / seconds : 0;
     state.counters["rows_per_pass"] = static_cast<double>(state.range(0));
@@ -95,15 +110,7 @@ void BM_SweepSqlite(benchmark::State& state) {
             state.SkipWithError("the queue could not be filled");
             return;
         }
-        std::int64_t dropped = 0;
-        const double elapsed = sweepAll(queue, static_cast<int>(state.range(0)), dropped);
-        if (dropped != kJobs) {
-            state.SkipWithError("not every spent replay was dropped");
-            return;
-        }
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
-        rows += dropped;
+        if (!timedSweep(state, queue, seconds, rows)) return;
     }
     report(state, seconds, rows);
 }
@@ -146,15 +153,7 @@ void BM_SweepPostgres(benchmark::State& state) {
                                                 "FROM proof_jobs");
             if (keys.rows() == 1) state.counters["key_bytes"] = static_cast<double>(keys.integer(0, 0));
         }
-        std::int64_t dropped = 0;
-        const double elapsed = sweepAll(queue, static_cast<int>(state.range(0)), dropped);
-        if (dropped != kJobs) {
-            state.SkipWithError("not every spent replay was dropped");
-            return;
-        }
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
-        rows += dropped;
+        if (!timedSweep(state, queue, seconds, rows)) return;
     }
     auto db = store->pool().lease();
     gameserver::PgResult kept(db.get(), "SELECT avg(pg_column_size(p.*))::bigint FROM proof_jobs p");

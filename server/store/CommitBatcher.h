@@ -97,6 +97,13 @@ private:
             }
             lock.unlock();
             const bool committed = commit_(batch);
+            // Counted before anyone is told: a caller that goes on and reads the figures
+            // finds its own batch in them.
+            if (committed) {
+                lock.lock();
+                counters_.countBatch(batch.size());
+                lock.unlock();
+            }
             // Each caller is told at once; the next batch is taken after.
             for (Waiting* waiting : taken) {
                 std::lock_guard told(waiting->mutex);
@@ -104,7 +111,6 @@ private:
                 waiting->answered.notify_one();
             }
             lock.lock();
-            if (committed) counters_.countBatch(batch.size());
         }
     }
 

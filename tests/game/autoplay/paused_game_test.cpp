@@ -3,6 +3,7 @@
 // touches, the background pauses it too while the wall clock runs on. Each verifies as it was
 // played; the same game with the key or the trip edited out of its recording is refused.
 #include "GameSceneFixture.h"
+#include "JitteredBotGame.h"
 
 #include "autoplay/GameBot.h"
 #include "autoplay/GameSession.h"
@@ -53,28 +54,19 @@ protected:
     // or for twenty minutes, with each action done before its frame runs; the bot sits out the
     // second before the interruption.
     static Recorded recordGame(const std::map<long, Action>& actions, long resumedAt) {
-        ReplayPlayerSetup player;
-        player.skill = 4;
-        GameSession session(player, START_SECONDS + 0.375, FRAME);
-        ReplayRecorder recorder;
-        GameBot bot;
-        session.setBot(&bot);
-        session.start();
-        recorder.start(player, START_SECONDS + 0.375, FRAME);
-        std::mt19937 jitter(31);
-        std::uniform_real_distribution<float> times(FRAME * 0.5f, FRAME * 2.0f);
+        JitteredBotGame game(START_SECONDS + 0.375, FRAME, 31);
+        GameSession& session = game.session();
         Recorded recorded;
         for (long ran = 0; ran < 60L * 60 * 20 && !GameSession::isLost(); ++ran) {
             if (ran == kInterrupted + 1) recorded.hashAtInterruption = hashGameState(*DataManager::getGameScenInstance());
             if (ran == resumedAt) recorded.hashBeforeResuming = hashGameState(*DataManager::getGameScenInstance());
             if (ran == kInterrupted - kHandsOff) session.setBot(nullptr);
             if (const auto due = actions.find(ran); due != actions.end()) due->second(session);
-            if (ran == kInterrupted) session.setBot(&bot);
-            session.step(times(jitter));
+            if (ran == kInterrupted) session.setBot(&game.bot());
+            session.step(game.nextStep());
         }
-        recorder.stop();
+        recorded.replay = game.stop();
         EXPECT_GT(session.frame(), kInterrupted + 600) << "the game went on well past the interruption";
-        recorded.replay = recorder.replay();
         recorded.score = ScoreManager::getInstance()->getScore();
         return recorded;
     }
@@ -232,6 +224,44 @@ void PausedGameTest::checkTripAway(bool inTheFramesQueue) {
          withHostEvent(withHostEvent(replay, ReplayHostEvent::BACKGROUND, away, away + 30),
                        ReplayHostEvent::FOREGROUND, away, away + 30),
          "state differs", kInterrupted, replay.frames},
+    };
+    TearDown();
+    SetUp();
+    expectVerdicts(edits, game.score);
+}
+
+// Two fingers at once while the bot sits out: the first lands on one column, a second lands
+// on another, the first lifts (a shot) and the second lifts well after. The recording keeps
+// the fingers apart, so the game plays back as it was played; told as one finger, the
+// second's landing would take the first away and the first's lift would end the second.
+TEST_F(PausedGameTest, ASecondFingerWhileTheFirstIsDownIsReplayedAsAFingerOfItsOwn) {
+    const auto finger = [](ReplayTouch::Phase phase, float across, int id) -> Action {
+        return [phase, across, id](GameSession& session) {
+            const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+            // Low on the screen, where the bot's taps shoot into a column.
+            session.touch(phase, engine::Vec2(visible.width * across, 200.0f), id);
+        };
+    };
+    constexpr long kFirst = kInterrupted - kHandsOff + 2;
+    const Recorded game = recordGame({{kFirst, finger(ReplayTouch::BEGAN, 0.2f, 0)},
+                                      {kFirst + 3, finger(ReplayTouch::BEGAN, 0.7f, 1)},
+                                      {kFirst + 6, finger(ReplayTouch::ENDED, 0.2f, 0)},
+                                      {kFirst + 50, finger(ReplayTouch::ENDED, 0.7f, 1)}},
+                                     -1);
+    const auto second = std::find_if(game.replay.touches.begin(), game.replay.touches.end(),
+                                     [](const ReplayTouch& touch) { return touch.finger == 1; });
+    ASSERT_NE(second, game.replay.touches.end()) << "the second finger is in the recording";
+    EXPECT_NE(writeReplay(game.replay).find(" 1\n"), std::string::npos);
+    Replay parsed;
+    std::string error;
+    ASSERT_TRUE(parseReplay(writeReplay(game.replay), parsed, &error)) << error;
+    EXPECT_EQ(writeReplay(parsed), writeReplay(game.replay)) << "the fingers read back as written";
+
+    Replay oneFinger = game.replay;
+    for (ReplayTouch& touch : oneFinger.touches) touch.finger = 0;
+    const std::vector<Edit> edits = {
+        {"as played", game.replay, "", -1, -1},
+        {"told as one finger", oneFinger, "state differs", kFirst, game.replay.frames},
     };
     TearDown();
     SetUp();

@@ -1,6 +1,7 @@
 // The score checker: a recorded game re-simulated headless is verified when the claim is its
 // score, and every other case is refused with its fixed reason and the frame where it parted.
 #include "GameSceneFixture.h"
+#include "JitteredBotGame.h"
 
 #include "autoplay/GameBot.h"
 #include "autoplay/GameSession.h"
@@ -185,24 +186,15 @@ protected:
     };
 
     static Replay recordJitteredGame(LiveEnd& end) {
-        ReplayPlayerSetup player;
-        player.skill = 4;
-        GameSession session(player, START_SECONDS + 0.375, FRAME);
-        ReplayRecorder recorder;
-        GameBot bot;
-        session.setBot(&bot);
-        session.start();
-        recorder.start(player, START_SECONDS + 0.375, FRAME);
-        std::mt19937 jitter(25);
-        std::uniform_real_distribution<float> times(FRAME * 0.5f, FRAME * 2.0f);
-        for (long ran = 0; ran < 60L * 60 * 20 && !GameSession::isLost(); ++ran) session.step(times(jitter));
-        recorder.stop();
+        JitteredBotGame game(START_SECONDS + 0.375, FRAME, 25);
+        for (long ran = 0; ran < 60L * 60 * 20 && !GameSession::isLost(); ++ran) game.session().step(game.nextStep());
+        const Replay recorded = game.stop();
         EXPECT_TRUE(GameSession::isLost());
         end.hash = hashGameState(*DataManager::getGameScenInstance());
         end.score = ScoreManager::getInstance()->getScore();
         end.level = DataManager::getGameScenInstance()->getCurrLevel();
         end.coins = ScoreManager::getInstance()->getCoin();
-        return recorder.replay();
+        return recorded;
     }
 };
 

@@ -20,6 +20,17 @@ Replay sampleReplay() {
     return replay;
 }
 
+// The text refused with the message, and the output left as it was.
+void expectRefused(const std::string& text, const std::string& expected) {
+    const std::string shown = text.size() <= 600 ? text : text.substr(0, 300) + "\n...\n" + text.substr(text.size() - 300);
+    Replay out = sampleReplay();
+    out.frames = 77;
+    std::string error;
+    EXPECT_FALSE(parseReplay(text, out, &error)) << shown;
+    EXPECT_EQ(error, expected) << shown;
+    EXPECT_EQ(out.frames, 77) << "a refused file leaves the output alone";
+}
+
 TEST(ReplayFileTest, AReplayReadsBackBitForBit) {
     const Replay written = sampleReplay();
     Replay read;
@@ -65,14 +76,7 @@ TEST(ReplayFileTest, DamagedFilesAreRefusedWithTheLineThatIsWrong) {
         {"stackfall-replay 1\nlevelbase -5\nend\n", "line 2: bad levelbase"},
         {good + "touch 500 began 1 1\n", "line 11: text after \"end\""},
     };
-    for (const Case& c : cases) {
-        Replay out = sampleReplay();
-        out.frames = 77;
-        std::string error;
-        EXPECT_FALSE(parseReplay(c.text, out, &error)) << c.text;
-        EXPECT_EQ(error, c.error) << c.text;
-        EXPECT_EQ(out.frames, 77) << "a refused file leaves the output alone";
-    }
+    for (const Case& c : cases) expectRefused(c.text, c.error);
 }
 
 TEST(ReplayFileTest, CommentsBlankLinesAndWindowsLineEndsAreRead) {
@@ -219,16 +223,12 @@ TEST(ReplayFileTest, DamagedOrHostileVersionTwoFilesAreRefusedWithTheLineThatIsW
         {replayTwoWith("", manyTouches), "line " + std::to_string(19 + ReplayLimits::MAX_TOUCHES - 3) + ": too many touches"},
         {std::string(ReplayLimits::MAX_TEXT_BYTES + 1, '#'), "line 1: the file is larger than a replay may be"},
         {"stackfall-replay 1\ntouch 5 began inf 2\nend\n", "line 2: bad touch"},
+        {"stackfall-replay 1\ntouch 5 began 1 2 second\nend\n", "line 2: bad touch"},
+        {"stackfall-replay 1\ntouch 5 began 1 2 99999999999\nend\n", "line 2: bad touch"},
+        {"stackfall-replay 1\ntouch 5 began 1 2 3 4\nend\n", "line 2: bad touch"},
         {"stackfall-replay 1\nplayer 1 2 0 0 0\nend\n", "line 2: bad player"},
     };
-    for (const Case& c : cases) {
-        Replay out = sampleReplay();
-        out.frames = 77;
-        std::string error;
-        EXPECT_FALSE(parseReplay(c.text, out, &error)) << c.text.substr(0, 400);
-        EXPECT_EQ(error, c.error) << c.text.substr(0, 400);
-        EXPECT_EQ(out.frames, 77) << "a refused file leaves the output alone";
-    }
+    for (const Case& c : cases) expectRefused(c.text, c.error);
 }
 
 TEST(ReplayFileTest, AnAdvertsAwardReadsBackAfterItsLossAndEveryOtherIsRefused) {
@@ -262,13 +262,7 @@ TEST(ReplayFileTest, AnAdvertsAwardReadsBackAfterItsLossAndEveryOtherIsRefused) 
         {replayTwoWith("", manyAwards), "line " + std::to_string(19 + ReplayLimits::MAX_AWARDS) + ": too many awards"},
         {"stackfall-replay 1\naward 3 continue\nend\n", "line 2: unknown line \"award\""},
     };
-    for (const auto& [text, expected] : cases) {
-        Replay out = sampleReplay();
-        out.frames = 77;
-        EXPECT_FALSE(parseReplay(text, out, &error)) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
-        EXPECT_EQ(error, expected);
-        EXPECT_EQ(out.frames, 77) << "a refused file leaves the output alone";
-    }
+    for (const auto& [text, expected] : cases) expectRefused(text, expected);
 }
 
 TEST(ReplayFileTest, AdvertReadsAndHostEventsReadBackAndHostileOnesAreRefusedWithTheirLine) {
@@ -327,13 +321,7 @@ TEST(ReplayFileTest, AdvertReadsAndHostEventsReadBackAndHostileOnesAreRefusedWit
         {"stackfall-replay 1\nhost 3 pause\nend\n", "line 2: unknown line \"host\""},
         {"stackfall-replay 1\nadverts 3 1\nend\n", "line 2: unknown line \"adverts\""},
     };
-    for (const auto& [text, expected] : cases) {
-        Replay out = sampleReplay();
-        out.frames = 77;
-        EXPECT_FALSE(parseReplay(text, out, &error)) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
-        EXPECT_EQ(error, expected);
-        EXPECT_EQ(out.frames, 77) << "a refused file leaves the output alone";
-    }
+    for (const auto& [text, expected] : cases) expectRefused(text, expected);
 }
 
 TEST(ReplayFileTest, SeedReadsTheClockCannotHaveGivenAreFound) {
