@@ -37,6 +37,10 @@ constexpr int kPictureEvery = 240;
 // How late the slow server answers, in wall time: long against the game's frames (a run plays
 // hundreds of game seconds a wall second), short against the client's 30-s read time-out.
 constexpr std::chrono::milliseconds kSlowAnswer{1000};
+// The board regular's slow server answers some game seconds late (at the normal build's 20,000
+// or so frames a wall second, 50 ms is about 20 game seconds): a board asks again, or is left
+// and opened again, while the last answer is still on its way.
+constexpr std::chrono::milliseconds kRegularSlowAnswer{50};
 
 // A game server that never answers: a loopback port that listens and never accepts, so a
 // connection opens and the request is never read.
@@ -74,8 +78,9 @@ constexpr const char* kNoNetworkUrl = "http://127.0.0.1:1/services/";
 
 class DesktopMonkeyWorld : public MonkeyWorld {
 public:
-    DesktopMonkeyWorld(AppDelegate& app, DesktopJavaHost& host, std::string serverUrl)
-        : app_(app), host_(host), serverUrl_(std::move(serverUrl)), late_(serverUrl_, kSlowAnswer) {}
+    DesktopMonkeyWorld(AppDelegate& app, DesktopJavaHost& host, std::string serverUrl, MonkeyPlayer player)
+        : app_(app), host_(host), serverUrl_(std::move(serverUrl)),
+          late_(serverUrl_, player == MonkeyPlayer::BOARD_REGULAR ? kRegularSlowAnswer : kSlowAnswer) {}
     void pressPauseKey() override { keys_.perform(KeyControls::commandForKey(SDLK_p)); }
     void pressBackKey() override { keys_.perform(KeyControls::commandForKey(SDLK_ESCAPE)); }
     void enterBackground() override { app_.applicationDidEnterBackground(); }
@@ -166,7 +171,8 @@ int runMonkey(const MonkeyPlan& plan, AppDelegate& app, DesktopJavaHost& host) {
     if (!app.applicationDidFinishLaunching() || !app.getStartProblem().empty()) {
         code = 1;
     } else {
-        DesktopMonkeyWorld world(app, host, plan.serverUrl);
+        nameMonkeyGuest(player);
+        DesktopMonkeyWorld world(app, host, plan.serverUrl, player);
         Monkey monkey = replaying ? Monkey(recorded, world) : Monkey(seed, player, world);
         MonkeyChecks checks(kFrameSeconds);
         MonkeyScreens screens;
@@ -200,7 +206,8 @@ int runMonkey(const MonkeyPlan& plan, AppDelegate& app, DesktopJavaHost& host) {
             std::printf("monkey: seed %llu (%s player) held for %ld frames (%.1f game seconds, %zu events) in %.1f s\n",
                         static_cast<unsigned long long>(seed), monkeyPlayerName(player), ran, static_cast<double>(ran) * kFrameSeconds,
                         monkey.eventList().events.size(), wall);
-        std::printf("monkey: screens entered: %s\n", screens.summary().c_str());
+        std::printf("monkey: screens entered: %s; rank board lists answered over its rows %d\n", screens.summary().c_str(),
+                    checks.boardListsOverRows());
     }
     director->end();
     director->mainLoop(0.0f);

@@ -87,7 +87,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 return fail("--monkey-events needs a file");
         } else if (name == "--monkey-player") {
             if (!value(&text) || !monkeyPlayerFromName(text, options.monkeyPlayer))
-                return fail("--monkey-player needs new, returning or guide-at-loss");
+                return fail("--monkey-player needs new, returning, guide-at-loss or board-regular");
         } else if (name == "--monkey-failure") {
             if (!value(&options.monkeyFailureFile) || options.monkeyFailureFile.empty())
                 return fail("--monkey-failure needs a file");
@@ -133,6 +133,8 @@ std::string usageText(const std::string& program) {
            "                     or returning (shooting guide seen, skill guide pending, coins)\n"
            "                     or guide-at-loss (returning, and each loss brings the energy bar\n"
            "                     past the skill's cost while the skill guide is pending)\n"
+           "                     or board-regular (returning, and back on the world rank board\n"
+           "                     again and again: the rank and home buttons pressed most)\n"
            "  --monkey-events F  with --headless: play a saved monkey run back from F\n"
            "  --monkey-failure F where a failing monkey run saves its events (default\n"
            "                     monkey-SEED.events in the current folder)\n"

@@ -42,6 +42,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <thread>
 
@@ -80,7 +81,13 @@ std::string serverAddress(const desktop::Options& options, desktop::LocalServer&
         engine::log("stackfall: no stackfall-server beside the game; playing without the game server");
         return {};
     }
-    if (!server.start(binary, engine::FileUtils::getInstance().getWritablePath())) return {};
+    // The monkey tries the game, not the server's re-play of its games: its server ranks the
+    // scores it is sent at once, so the world rank board has the player's row to show (and to
+    // build again) from the first visit on.
+    const bool monkey = options.monkeySeconds > 0 || !options.monkeyEventsFile.empty();
+    const std::vector<std::string> ranking =
+        monkey ? std::vector<std::string>{"--verify-scores", "off"} : std::vector<std::string>{};
+    if (!server.start(binary, engine::FileUtils::getInstance().getWritablePath(), 3.0, ranking)) return {};
     return server.baseUrl();
 }
 

@@ -1,6 +1,8 @@
 #include "autoplay/Monkey.h"
 
 #include "autoplay/NodeSearch.h"
+#include "manager/UserDataManager.h"
+#include "scene/WelcomeLayer.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -25,6 +27,9 @@ constexpr int kBackgroundAfterPress = 250'000;
 constexpr int kForeground = 25'000;
 constexpr int kNetwork = 1'000;
 constexpr int kServer = 1'000;
+// The board regular's server changes its mood about every 3 s: many of its boards meet a
+// change while they wait.
+constexpr int kRegularServer = 5'000;
 constexpr int kAdvert = 3'000;
 constexpr int kMostFingers = 3;
 // A finger meant for a button mostly takes one on the panel on top (the login choice over the
@@ -37,6 +42,19 @@ constexpr int kOnTopPanel = 750'000;
 constexpr int kMostLookFrames = 30 * 60;
 // Half the screens entered: on the others the buttons are pressed at once.
 constexpr int kLookFirst = 500'000;
+// The board regular keeps its network and its server answers (at once or late, LateServer.h):
+// its boards get their answers, late ones among them.
+// The board regular's new fingers that go for its favourite button when the welcome screen
+// shows it: most of them, so the welcome screen mostly leads where it wants. Its favourite is
+// the start button until it has a best score (a fresh game server's board has no rows before
+// the player's first score), then the rank button. The board itself is left as any screen is
+// (its home button is one of two it offers).
+constexpr int kOnFavourite = 800'000;
+constexpr const char* kFirstFavourite = "startBtn";
+constexpr const char* kFavourite = "rankBtn";
+// On a panel over the screen (the result panel) its favourite is the way home: it does not play
+// again.
+constexpr const char* kFavouriteOnPanel = "home";
 
 engine::Vec2 screenSize() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -66,6 +84,11 @@ const engine::Node* panelOf(const engine::ui::Button* button, const engine::Node
     return nullptr;
 }
 
+engine::Vec2 centreOf(const engine::ui::Button* button) {
+    const engine::Size size = button->getContentSize();
+    return button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
 } // namespace
 
 uint64_t MonkeyRandom::next() {
@@ -81,7 +104,8 @@ float MonkeyRandom::between(float low, float high) {
     return low + static_cast<float>(unit) * (high - low);
 }
 
-Monkey::Monkey(uint64_t seed, MonkeyPlayer player, MonkeyWorld& world) : world_(world), random_(seed) {
+Monkey::Monkey(uint64_t seed, MonkeyPlayer player, MonkeyWorld& world)
+    : world_(world), random_(seed), boardRegular_(player == MonkeyPlayer::BOARD_REGULAR) {
     list_.seed = seed;
     list_.player = player;
 }
@@ -155,21 +179,33 @@ bool Monkey::pickButton(engine::Vec2& at, bool looking) {
     // at the screen: a player reads it and picks one, the login choice and the guest name
     // among them. Otherwise half of them, once the looking is over.
     if (looking && !panelOnTop) return false;
+    if (pickFavourite(panelOnTop ? onTop : all, panelOnTop, at)) return true;
     if (!random_.chance(panelOnTop ? kOnPanelButton : kOnButton)) return false;
     const std::vector<engine::ui::Button*>& buttons = !panelOnTop ? all : random_.chance(kOnTopPanel) ? onTop
                                                                                                       : below;
     if (buttons.empty()) return false;
-    const engine::ui::Button* button = buttons[static_cast<size_t>(random_.below(static_cast<int>(buttons.size())))];
-    const engine::Size size = button->getContentSize();
-    at = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    at = centreOf(buttons[static_cast<size_t>(random_.below(static_cast<int>(buttons.size())))]);
     return true;
+}
+
+bool Monkey::pickFavourite(const std::vector<engine::ui::Button*>& buttons, bool onPanel, engine::Vec2& at) {
+    if (!boardRegular_ || !random_.chance(kOnFavourite)) return false;
+    const bool hasBest = UserDataManager::getInstance()->getUserMaxIntegral() > 0;
+    const char* favourite = !hasBest ? kFirstFavourite : onPanel ? kFavouriteOnPanel
+                                                                 : kFavourite;
+    for (const engine::ui::Button* button : buttons) {
+        if (button->getName() != favourite) continue;
+        at = centreOf(button);
+        return true;
+    }
+    return false;
 }
 
 void Monkey::invent() {
     MonkeyEvent event;
     if (background_) {
         // A phone in the background only hears the network and comes back.
-        if (random_.chance(kNetwork)) {
+        if (!boardRegular_ && random_.chance(kNetwork)) {
             networkUp_ = !networkUp_;
             emit({0, MonkeyEvent::NETWORK, 0, 0, 0, networkUp_ ? 1 : 0});
         }
@@ -200,7 +236,10 @@ void Monkey::invent() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (running != screen_) {
         screen_ = running;
-        lookUntil_ = random_.chance(kLookFirst) ? frame_ + random_.below(kMostLookFrames) : frame_;
+        // The board regular knows the welcome screen: it goes for its favourite at once, and its
+        // taps while looking would start the game it does not want.
+        const bool knownScreen = boardRegular_ && findBelow<WelcomeLayer>(running) != nullptr;
+        lookUntil_ = !knownScreen && random_.chance(kLookFirst) ? frame_ + random_.below(kMostLookFrames) : frame_;
     }
     if (static_cast<int>(fingers_.size()) < kMostFingers && random_.chance(kNewFinger)) {
         Finger finger;
@@ -217,11 +256,14 @@ void Monkey::invent() {
     }
     if (random_.chance(kPauseKey)) emit({0, MonkeyEvent::KEY_PAUSE});
     if (random_.chance(kBackKey)) emit({0, MonkeyEvent::KEY_BACK});
-    if (random_.chance(kNetwork)) {
+    if (!boardRegular_ && random_.chance(kNetwork)) {
         networkUp_ = !networkUp_;
         emit({0, MonkeyEvent::NETWORK, 0, 0, 0, networkUp_ ? 1 : 0});
     }
-    if (random_.chance(kServer)) emit({0, MonkeyEvent::SERVER, 0, 0, 0, random_.below(3)});
+    // The board regular's server is normal or slow: a cut network or a silent server holds
+    // the client's requests until its time-out, far longer than a run.
+    if (random_.chance(boardRegular_ ? kRegularServer : kServer))
+        emit({0, MonkeyEvent::SERVER, 0, 0, 0, boardRegular_ ? random_.below(2) : random_.below(3)});
     if (random_.chance(kAdvert)) emit({0, MonkeyEvent::ADVERT, 0, 0, 0, random_.below(5)});
     if (random_.chance(kBackground)) {
         // The fingers are lifted by the phone when the app goes.

@@ -9,6 +9,13 @@
 // never). Everything it does goes into an event list; made from a list instead of a seed, it
 // plays that list back event by event, so a failing run replays.
 //
+// The board regular (MonkeyPlayer::BOARD_REGULAR) is the same monkey with a habit: once it has
+// looked at the welcome screen, most of its fingers go for the start button until it has a best
+// score, then for the rank button (and on the result panel for its way home), so after a first
+// game it opens the world rank board, leaves
+// it at any moment of its loading (or long after) and opens it again, many times a run, and
+// plays a game only now and then.
+//
 // What is not a touch goes to the world the run plays in (the desktop game: the app's
 // background hooks, the host's switches, the server stand-in). Main thread; it acts before
 // each frame.
@@ -23,6 +30,9 @@
 namespace engine {
 class Node;
 class Scene;
+namespace ui {
+class Button;
+} // namespace ui
 } // namespace engine
 
 // The parts of the world the monkey reaches that are not the touch screen.
@@ -78,6 +88,9 @@ private:
     // The centre of a visible button that takes touches, if the dice pick one; while the
     // monkey looks at a new screen, only a panel over it has its buttons picked.
     bool pickButton(engine::Vec2& at, bool looking);
+    // The board regular's habit: the centre of its favourite button among those (those of a
+    // panel over the screen, or of the screen), if the dice pick it.
+    bool pickFavourite(const std::vector<engine::ui::Button*>& buttons, bool onPanel, engine::Vec2& at);
     engine::Vec2 anyPoint();
 
     struct Finger {
@@ -90,6 +103,7 @@ private:
     MonkeyRandom random_;
     MonkeyEventList list_;
     bool replaying_ = false;
+    bool boardRegular_ = false;
     size_t nextEvent_ = 0;
     long frame_ = 0;
     bool background_ = false;

@@ -124,6 +124,8 @@ std::optional<MonkeyBreak> MonkeyChecks::afterFrame(bool inBackground) {
     return board_->afterFrame(inBackground);
 }
 
+int MonkeyChecks::boardListsOverRows() const { return board_->listsOverRows(); }
+
 std::optional<MonkeyBreak> MonkeyChecks::checkPanels(bool inBackground) {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     GameScene* game = GameScene::getCurrent();

@@ -49,6 +49,8 @@ public:
     void beforeFrame(bool inBackground);
     // After the frame: the first check that broke, if one did.
     std::optional<MonkeyBreak> afterFrame(bool inBackground);
+    // How often a rank board's rows were built again from a later list answer (RankBoardChecks).
+    int boardListsOverRows() const;
 
 private:
     struct Frozen;

@@ -16,13 +16,14 @@ const char* monkeyPlayerName(MonkeyPlayer player) {
     switch (player) {
     case MonkeyPlayer::RETURNING: return "returning";
     case MonkeyPlayer::GUIDE_AT_LOSS: return "guide-at-loss";
+    case MonkeyPlayer::BOARD_REGULAR: return "board-regular";
     case MonkeyPlayer::NEW: break;
     }
     return "new";
 }
 
 bool monkeyPlayerFromName(const std::string& name, MonkeyPlayer& out) {
-    for (MonkeyPlayer player : {MonkeyPlayer::NEW, MonkeyPlayer::RETURNING, MonkeyPlayer::GUIDE_AT_LOSS}) {
+    for (MonkeyPlayer player : {MonkeyPlayer::NEW, MonkeyPlayer::RETURNING, MonkeyPlayer::GUIDE_AT_LOSS, MonkeyPlayer::BOARD_REGULAR}) {
         if (name == monkeyPlayerName(player)) {
             out = player;
             return true;
@@ -81,7 +82,7 @@ bool parseMonkeyEvents(const std::string& text, MonkeyEventList& out, std::strin
         } else if (key == "player" && version > kFirstVersion) {
             std::string who;
             if (!(words >> who) || !monkeyPlayerFromName(who, read.player))
-                return fail(number, "a player is new, returning or guide-at-loss");
+                return fail(number, "a player is new, returning, guide-at-loss or board-regular");
         } else if (key == "frames") {
             if (!(words >> read.frames) || read.frames < 0) return fail(number, "frames needs a count");
         } else if (key == "event") {

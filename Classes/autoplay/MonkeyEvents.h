@@ -42,11 +42,13 @@ struct MonkeyEvent {
 };
 
 // Who the run starts as: a new installation, a player stored on the phone by earlier games
-// (the shooting guide seen, the skill guide still to come), or that returning player whose
-// games end as the energy bar passes the skill's cost (see MonkeyPlayer.h).
+// (the shooting guide seen, the skill guide still to come), that returning player whose
+// games end as the energy bar passes the skill's cost, or that returning player who comes
+// back to the world rank board again and again (see MonkeyPlayer.h).
 enum class MonkeyPlayer { NEW,
                           RETURNING,
-                          GUIDE_AT_LOSS };
+                          GUIDE_AT_LOSS,
+                          BOARD_REGULAR };
 
 struct MonkeyEventList {
     static constexpr int VERSION = 2;
@@ -58,7 +60,7 @@ struct MonkeyEventList {
 };
 
 const char* monkeyEventName(MonkeyEvent::Kind kind);
-// "new", "returning" or "guide-at-loss"; false when the name is none of them.
+// "new", "returning", "guide-at-loss" or "board-regular"; false when the name is none of them.
 const char* monkeyPlayerName(MonkeyPlayer player);
 bool monkeyPlayerFromName(const std::string& name, MonkeyPlayer& out);
 std::string writeMonkeyEvents(const MonkeyEventList& list);

@@ -7,6 +7,8 @@
 #include "scene/GameLayer.h"
 #include "scene/GameScene.h"
 #include "scene/GameSkillLayer.h"
+#include "tavosns/SNSManager.h"
+#include "tavosns/User.h"
 
 #include <algorithm>
 
@@ -19,6 +21,7 @@ constexpr int kReturningBestScore = 4000;
 constexpr int kReturningSkill = 8;
 // The most energy one chain gives.
 constexpr int kChainEnergy = 20;
+constexpr const char* kGuestName = "Regular";
 
 } // namespace
 
@@ -28,11 +31,22 @@ void storeMonkeyPlayer(MonkeyPlayer player) {
     UserDataManager::getInstance()->getIsFirstEnter();
     ReplayPlayerSetup setup;
     setup.coins = kReturningCoins;
-    setup.bestScore = kReturningBestScore;
+    // The board regular has no best yet: its first game's score is one, sent to the game
+    // server, and from then on the world rank board lists the player.
+    setup.bestScore = player == MonkeyPlayer::BOARD_REGULAR ? 0 : kReturningBestScore;
     setup.skill = kReturningSkill;
     setup.shootGuidePending = false;
     setup.skillGuidePending = true;
     GameSession::writePlayerRecord(setup);
+}
+
+void nameMonkeyGuest(MonkeyPlayer player) {
+    if (player != MonkeyPlayer::BOARD_REGULAR) return;
+    CSNSManager* sns = CSNSManager::GetInstance();
+    CUser* self = sns->GetMySelf();
+    if (self == nullptr || !self->name.empty()) return;
+    self->initTAVOData(kGuestName);
+    sns->OnSaveUserCacheData();
 }
 
 void LossEnergy::beforeFrame() {

@@ -12,11 +12,18 @@
 // monkey's random shots seldom lose in those frames, and the returning player's skill guide
 // opens in play within the first games; this player meets every loss with the guide pending
 // (LossEnergy).
+//
+// The board regular is the returning player too, and a guest who chose a name on an earlier
+// day: the rank button logs it in with that name and opens the board at once. Its monkey goes
+// back to the world rank board again and again (Monkey.h).
 
 #include "autoplay/MonkeyEvents.h"
 
 // Writes the record of the player; nothing for a new player. Before the launch.
 void storeMonkeyPlayer(MonkeyPlayer player);
+// The board regular's guest name, on the game-server client's record of the player; nothing
+// for the other players. After the launch, before the first frame.
+void nameMonkeyGuest(MonkeyPlayer player);
 
 // The guide-at-loss player's last chain: in the first frame after a loss, while the skill
 // guide is pending and the bar has not passed the chosen skill's cost, the bar is given the

@@ -20,6 +20,15 @@
 #include <algorithm>
 #include <string>
 
+void RankBoardChecks::countListOverRows(const RankLayer* board) {
+    const engine::ui::ListView* list = board->getRankList();
+    const size_t rows = list != nullptr ? list->getItems().size() : 0;
+    const int opacity = rows > 0 ? list->getItems().front()->getOpacity() : 0;
+    if (rowsShown_ > 0 && rows > 0 && (rows > rowsShown_ || opacity < firstRowOpacity_)) ++listsOverRows_;
+    rowsShown_ = rows;
+    firstRowOpacity_ = opacity;
+}
+
 std::optional<MonkeyBreak> RankBoardChecks::afterFrame(bool inBackground) {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     // The board counts once its scene runs on its own (not during the fade to or from it).
@@ -28,9 +37,12 @@ std::optional<MonkeyBreak> RankBoardChecks::afterFrame(bool inBackground) {
     if (board != board_) {
         board_ = board;
         noWayOutSeconds_ = 0;
+        rowsShown_ = 0;
+        firstRowOpacity_ = 0;
         inherited_ = board != nullptr && board->isRequestInFlight() ? inFlight - std::min<size_t>(inFlight, 1) : inFlight;
     }
     if (board == nullptr) return std::nullopt;
+    countListOverRows(board);
     // The earlier boards' requests only ever finish.
     inherited_ = std::min(inherited_, inFlight);
     if (inFlight > inherited_ + 1)

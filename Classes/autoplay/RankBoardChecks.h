@@ -25,6 +25,11 @@ public:
     explicit RankBoardChecks(float frameSeconds) : frameSeconds_(frameSeconds) {}
     // After the frame.
     std::optional<MonkeyBreak> afterFrame(bool inBackground);
+    // How often a board that showed rows had them built again from a later list answer (a
+    // reopened board meeting the answer an earlier visit left on its way, a login's list): the
+    // moments board_rows_whole is there for, counted so that a run's closing line says how
+    // many it met.
+    int listsOverRows() const { return listsOverRows_; }
 
 private:
     // The board last seen (compared only, never touched) and the list requests that were on
@@ -34,4 +39,12 @@ private:
     float frameSeconds_;
     // Game seconds in the foreground the board's home button has taken no touches.
     float noWayOutSeconds_ = 0;
+    void countListOverRows(const RankLayer* board);
+
+    // The board's row count and its first row's opacity after the last frame: rows fade in
+    // from nothing when they are built, so a first row fainter than before was built anew, and
+    // more rows than before were added to the ones shown.
+    size_t rowsShown_ = 0;
+    int firstRowOpacity_ = 0;
+    int listsOverRows_ = 0;
 };

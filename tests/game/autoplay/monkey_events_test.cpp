@@ -40,9 +40,10 @@ TEST(MonkeyEventsTest, FilesAreReadByVersionAndAWrongLineIsNamed) {
         {"stackfall-monkey 2\nseed 3\nplayer new\nframes 10\nend\n", true, MonkeyPlayer::NEW, ""},
         {"stackfall-monkey 2\nseed 3\nplayer returning\nframes 10\nend\n", true, MonkeyPlayer::RETURNING, ""},
         {"stackfall-monkey 2\nseed 3\nplayer guide-at-loss\nframes 10\nend\n", true, MonkeyPlayer::GUIDE_AT_LOSS, ""},
+        {"stackfall-monkey 2\nseed 3\nplayer board-regular\nframes 10\nend\n", true, MonkeyPlayer::BOARD_REGULAR, ""},
         {"stackfall-monkey 1\nseed 3\nplayer returning\nframes 10\nend\n", false, MonkeyPlayer::NEW, "line 3: unknown line player"},
         {"stackfall-monkey 2\nseed 3\nplayer old\nframes 10\nend\n", false, MonkeyPlayer::NEW,
-         "line 3: a player is new, returning or guide-at-loss"},
+         "line 3: a player is new, returning, guide-at-loss or board-regular"},
         {"stackfall-monkey 3\nseed 3\nend\n", false, MonkeyPlayer::NEW, "line 1: not a monkey event list of version 1 to 2"},
         {"stackfall-monkey 0\nseed 3\nend\n", false, MonkeyPlayer::NEW, "line 1: not a monkey event list of version 1 to 2"},
     };
