@@ -20,6 +20,19 @@ namespace {
 
 class BackgroundTest : public FrontEndTest {
 protected:
+    // A new player's start press, and the app sent away and back in that same frame, before the
+    // new game's scene is on screen; then the fade, which leaves the new game paused.
+    void startGameAwayInTheFrameOfThePress() {
+        preparePlayer({});
+        enterWelcome();
+        SceneManager::getInstance()->toGameScene();
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+        frames(static_cast<int>(FADE_FRAMES));
+        ASSERT_NE(layer(), nullptr);
+        ASSERT_TRUE(scoreLayer()->isPauseFlag());
+    }
+
     AppDelegate app; // the hooks only; the test sets the engine up itself
 };
 
@@ -84,15 +97,8 @@ TEST_F(BackgroundTest, OnOtherScenesOnlyTheFrameLoopAndTheMusicStop) {
 }
 
 TEST_F(BackgroundTest, GoingToTheBackgroundInTheFrameOfTheStartPressLeavesTheNewGamePaused) {
-    preparePlayer({});
-    enterWelcome();
     // The start press has made the new game; its scene is not on screen before the next frame.
-    SceneManager::getInstance()->toGameScene();
-    app.applicationDidEnterBackground();
-    app.applicationWillEnterForeground();
-    frames(static_cast<int>(FADE_FRAMES));
-    ASSERT_NE(layer(), nullptr);
-    ASSERT_TRUE(scoreLayer()->isPauseFlag());
+    ASSERT_NO_FATAL_FAILURE(startGameAwayInTheFrameOfThePress());
     EXPECT_NE(scene()->getChildByTag(GameScoreLayer::PAUSE_OVERLAY_TAG), nullptr);
     EXPECT_TRUE(layer()->isPaused());
     const float sunk = dm()->getFallDis();
@@ -103,14 +109,7 @@ TEST_F(BackgroundTest, GoingToTheBackgroundInTheFrameOfTheStartPressLeavesTheNew
 TEST_F(BackgroundTest, AGamePausedBeforeItCameOnScreenKeepsItsEnergyBarAndCountingLabelsStill) {
     // The new game's energy bar counts up to its starting energy; entering the stage must not
     // set it (or the score and coin labels) going under the pause overlay.
-    preparePlayer({});
-    enterWelcome();
-    SceneManager::getInstance()->toGameScene();
-    app.applicationDidEnterBackground();
-    app.applicationWillEnterForeground();
-    frames(static_cast<int>(FADE_FRAMES));
-    ASSERT_NE(layer(), nullptr);
-    ASSERT_TRUE(scoreLayer()->isPauseFlag());
+    ASSERT_NO_FATAL_FAILURE(startGameAwayInTheFrameOfThePress());
     EnergyBar* bar = scene()->getSkillLayer()->getEnergyBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isPaused());
